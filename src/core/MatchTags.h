@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+// The tag test behind the "Include Tag" / "Exclude Tag" client filters. Both
+// lists are comma-separated; empty pieces are dropped, spaces are kept, and
+// items compare without regard to case. Yes when nothing is wanted; otherwise
+// yes exactly when the client's list holds every wanted item.
+bool MatchTags(const QString& wanted, const QString& clientTags);

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QString>
+
+// English month name for 1..12; "Error" for any other number.
+QString MonthName(int month);
