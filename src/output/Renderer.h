@@ -1,0 +1,43 @@
+#pragma once
+
+#include "output/PageDocument.h"
+
+#include <QFont>
+#include <QString>
+
+#include <stdexcept>
+#include <vector>
+
+class QPainter;
+
+// A failure to write or print a finished document (file, directory, printer).
+class RenderError : public std::runtime_error {
+public:
+    explicit RenderError(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+    QString message() const { return QString::fromStdString(what()); }
+};
+
+// Paints the recorded pages of a document with a QPainter. The painter's device
+// must report its resolution (logicalDpiX/Y), which converts inches and points.
+class Renderer {
+public:
+    explicit Renderer(const PageDocument& doc);
+
+    // Paints page `number` (from 1) with its top-left corner at the painter's origin.
+    void paintPage(QPainter& painter, int number, double dpi);
+
+private:
+    void paintText(QPainter& painter, const TextOp& op, double dpi);
+    void paintCell(QPainter& painter, const CellOp& op, double dpi);
+    void paintLine(QPainter& painter, const LineOp& op, double dpi);
+    void paintPicture(QPainter& painter, const PictureOp& op, double dpi);
+    void useFont(QPainter& painter, int index);
+
+    const PageDocument& m_doc;
+    std::vector<QFont> m_fonts;
+    int m_currentFont = -1;
+    QColor m_currentColor;
+};
