@@ -42,7 +42,7 @@ QString fieldTypeName(FieldType type);
 struct FieldInfo {
     QString name;
     FieldType type = FieldType::Alpha;
-    int size = 0;   // bytes in the record (for BCD: the number of decimals)
+    int size = 0; // bytes in the record (for BCD: the number of decimals)
     int offset = 0; // byte offset inside the record
 };
 
@@ -50,8 +50,8 @@ struct TableInfo {
     int fileVersion = 0; // 30, 35, 40, 50, 70 (format level x 10)
     int recordSize = 0;
     qint64 recordCount = 0; // as the header states it
-    int blockSize = 0;      // bytes
-    int codePage = 0;       // as stored; 0 = unknown
+    int blockSize = 0; // bytes
+    int codePage = 0; // as stored; 0 = unknown
     int keyFieldCount = 0;
     bool encrypted = false;
     bool hasBlobFile = false;
@@ -71,14 +71,18 @@ private:
 };
 
 struct OpenOptions {
-    QString password;             // for protected tables
-    int defaultCodePage = 1252;   // used when the header says 0
+    QString password; // for protected tables
+    int defaultCodePage = 1252; // used when the header says 0
 };
 
 class Table {
 public:
     // Throws Error for a missing, unreadable, corrupt or protected (wrong password) table.
     static std::unique_ptr<Table> open(const QString& dbPath, const OpenOptions& options = {});
+    // The same from bytes in memory (.DB and, when the table has blob fields,
+    // .MB contents); name stands for the file in error messages.
+    static std::unique_ptr<Table> openMemory(const QByteArray& db, const QByteArray& mb,
+        const QString& name, const OpenOptions& options = {});
     ~Table();
     Table(const Table&) = delete;
     Table& operator=(const Table&) = delete;
@@ -92,20 +96,22 @@ public:
     // returns false after the last one; it throws Error on a corrupt block.
     bool next();
     void rewind();
+    qint64 recordNumber() const; // 0-based position of the current record in the scan
 
     // Typed access to the current record. An empty field is null: isNull()
     // is true and the accessors return empty text, 0, false or an invalid date.
     bool isNull(int field) const;
-    QString text(int field) const;       // alpha, memo and formatted memo text
-    qint64 integer(int field) const;     // short, long, autoincrement, logical
-    double number(int field) const;      // number, money, BCD and the integer types
-    QString decimal(int field) const;    // BCD with all its digits, e.g. "-12.5000"
+    QString text(int field) const; // alpha, memo and formatted memo text
+    qint64 integer(int field) const; // short, long, autoincrement, logical
+    double number(int field) const; // number, money, BCD and the integer types
+    QString decimal(int field) const; // BCD with all its digits, e.g. "-12.5000"
     bool logical(int field) const;
     QDate date(int field) const;
     QTime time(int field) const;
-    QDateTime timestamp(int field) const;
-    QByteArray bytes(int field) const;   // bytes field or blob data (a graphic keeps its 8-byte header)
-    qint64 blobSize(int field) const;    // length of a memo or blob without reading it
+    QDateTime timestamp(int field) const; // wall time as stored, in Qt::UTC (no zone in the file)
+    QByteArray bytes(
+        int field) const; // bytes field or blob data (a graphic keeps its 8-byte header)
+    qint64 blobSize(int field) const; // length of a memo or blob without reading it
 
     // The value in its natural type; QVariant() for an empty field.
     QVariant value(int field) const;

@@ -1,0 +1,33 @@
+#pragma once
+
+// Decodes text stored in a DOS/Windows code page to QString through iconv.
+// Single-byte code pages use a 256-entry table built once, so decoding a
+// field costs no iconv call.
+
+#include <QString>
+
+#include <array>
+
+namespace paradox {
+
+class CodecText {
+public:
+    // Throws std::runtime_error when iconv does not know the code page.
+    explicit CodecText(int codePage);
+    ~CodecText();
+    CodecText(const CodecText&) = delete;
+    CodecText& operator=(const CodecText&) = delete;
+
+    QString decode(const char* data, qsizetype len) const;
+    // Up to the first NUL byte.
+    QString decodeZ(const char* data, qsizetype maxLen) const;
+
+private:
+    QString decodeMultiByte(const char* data, qsizetype len) const;
+
+    void* iconv_ = nullptr; // iconv_t, only for multi-byte code pages
+    bool singleByte_ = true;
+    std::array<char16_t, 256> table_ {};
+};
+
+} // namespace paradox

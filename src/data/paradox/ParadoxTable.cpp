@@ -1,0 +1,589 @@
+#include "ParadoxTable.h"
+
+#include "BcdDecode.h"
+#include "CodecCrypt.h"
+#include "CodecText.h"
+#include "ReaderBlob.h"
+#include "ReaderHeader.h"
+#include "ReaderSource.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cmath>
+#include <cstring>
+
+namespace paradox {
+
+namespace {
+
+constexpr int kBlockHeader = 6;
+constexpr int kBlobPointer = 10;
+constexpr qint64 kJulianDayOfDayZero = 1721425; // day 1 is 0001-01-01
+constexpr qint64 kMsPerDay = 86400000;
+
+quint32 be16(const uchar* p)
+{
+    return quint32(p[0]) << 8 | p[1];
+}
+
+quint32 be32(const uchar* p)
+{
+    return be16(p) << 16 | be16(p + 2);
+}
+
+quint32 le32(const uchar* p)
+{
+    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+}
+
+// Integers are big-endian with the sign bit flipped, so they sort as bytes.
+qint64 decodeInt(const uchar* p, int size)
+{
+    if (size == 2)
+        return qint16(quint16(be16(p) ^ 0x8000u));
+    return qint32(be32(p) ^ 0x80000000u);
+}
+
+// Doubles: positive values have the sign bit flipped, negative ones every bit.
+double decodeDouble(const uchar* p)
+{
+    quint64 bits = 0;
+    for (int i = 0; i < 8; ++i)
+        bits = bits << 8 | p[i];
+    if (p[0] & 0x80)
+        bits ^= quint64(1) << 63;
+    else
+        bits = ~bits;
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+bool allZero(const uchar* p, int size)
+{
+    for (int i = 0; i < size; ++i)
+        if (p[i] != 0)
+            return false;
+    return true;
+}
+
+bool isBlobType(FieldType type)
+{
+    switch (type) {
+    case FieldType::Memo:
+    case FieldType::Blob:
+    case FieldType::FormattedMemo:
+    case FieldType::Ole:
+    case FieldType::Graphic:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isTextType(FieldType type)
+{
+    return type == FieldType::Alpha || type == FieldType::Memo || type == FieldType::FormattedMemo;
+}
+
+QDateTime timestampFromMs(double ms)
+{
+    if (!std::isfinite(ms) || std::fabs(ms) > 1e17)
+        return {};
+    const qint64 total = qint64(std::llround(ms));
+    qint64 days = total / kMsPerDay;
+    qint64 rest = total % kMsPerDay;
+    if (rest < 0) {
+        rest += kMsPerDay;
+        --days;
+    }
+    const QDate date = QDate::fromJulianDay(days + kJulianDayOfDayZero);
+    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(rest)), Qt::UTC);
+}
+
+QString findBlobFile(const QString& dbPath)
+{
+    const QFileInfo info(dbPath);
+    const QString wanted = info.completeBaseName() + QStringLiteral(".mb");
+    const QDir dir = info.absoluteDir();
+    const QStringList entries = dir.entryList(QDir::Files);
+    for (const QString& entry : entries)
+        if (entry.compare(wanted, Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
+    return {};
+}
+
+} // namespace
+
+QString fieldTypeName(FieldType type)
+{
+    switch (type) {
+    case FieldType::Alpha:
+        return QStringLiteral("Alpha");
+    case FieldType::Date:
+        return QStringLiteral("Date");
+    case FieldType::Short:
+        return QStringLiteral("Short");
+    case FieldType::Long:
+        return QStringLiteral("Long");
+    case FieldType::Money:
+        return QStringLiteral("Money");
+    case FieldType::Number:
+        return QStringLiteral("Number");
+    case FieldType::Logical:
+        return QStringLiteral("Logical");
+    case FieldType::Memo:
+        return QStringLiteral("Memo");
+    case FieldType::Blob:
+        return QStringLiteral("Binary");
+    case FieldType::FormattedMemo:
+        return QStringLiteral("FmtMemo");
+    case FieldType::Ole:
+        return QStringLiteral("OLE");
+    case FieldType::Graphic:
+        return QStringLiteral("Graphic");
+    case FieldType::Time:
+        return QStringLiteral("Time");
+    case FieldType::Timestamp:
+        return QStringLiteral("Timestamp");
+    case FieldType::AutoInc:
+        return QStringLiteral("AutoInc");
+    case FieldType::Bcd:
+        return QStringLiteral("BCD");
+    case FieldType::Bytes:
+        return QStringLiteral("Bytes");
+    }
+    return QStringLiteral("Unknown");
+}
+
+Error::Error(const QString& file, const QString& problem)
+    : std::runtime_error((file + QStringLiteral(": ") + problem).toStdString())
+    , file_(file)
+    , problem_(problem)
+{
+}
+
+QString Error::message() const
+{
+    return file_ + QStringLiteral(": ") + problem_;
+}
+
+struct Table::Impl {
+    QString path;
+    ReaderHeader header;
+    std::unique_ptr<ReaderSource> db;
+    std::unique_ptr<ReaderBlob> blobs;
+    std::shared_ptr<CodecText> codec;
+
+    // Scan state: the current block and the record inside it.
+    std::vector<char> block;
+    std::vector<bool> visited;
+    int nextBlock = -1; // -1: scan not started
+    int blockNo = 0;
+    int recordsInBlock = 0;
+    int recordInBlock = 0;
+    qint64 scanned = 0;
+    const uchar* record = nullptr;
+
+    [[noreturn]] void fail(const QString& problem) const { throw Error(path, problem); }
+    void resetScan();
+    bool loadBlock(int number);
+    void finishScan() const;
+    const uchar* field(int index, const FieldInfo** info) const;
+    QByteArray blobData(const FieldInfo& info, const uchar* p) const;
+};
+
+void Table::Impl::resetScan()
+{
+    visited.assign(size_t(header.availableBlocks) + 1, false);
+    nextBlock = -1;
+    blockNo = 0;
+    recordsInBlock = 0;
+    recordInBlock = 0;
+    scanned = 0;
+    record = nullptr;
+}
+
+// Reads one data block; returns false when it holds no records.
+bool Table::Impl::loadBlock(int number)
+{
+    if (number < 1 || number > header.availableBlocks)
+        fail(QStringLiteral("block %1 lies outside the file").arg(number));
+    if (visited[size_t(number)])
+        fail(QStringLiteral("the block list loops back to block %1").arg(number));
+    visited[size_t(number)] = true;
+    const int size = header.info.blockSize;
+    const qint64 offset = header.headerSize + qint64(number - 1) * size;
+    // Paradox may cut the last block short after its last record.
+    const int present = int(qMin<qint64>(size, db->size() - offset));
+    if (present < kBlockHeader || !db->readAt(offset, block.data(), present))
+        fail(QStringLiteral("cannot read block %1").arg(number));
+    std::memset(block.data() + present, 0, size_t(size - present));
+    if (header.encryption)
+        decryptDbBlock(block.data(), size, header.encryption, number);
+    const auto* p = reinterpret_cast<const uchar*>(block.data());
+    blockNo = number;
+    nextBlock = int(p[0] | p[1] << 8);
+    const int lastOffset = qint16(quint16(p[4] | p[5] << 8));
+    const int recordSize = header.info.recordSize;
+    if (lastOffset < 0)
+        return (recordsInBlock = 0) != 0;
+    if (lastOffset % recordSize != 0 || kBlockHeader + lastOffset + recordSize > present)
+        fail(QStringLiteral("block %1 states an impossible record count").arg(number));
+    recordsInBlock = lastOffset / recordSize + 1;
+    return true;
+}
+
+void Table::Impl::finishScan() const
+{
+    if (scanned != header.info.recordCount)
+        fail(QStringLiteral("the header states %1 records but the blocks hold %2")
+                 .arg(header.info.recordCount)
+                 .arg(scanned));
+}
+
+const uchar* Table::Impl::field(int index, const FieldInfo** info) const
+{
+    if (!record)
+        fail(QStringLiteral("no current record"));
+    if (index < 0 || size_t(index) >= header.fields.size())
+        fail(QStringLiteral("no field number %1").arg(index));
+    *info = &header.fields[size_t(index)];
+    return record + (*info)->offset;
+}
+
+QByteArray Table::Impl::blobData(const FieldInfo& info, const uchar* p) const
+{
+    const int inlineSize = info.size - kBlobPointer;
+    const quint32 pointer = le32(p + inlineSize);
+    const quint32 length = le32(p + inlineSize + 4);
+    if (length == 0)
+        return {};
+    if (pointer == 0 && length <= quint32(inlineSize))
+        return QByteArray(reinterpret_cast<const char*>(p), qsizetype(length));
+    if (!blobs)
+        fail(QStringLiteral("field %1 points into a blob file that is missing").arg(info.name));
+    return blobs->read(pointer, length);
+}
+
+Table::Table()
+    : d(std::make_unique<Impl>())
+{
+}
+Table::~Table() = default;
+
+std::unique_ptr<Table> Table::open(const QString& dbPath, const OpenOptions& options)
+{
+    if (!QFileInfo::exists(dbPath))
+        throw Error(dbPath, QStringLiteral("file not found"));
+    QString error;
+    auto source = ReaderSource::fromFile(dbPath, &error);
+    if (!source)
+        throw Error(dbPath, QStringLiteral("cannot open: %1").arg(error));
+    std::unique_ptr<Table> table(new Table);
+    table->d->path = dbPath;
+    table->d->db = std::move(source);
+    table->d->header = ReaderHeader::parse(*table->d->db, dbPath, options);
+    if (table->d->header.info.hasBlobFile) {
+        const QString mbPath = findBlobFile(dbPath);
+        if (mbPath.isEmpty())
+            throw Error(dbPath, QStringLiteral("its blob file (.MB) is missing"));
+        auto mb = ReaderSource::fromFile(mbPath, &error);
+        if (!mb)
+            throw Error(mbPath, QStringLiteral("cannot open: %1").arg(error));
+        table->d->blobs
+            = std::make_unique<ReaderBlob>(std::move(mb), mbPath, table->d->header.encryption);
+    }
+    table->d->codec = table->d->header.codec;
+    table->d->block.resize(size_t(table->d->header.info.blockSize));
+    table->d->resetScan();
+    return table;
+}
+
+std::unique_ptr<Table> Table::openMemory(
+    const QByteArray& db, const QByteArray& mb, const QString& name, const OpenOptions& options)
+{
+    std::unique_ptr<Table> table(new Table);
+    table->d->path = name;
+    table->d->db = ReaderSource::fromMemory(db);
+    table->d->header = ReaderHeader::parse(*table->d->db, name, options);
+    if (table->d->header.info.hasBlobFile) {
+        if (mb.isNull())
+            throw Error(name, QStringLiteral("its blob file (.MB) is missing"));
+        table->d->blobs = std::make_unique<ReaderBlob>(ReaderSource::fromMemory(mb),
+            name + QStringLiteral(" (.MB)"), table->d->header.encryption);
+    }
+    table->d->codec = table->d->header.codec;
+    table->d->block.resize(size_t(table->d->header.info.blockSize));
+    table->d->resetScan();
+    return table;
+}
+
+QString Table::path() const
+{
+    return d->path;
+}
+
+const TableInfo& Table::info() const
+{
+    return d->header.info;
+}
+
+const std::vector<FieldInfo>& Table::fields() const
+{
+    return d->header.fields;
+}
+
+int Table::fieldIndex(QStringView name) const
+{
+    const auto& fields = d->header.fields;
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (QStringView(fields[i].name).compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+bool Table::next()
+{
+    if (d->record && d->recordInBlock + 1 < d->recordsInBlock) {
+        ++d->recordInBlock;
+        d->record += d->header.info.recordSize;
+        ++d->scanned;
+        return true;
+    }
+    int number = d->nextBlock < 0 ? d->header.firstBlock : d->nextBlock;
+    d->record = nullptr;
+    while (number != 0) {
+        if (d->loadBlock(number)) {
+            d->recordInBlock = 0;
+            d->record = reinterpret_cast<const uchar*>(d->block.data()) + kBlockHeader;
+            ++d->scanned;
+            return true;
+        }
+        number = d->nextBlock;
+    }
+    d->nextBlock = 0;
+    d->finishScan();
+    return false;
+}
+
+void Table::rewind()
+{
+    d->resetScan();
+}
+
+qint64 Table::recordNumber() const
+{
+    return d->record ? d->scanned - 1 : -1;
+}
+
+bool Table::isNull(int field) const
+{
+    const FieldInfo* info;
+    const uchar* p = d->field(field, &info);
+    switch (info->type) {
+    case FieldType::Alpha:
+    case FieldType::Logical:
+        return p[0] == 0;
+    case FieldType::Bcd:
+        return bcdIsNull(p);
+    case FieldType::Memo:
+    case FieldType::Blob:
+    case FieldType::FormattedMemo:
+    case FieldType::Ole:
+    case FieldType::Graphic:
+        return le32(p + info->size - kBlobPointer + 4) == 0;
+    default:
+        return allZero(p, info->size);
+    }
+}
+
+QString Table::text(int field) const
+{
+    const FieldInfo* info;
+    const uchar* p = d->field(field, &info);
+    if (info->type == FieldType::Alpha)
+        return d->codec->decodeZ(reinterpret_cast<const char*>(p), info->size);
+    if (isNull(field))
+        return {};
+    if (isTextType(info->type)) {
+        const QByteArray raw = d->blobData(*info, p);
+        return d->codec->decodeZ(raw.constData(), raw.size());
+    }
+    if (info->type == FieldType::Bcd)
+        return decimal(field);
+    return value(field).toString();
+}
+
+qint64 Table::integer(int field) const
+{
+    const FieldInfo* info;
+    const uchar* p = d->field(field, &info);
+    if (isNull(field))
+        return 0;
+    switch (info->type) {
+    case FieldType::Short:
+    case FieldType::Long:
+    case FieldType::AutoInc:
+        return decodeInt(p, info->size);
+    case FieldType::Logical:
+        return p[0] == 0x81 ? 1 : 0;
+    case FieldType::Number:
+    case FieldType::Money:
+    case FieldType::Bcd: {
+        const double v = number(field);
+        return std::isfinite(v) && std::fabs(v) < 9.2e18 ? std::llround(v) : 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+double Table::number(int field) const
+{
+    const FieldInfo* info;
+    const uchar* p = d->field(field, &info);
+    if (isNull(field))
+        return 0;
+    switch (info->type) {
+    case FieldType::Number:
+    case FieldType::Money:
+        return decodeDouble(p);
+    case FieldType::Bcd:
+        return bcdToDouble(p, info->size);
+    case FieldType::Short:
+    case FieldType::Long:
+    case FieldType::AutoInc:
+    case FieldType::Logical:
+        return double(integer(field));
+    default:
+        return 0;
+    }
+}
+
+QString Table::decimal(int field) const
+{
+    const FieldInfo* info;
+    const uchar* p = d->field(field, &info);
+    if (isNull(field))
+        return {};
+    switch (info->type) {
+    case FieldType::Bcd:
+        return bcdToString(p, info->size);
+    case FieldType::Number:
+    case FieldType::Money:
+        return QString::number(decodeDouble(p), 'g', 17);
+    case FieldType::Short:
+    case FieldType::Long:
+    case FieldType::AutoInc:
+        return QString::number(decodeInt(p, info->size));
+    default:
+        return {};
+    }
+}
+
+bool Table::logical(int field) const
+{
+    const FieldInfo* info;
+    const uchar* p = d->field(field, &info);
+    if (info->type == FieldType::Logical)
+        return p[0] == 0x81;
+    return integer(field) != 0;
+}
+
+QDate Table::date(int field) const
+{
+    const FieldInfo* info;
+    const uchar* p = d->field(field, &info);
+    if (isNull(field))
+        return {};
+    if (info->type == FieldType::Date)
+        return QDate::fromJulianDay(decodeInt(p, 4) + kJulianDayOfDayZero);
+    if (info->type == FieldType::Timestamp)
+        return timestampFromMs(decodeDouble(p)).date();
+    return {};
+}
+
+QTime Table::time(int field) const
+{
+    const FieldInfo* info;
+    const uchar* p = d->field(field, &info);
+    if (isNull(field))
+        return {};
+    if (info->type == FieldType::Time) {
+        const qint64 ms = decodeInt(p, 4);
+        return ms >= 0 && ms < kMsPerDay ? QTime::fromMSecsSinceStartOfDay(int(ms)) : QTime();
+    }
+    if (info->type == FieldType::Timestamp)
+        return timestampFromMs(decodeDouble(p)).time();
+    return {};
+}
+
+QDateTime Table::timestamp(int field) const
+{
+    const FieldInfo* info;
+    const uchar* p = d->field(field, &info);
+    if (isNull(field))
+        return {};
+    if (info->type == FieldType::Timestamp)
+        return timestampFromMs(decodeDouble(p));
+    if (info->type == FieldType::Date)
+        return QDateTime(date(field), QTime(0, 0), Qt::UTC);
+    return {};
+}
+
+QByteArray Table::bytes(int field) const
+{
+    const FieldInfo* info;
+    const uchar* p = d->field(field, &info);
+    if (isBlobType(info->type))
+        return isNull(field) ? QByteArray() : d->blobData(*info, p);
+    const int width = info->type == FieldType::Bcd ? kBcdBytes : info->size;
+    return QByteArray(reinterpret_cast<const char*>(p), width);
+}
+
+qint64 Table::blobSize(int field) const
+{
+    const FieldInfo* info;
+    const uchar* p = d->field(field, &info);
+    if (isBlobType(info->type))
+        return le32(p + info->size - kBlobPointer + 4);
+    if (info->type == FieldType::Bytes)
+        return info->size;
+    return 0;
+}
+
+QVariant Table::value(int field) const
+{
+    const FieldInfo* info;
+    d->field(field, &info);
+    if (isNull(field))
+        return {};
+    switch (info->type) {
+    case FieldType::Alpha:
+    case FieldType::Memo:
+    case FieldType::FormattedMemo:
+        return text(field);
+    case FieldType::Date:
+        return date(field);
+    case FieldType::Short:
+    case FieldType::Long:
+    case FieldType::AutoInc:
+        return QVariant::fromValue(integer(field));
+    case FieldType::Money:
+    case FieldType::Number:
+    case FieldType::Bcd:
+        return number(field);
+    case FieldType::Logical:
+        return logical(field);
+    case FieldType::Time:
+        return time(field);
+    case FieldType::Timestamp:
+        return timestamp(field);
+    default:
+        return bytes(field);
+    }
+}
+
+} // namespace paradox

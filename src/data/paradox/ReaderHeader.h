@@ -1,0 +1,28 @@
+#pragma once
+
+// The header of a Paradox .DB file: table layout, fields, block geometry.
+
+#include "CodecText.h"
+#include "ParadoxTable.h"
+#include "ReaderSource.h"
+
+#include <memory>
+#include <vector>
+
+namespace paradox {
+
+struct ReaderHeader {
+    TableInfo info;
+    std::vector<FieldInfo> fields;
+    int headerSize = 0;
+    int firstBlock = 0;
+    int availableBlocks = 0; // whole data blocks the file holds
+    quint32 encryption = 0; // 0 = not encrypted
+    std::shared_ptr<CodecText> codec;
+
+    // Validates everything the scan relies on; throws Error naming path.
+    static ReaderHeader parse(
+        ReaderSource& source, const QString& path, const OpenOptions& options);
+};
+
+} // namespace paradox
