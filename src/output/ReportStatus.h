@@ -11,7 +11,7 @@ public:
 
     virtual void SetProgressMin(qint64 v) = 0;
     virtual void SetProgressMax(qint64 v) = 0; // ignored unless v > 0
-    virtual void SetProgress(qint64 v) = 0;    // kept within min and max
+    virtual void SetProgress(qint64 v) = 0; // kept within min and max
     virtual void AddProgress(qint64 n) = 0;
     virtual void ShowPageNumber(int n) = 0;
     virtual void NextPageNumber() = 0;
@@ -24,6 +24,10 @@ public:
     // Lets pending window messages run, so Cancel and the animation stay alive
     // during a long loop. The command line face does nothing here.
     virtual void processEvents() { }
+
+    // Put up and take down the face; the command line has nothing to show.
+    virtual void showStatus() { }
+    virtual void closeStatus() { }
 };
 
 // The three ways a report window drives its status window around a job.

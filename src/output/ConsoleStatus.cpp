@@ -1,0 +1,86 @@
+#include "output/ConsoleStatus.h"
+
+#include <unistd.h>
+
+ConsoleStatus::ConsoleStatus(std::FILE* out)
+    : m_out(out)
+    , m_terminal(isatty(fileno(out)) != 0)
+{
+}
+
+void ConsoleStatus::SetProgressMin(qint64 v)
+{
+    m_progress.setMin(v);
+    update();
+}
+
+void ConsoleStatus::SetProgressMax(qint64 v)
+{
+    m_progress.setMax(v);
+    update();
+}
+
+void ConsoleStatus::SetProgress(qint64 v)
+{
+    m_progress.setPosition(v);
+    update();
+}
+
+void ConsoleStatus::AddProgress(qint64 n)
+{
+    m_progress.add(n);
+    update();
+}
+
+void ConsoleStatus::ShowPageNumber(int n)
+{
+    m_page = n;
+    update();
+}
+
+void ConsoleStatus::NextPageNumber()
+{
+    ShowPageNumber(m_page + 1);
+}
+
+void ConsoleStatus::SetStatusInfo(const QString& text)
+{
+    m_info = text;
+    update();
+}
+
+void ConsoleStatus::HideProgress()
+{
+    m_progressShown = false;
+    update();
+}
+
+QString ConsoleStatus::line() const
+{
+    QString text = QStringLiteral("Generating Page: %1").arg(m_page);
+    if (m_progressShown)
+        text += QStringLiteral("  %1%").arg(m_progress.percent(), 3);
+    if (!m_info.isEmpty())
+        text += QStringLiteral("  ") + m_info;
+    return text;
+}
+
+void ConsoleStatus::update()
+{
+    const QString text = line();
+    if (text == m_written)
+        return;
+    if (m_terminal) // pad so a shorter line covers the longer one before it
+        std::fprintf(m_out, "\r%-*s", int(m_written.size()), text.toLocal8Bit().constData());
+    else
+        std::fprintf(m_out, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(m_out);
+    m_written = text;
+}
+
+void ConsoleStatus::closeStatus()
+{
+    if (m_terminal && !m_written.isEmpty())
+        std::fputc('\n', m_out);
+    m_written.clear();
+}

@@ -1,0 +1,261 @@
+#include "output/SettingsStore.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QWidget>
+
+#include <stdexcept>
+
+const QList<StoreSection>& storeSections()
+{
+    static const QList<StoreSection> sections = {
+        {"Main window", "Main Window Properties", {"lblGraphFormat.Caption"}},
+        {"Year to Date", "Year To Date Report",
+            {"prodGroup.ItemIndex", "chkGraph.Checked", "chkYearBalHst.Checked",
+                "chkYearGraph.Checked", "chkBalHst.Checked"},
+            true},
+        // The registry kept this one as a subkey of the combined window's key.
+        {"Asset Allocation", "JntAssetAllocFrm/TfrmAssetAlloc3",
+            {"chkStocks.Checked", "chkVann.Checked", "chkVLife.Checked", "chkFann.Checked",
+                "chkName.Checked", "chkClientID.Checked", "strChart.Strings"},
+            true},
+        {"Combined Asset Allocation", "JntAssetAllocFrm",
+            {"chkStocks.Checked", "chkVann.Checked", "chkVLife.Checked", "chkFann.Checked",
+                "chkName.Checked", "chkClientID.Checked", "strChart.Strings"},
+            true},
+        {"Portfolio Performance", "Portfolio Performance",
+            {"chkName.Checked", "chkClientID.Checked", "dateEnd.Text", "dateStart.Text",
+                "grpPercentChange.ItemIndex"},
+            true},
+        {"Tax Qualification", "Tax Qualification",
+            {"chkName.Checked", "chkClientID.Checked", "chkStocks.Checked", "chkVann.Checked",
+                "chkAnnuities.Checked"},
+            true},
+        {"Variable Annuity Update", "TfrmVannUpdate", {"chkClientID.Checked", "chkName.Checked"},
+            true},
+        {"Variable Life Update", "TfrmVLifeUpdate", {"chkName.Checked", "chkClientID.Checked"},
+            true},
+        {"Asset Reports", "Asset Reports",
+            {"cbPolicy.Checked", "cbAnnuity.Checked", "cbStock.Checked", "cbVann.Checked",
+                "cbVlife.Checked", "cbOassets.Checked", "GroupBoxDependentGrid.Width"}},
+        {"Insurance Reports", "Insurance Reports",
+            {"chkPolicyList.Checked", "RadioButton2.Checked"}},
+        {"Client Lists", "Client List", {"lstSortStrings.Items", "lstWhereStrings.Items"}},
+        {"Fund Comparison", "TfrmFundCompare",
+            {"chkLegend.Checked", "startDate.Text", "endDate.Text", "ScrollBar1.Position"}},
+        {"Transaction Blotter", "TfrmTransBlotter", {"EndDate.Text", "StartDate.Text"}},
+        {"Trade Blotter", "TfrmTradeBlotter", {"dateEnd.Text", "dateStart.Text"}},
+        {"Broker's Book", "TfrmBrokersBook",
+            {"chkStocks.Checked", "chkVann.Checked", "chkVLife.Checked", "dateStart.Text",
+                "dateEnd.Text"}},
+        {"Cross Posting", "TfrmCrossPost", {"dateEnd.Text", "dateStart.Text"}},
+        {"Check Receipts and Disbursements", "TfrmChecksAndDisbursements",
+            {"chkAnnuities.Checked", "chkPolicies.Checked", "chkStocks.Checked", "chkVann.Checked",
+                "chkVLife.Checked", "cboColor.ColorValue"},
+            true},
+    };
+    return sections;
+}
+
+const StoreSection& storeSection(const QString& window)
+{
+    for (const StoreSection& s : storeSections())
+        if (s.window == window)
+            return s;
+    throw std::out_of_range("No settings section for window " + window.toStdString());
+}
+
+QString SettingsStore::defaultPath()
+{
+    QString dir = qEnvironmentVariable("MERIVANE_CONFIG_DIR");
+    if (dir.isEmpty())
+        dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    return QDir(dir).filePath(QStringLiteral("merivane.ini"));
+}
+
+SettingsStore::SettingsStore(const QString& path)
+    : m_settings(std::make_unique<QSettings>(path, QSettings::IniFormat))
+{
+}
+
+SettingsStore::~SettingsStore() = default;
+
+QString SettingsStore::path() const
+{
+    return m_settings->fileName();
+}
+
+QString SettingsStore::key(const QString& section, const QString& item) const
+{
+    return section + u'/' + item;
+}
+
+void SettingsStore::writeBool(const QString& section, const QString& item, bool value)
+{
+    m_settings->setValue(key(section, item), value);
+}
+
+bool SettingsStore::readBool(const QString& section, const QString& item, bool fallback) const
+{
+    const QVariant v = m_settings->value(key(section, item));
+    const QString text = v.toString().toLower();
+    if (text == u"true" || text == u"1")
+        return true;
+    if (text == u"false" || text == u"0")
+        return false;
+    return fallback;
+}
+
+void SettingsStore::writeInt(const QString& section, const QString& item, int value)
+{
+    m_settings->setValue(key(section, item), value);
+}
+
+int SettingsStore::readInt(const QString& section, const QString& item, int fallback) const
+{
+    bool ok = false;
+    const int v = m_settings->value(key(section, item)).toString().toInt(&ok);
+    return ok ? v : fallback;
+}
+
+void SettingsStore::writeText(const QString& section, const QString& item, const QString& value)
+{
+    m_settings->setValue(key(section, item), value);
+}
+
+QString SettingsStore::readText(
+    const QString& section, const QString& item, const QString& fallback) const
+{
+    const QVariant v = m_settings->value(key(section, item));
+    return v.isValid() ? v.toString() : fallback;
+}
+
+void SettingsStore::writeStrings(
+    const QString& section, const QString& item, const QStringList& values)
+{
+    const QString base = key(section, item);
+    m_settings->remove(base); // no stale items past the new count
+    m_settings->setValue(base + QStringLiteral("/Count"), values.size());
+    for (int i = 0; i < values.size(); ++i)
+        m_settings->setValue(base + QStringLiteral("/Item%1").arg(i), values[i]);
+}
+
+QStringList SettingsStore::readStrings(const QString& section, const QString& item) const
+{
+    const QString base = key(section, item);
+    bool ok = false;
+    const int count = m_settings->value(base + QStringLiteral("/Count")).toString().toInt(&ok);
+    QStringList values;
+    for (int i = 0; ok && i < count; ++i) {
+        const QVariant v = m_settings->value(base + QStringLiteral("/Item%1").arg(i));
+        if (!v.isValid())
+            break; // a damaged list keeps the items it has
+        values << v.toString();
+    }
+    return values;
+}
+
+void SettingsStore::writeFont(const QString& section, const QString& item, const FontSpec& font)
+{
+    const QString base = key(section, item) + u'/';
+    m_settings->setValue(base + QStringLiteral("Name"), font.name);
+    m_settings->setValue(base + QStringLiteral("Size"), font.size);
+    m_settings->setValue(base + QStringLiteral("Color"), font.color.name());
+    m_settings->setValue(base + QStringLiteral("Bold"), font.bold);
+    m_settings->setValue(base + QStringLiteral("Italic"), font.italic);
+    m_settings->setValue(base + QStringLiteral("Underline"), font.underline);
+    m_settings->setValue(base + QStringLiteral("StrikeOut"), font.strikeOut);
+}
+
+std::optional<FontSpec> SettingsStore::readFont(const QString& section, const QString& item) const
+{
+    const QString name = readText(section, item + QStringLiteral("/Name"), {});
+    bool ok = false;
+    const double size
+        = m_settings->value(key(section, item) + QStringLiteral("/Size")).toString().toDouble(&ok);
+    if (name.isEmpty() || !ok || size <= 0 || size > 1000)
+        return std::nullopt;
+    FontSpec font;
+    font.name = name;
+    font.size = size;
+    const QColor color = QColor::fromString(readText(section, item + QStringLiteral("/Color"), {}));
+    font.color = color.isValid() ? color : QColor(Qt::black);
+    font.bold = readBool(section, item + QStringLiteral("/Bold"), false);
+    font.italic = readBool(section, item + QStringLiteral("/Italic"), false);
+    font.underline = readBool(section, item + QStringLiteral("/Underline"), false);
+    font.strikeOut = readBool(section, item + QStringLiteral("/StrikeOut"), false);
+    return font;
+}
+
+void SettingsStore::writeFontRoles(const QString& section, const FontRoles& roles)
+{
+    for (const FontRole& role : roles.roles())
+        writeFont(section, role.name + QStringLiteral(".Font"), role.font);
+}
+
+void SettingsStore::readFontRoles(const QString& section, FontRoles& roles) const
+{
+    for (const FontRole& role : roles.roles())
+        if (const auto font = readFont(section, role.name + QStringLiteral(".Font")))
+            roles.setFont(role.name, *font);
+}
+
+void SettingsStore::writePlacement(const QString& section, const WindowPlacement& placement)
+{
+    const QString base = key(section, QStringLiteral("Placement/"));
+    const QRect& r = placement.normalGeometry;
+    m_settings->setValue(base + QStringLiteral("Left"), r.x());
+    m_settings->setValue(base + QStringLiteral("Top"), r.y());
+    m_settings->setValue(base + QStringLiteral("Width"), r.width());
+    m_settings->setValue(base + QStringLiteral("Height"), r.height());
+    m_settings->setValue(base + QStringLiteral("State"),
+        placement.maximized ? QStringLiteral("Maximized") : QStringLiteral("Normal"));
+}
+
+std::optional<WindowPlacement> SettingsStore::readPlacement(const QString& section) const
+{
+    const QString item = QStringLiteral("Placement/");
+    const int w = readInt(section, item + QStringLiteral("Width"), -1);
+    const int h = readInt(section, item + QStringLiteral("Height"), -1);
+    if (w <= 0 || h <= 0)
+        return std::nullopt;
+    WindowPlacement p;
+    p.normalGeometry = QRect(readInt(section, item + QStringLiteral("Left"), 0),
+        readInt(section, item + QStringLiteral("Top"), 0), w, h);
+    p.maximized = readText(section, item + QStringLiteral("State"), {}) == u"Maximized";
+    return p;
+}
+
+void SettingsStore::savePlacement(const QString& section, const QWidget& window)
+{
+    writePlacement(section, {window.normalGeometry(), window.isMaximized()});
+}
+
+void SettingsStore::restorePlacement(const QString& section, QWidget& window) const
+{
+    const auto p = readPlacement(section);
+    if (!p)
+        return;
+    QRect r = p->normalGeometry;
+    const QScreen* screen = QGuiApplication::screenAt(r.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) { // a window saved on a screen that is gone comes back on this one
+        const QRect avail = screen->availableGeometry();
+        r.setSize(r.size().boundedTo(avail.size()));
+        r.moveLeft(std::clamp(r.left(), avail.left(), avail.right() - r.width() + 1));
+        r.moveTop(std::clamp(r.top(), avail.top(), avail.bottom() - r.height() + 1));
+    }
+    window.setGeometry(r);
+    if (p->maximized)
+        window.setWindowState(window.windowState() | Qt::WindowMaximized);
+}
+
+bool SettingsStore::sync()
+{
+    m_settings->sync();
+    return m_settings->status() == QSettings::NoError;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "output/ReportStatus.h"
+
+#include <functional>
+#include <memory>
+
+// The progress figures both status faces keep: the position always stays
+// within minimum and maximum, and a maximum of 0 or less is ignored.
+class ProgressState {
+public:
+    void setMin(qint64 v);
+    void setMax(qint64 v);
+    void setPosition(qint64 v);
+    void add(qint64 n) { setPosition(m_position + n); }
+
+    qint64 min() const { return m_min; }
+    qint64 max() const { return m_max; }
+    qint64 position() const { return m_position; }
+    int percent() const; // 0..100, whole percent reached
+
+private:
+    qint64 m_min = 0;
+    qint64 m_max = 400000000;
+    qint64 m_position = 0;
+};
+
+// Drives a report's status face around its job. The job calls it with step 0
+// before the first page, 1 when generation starts and 3 when it has ended
+// (normally or not). Step 2 (waiting for Cancel) is never asked for by our job
+// and is ignored, so a headless run can never hang on it.
+class StatusHook {
+public:
+    using Factory = std::function<std::unique_ptr<ReportStatus>()>;
+
+    StatusHook(StatusHookVariant variant, Factory makeStatus);
+    ~StatusHook();
+
+    void operator()(int step);
+
+    // The face of the current job: set at step 0, handed to the job at step 1.
+    ReportStatus* current() const { return m_current.get(); }
+    ReportStatus* handedToJob() const { return m_handed; }
+
+private:
+    void create();
+
+    StatusHookVariant m_variant;
+    Factory m_makeStatus;
+    std::unique_ptr<ReportStatus> m_current;
+    ReportStatus* m_handed = nullptr;
+};

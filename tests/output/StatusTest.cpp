@@ -1,0 +1,229 @@
+#include "output/ConsoleStatus.h"
+#include "output/StatusHook.h"
+#include "output/TfrmPrintStatus.h"
+#include "output/TfrmWarnings.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QString pageLabel(const TfrmPrintStatus& w)
+{
+    return w.findChild<QLabel*>(QStringLiteral("lblPageGen"))->text();
+}
+
+TEST(PrintStatus, StartsAsCreated)
+{
+    TfrmPrintStatus w;
+    EXPECT_EQ(w.windowTitle(), "Report Status");
+    EXPECT_EQ(w.size(), QSize(367, 151));
+    EXPECT_EQ(pageLabel(w), "Generating Page: 1");
+    EXPECT_EQ(w.PageCounter(), 1);
+    EXPECT_FALSE(w.CancelRequested());
+    EXPECT_EQ(w.progress().min(), 0);
+    EXPECT_EQ(w.progress().max(), 400000000);
+    EXPECT_EQ(w.progress().position(), 0);
+    auto* gauge = w.findChild<QProgressBar*>(QStringLiteral("proGauge"));
+    EXPECT_EQ(gauge->palette().color(QPalette::Highlight), QColor(48, 104, 194));
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lblAdditionalInfo"))->text(), QString());
+    EXPECT_EQ(w.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->text(), "Cancel");
+}
+
+// The same rules hold for both faces, so run the table against each.
+template <class Status> void checkProgressRules(Status& s)
+{
+    s.SetProgressMax(200);
+    s.SetProgressMax(0); // ignored
+    s.SetProgressMax(-5); // ignored
+    EXPECT_EQ(s.progress().max(), 200);
+    s.SetProgress(250);
+    EXPECT_EQ(s.progress().position(), 200);
+    s.SetProgress(-3);
+    EXPECT_EQ(s.progress().position(), 0);
+    s.SetProgress(50);
+    s.AddProgress(49);
+    EXPECT_EQ(s.progress().position(), 99);
+    EXPECT_EQ(s.progress().percent(), 49);
+    s.AddProgress(1000);
+    EXPECT_EQ(s.progress().percent(), 100);
+    s.SetProgressMin(150);
+    s.SetProgress(10);
+    EXPECT_EQ(s.progress().position(), 150);
+}
+
+TEST(PrintStatus, ProgressKeepsMaxAndClamps)
+{
+    TfrmPrintStatus w;
+    checkProgressRules(w);
+    w.SetProgressMin(0);
+    w.SetProgress(100);
+    EXPECT_EQ(w.findChild<QProgressBar*>(QStringLiteral("proGauge"))->text(), "50%");
+}
+
+TEST(PrintStatus, PageLabelAndInfo)
+{
+    TfrmPrintStatus w;
+    w.NextPageNumber();
+    w.NextPageNumber();
+    EXPECT_EQ(pageLabel(w), "Generating Page: 3");
+    w.ShowPageNumber(17);
+    EXPECT_EQ(pageLabel(w), "Generating Page: 17");
+    EXPECT_EQ(w.PageCounter(), 3); // the label alone changed
+    w.SetStatusInfo("Smith, John");
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lblAdditionalInfo"))->text(), "Smith, John");
+}
+
+TEST(PrintStatus, CancelOnlySetsTheFlag)
+{
+    TfrmPrintStatus w;
+    w.showStatus();
+    w.StartAnimation();
+    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton);
+    EXPECT_TRUE(w.CancelRequested());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.animating());
+    TfrmPrintStatus next; // a new job starts fresh
+    EXPECT_FALSE(next.CancelRequested());
+}
+
+TEST(PrintStatus, AnimationTurnsEveryQuarterSecond)
+{
+    TfrmPrintStatus w;
+    w.showStatus();
+    w.StartAnimation();
+    const int first = w.animationFrame();
+    QTest::qWait(300);
+    EXPECT_NE(w.animationFrame(), first);
+    w.StopAnimation();
+    const int stopped = w.animationFrame();
+    QTest::qWait(300);
+    EXPECT_EQ(w.animationFrame(), stopped);
+}
+
+TEST(ConsoleStatus, WritesALineWhenItChanges)
+{
+    std::FILE* f = std::tmpfile();
+    {
+        ConsoleStatus s(f);
+        checkProgressRules(s);
+        s.SetProgressMin(0);
+        s.SetProgress(100);
+        s.NextPageNumber();
+        s.SetStatusInfo("Jones");
+        EXPECT_EQ(s.line(), "Generating Page: 2   50%  Jones");
+        s.SetStatusInfo("Jones"); // unchanged: nothing written
+        s.HideProgress();
+        EXPECT_EQ(s.line(), "Generating Page: 2  Jones");
+        EXPECT_FALSE(s.CancelRequested());
+    }
+    std::rewind(f);
+    QByteArray all;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, f))
+        all += buf;
+    std::fclose(f);
+    const QList<QByteArray> lines = all.trimmed().split('\n');
+    EXPECT_EQ(lines.count("Generating Page: 2   50%  Jones"), 1);
+    EXPECT_EQ(lines.last(), "Generating Page: 2  Jones");
+}
+
+// A status face that records the calls the hook makes.
+struct Recorder : ReportStatus {
+    explicit Recorder(QStringList* log)
+        : log(log)
+    {
+    }
+    void SetProgressMin(qint64) override { }
+    void SetProgressMax(qint64) override { }
+    void SetProgress(qint64) override { }
+    void AddProgress(qint64) override { }
+    void ShowPageNumber(int) override { }
+    void NextPageNumber() override { }
+    void SetStatusInfo(const QString& t) override { *log << "info:" + t; }
+    void StartAnimation() override { *log << "start"; }
+    void StopAnimation() override { *log << "stop"; }
+    void HideProgress() override { *log << "hide"; }
+    bool CancelRequested() const override { return false; }
+    void showStatus() override { *log << "show"; }
+    void closeStatus() override { *log << "close"; }
+    QStringList* log;
+};
+
+TEST(StatusHook, ThreeVariants)
+{
+    struct Case {
+        StatusHookVariant variant;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {StatusHookVariant::Standard, {"new", "show", "|", "start", "|", "stop", "close"}},
+        {StatusHookVariant::YearToDate,
+            {"new", "hide", "info:Processing...Please wait.", "show", "|", "start", "|", "stop",
+                "close"}},
+        {StatusHookVariant::ChecksAndDisbursements,
+            {"new", "show", "start", "|", "|", "stop", "close"}},
+    };
+    for (const Case& c : cases) {
+        QStringList log;
+        StatusHook hook(c.variant, [&log] {
+            log << "new";
+            return std::make_unique<Recorder>(&log);
+        });
+        hook(0);
+        EXPECT_EQ(hook.handedToJob(), nullptr);
+        log << "|";
+        hook(1);
+        EXPECT_EQ(hook.handedToJob(), hook.current());
+        log << "|";
+        hook(2); // never asked for; must not wait
+        hook(3);
+        EXPECT_EQ(log, c.expected) << int(c.variant);
+    }
+}
+
+TEST(StatusHook, EachJobGetsAFreshWindow)
+{
+    StatusHook hook(
+        StatusHookVariant::Standard, [] { return std::make_unique<TfrmPrintStatus>(); });
+    hook(0);
+    hook(1);
+    auto* first = static_cast<TfrmPrintStatus*>(hook.handedToJob());
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_TRUE(first->animating());
+    first->NextPageNumber();
+    hook(3);
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_FALSE(first->animating());
+    hook(0);
+    hook(1);
+    EXPECT_EQ(static_cast<TfrmPrintStatus*>(hook.handedToJob())->PageCounter(), 1);
+}
+
+TEST(Warnings, WindowShowsTheListUnchanged)
+{
+    const QStringList warnings = {
+        "Investment class unassigned for ABC Fund Account Number: 123\r\n",
+        "Investment class unassigned for XYZ Fund Account Number: 456\r\n",
+    };
+    TfrmWarnings w(warnings);
+    EXPECT_EQ(w.windowTitle(), "Report Warnings");
+    EXPECT_EQ(w.size(), QSize(366, 278));
+    EXPECT_EQ(w.text(),
+        "Investment class unassigned for ABC Fund Account Number: 123\n"
+        "Investment class unassigned for XYZ Fund Account Number: 456");
+    auto* memo = w.findChild<QPlainTextEdit*>(QStringLiteral("memWarnings"));
+    EXPECT_TRUE(memo->isReadOnly());
+    w.show();
+    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("cmdOk")), Qt::LeftButton);
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_FALSE(w.isVisible());
+}
+
+} // namespace
