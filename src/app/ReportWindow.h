@@ -1,0 +1,98 @@
+#pragma once
+
+#include "output/ReportStatus.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QProgressBar;
+class QStatusBar;
+class QToolButton;
+class QVBoxLayout;
+class ReportCanvas;
+class ReportWindow;
+
+// What every report window shares: a body its subclass fills, a status bar
+// with text panels, a gauge, the information icon (sQuestion) and the
+// warning icon (sWarning), its per-user settings read on show and written on
+// close, and Print / Preview running the report job.
+//
+// A subclass builds its controls in body(), fills its options in
+// collectOptions() and prints in printReport(); everything else is here.
+class ReportWindow : public QWidget {
+    Q_OBJECT
+public:
+    // What the windows get from the running program, set once at start-up.
+    struct Services {
+        // Runs one report job: destination, status hook, the window's print
+        // routine on a canvas, then preview, printer or file.
+        std::function<void(ReportWindow&)> runJob;
+        std::function<void(ReportWindow&)> showWarnings; // warnings window
+        std::function<void(ReportWindow&)> showAboutReport; // "About this report"
+        std::function<void(QWidget*, const QString&)> showError;
+        QStringList* warningList = nullptr;
+        QStringList* aboutReportLines = nullptr;
+    };
+    static Services& services();
+
+    explicit ReportWindow(const QString& caption, QWidget* parent = nullptr);
+
+    QStatusBar* statusBar() const { return statusBar_; }
+    QProgressBar* gauge() const { return gauge_; }
+    QToolButton* infoIcon() const { return sQuestion_; }
+    QToolButton* warningIcon() const { return sWarning_; }
+    QLabel* statusPanel(int index) const;
+
+    // Print / Preview: collects the options and runs the job. A database or
+    // file error ends the action with its message; the window stays usable.
+    void cmdPrintClick();
+
+    // The report's print routine, run by the job on its canvas.
+    virtual void printReport(ReportCanvas& canvas) = 0;
+    virtual StatusHookVariant statusVariant() const { return StatusHookVariant::Standard; }
+    // Name of this window's section in the per-user settings; empty keeps none.
+    virtual QString settingsSection() const { return {}; }
+
+protected:
+    QWidget* body() const { return body_; }
+
+    // Fills the report's options from the controls; false abandons the job
+    // (the subclass has told the user why).
+    virtual bool collectOptions() { return true; }
+    // Windows that collect warnings clear the list before each job and show
+    // the warning icon after it when the list is not empty.
+    virtual bool collectsWarnings() const { return false; }
+    virtual void readSettings() { }
+    virtual void writeSettings() { }
+
+    // Hands this report's description to the "About this report" box.
+    void setAboutReport(const QStringList& lines, bool showIcon);
+
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildStatusBar();
+    void runJobGuarded();
+
+    QWidget* body_ = nullptr;
+    QStatusBar* statusBar_ = nullptr;
+    QList<QLabel*> panels_;
+    QProgressBar* gauge_ = nullptr;
+    QToolButton* sQuestion_ = nullptr;
+    QToolButton* sWarning_ = nullptr;
+    bool settingsRead_ = false;
+};
+
+// The hourglass while a window is created or a report builds its queries;
+// the pointer comes back however the scope is left.
+class HourglassScope {
+public:
+    HourglassScope();
+    ~HourglassScope();
+    HourglassScope(const HourglassScope&) = delete;
+    HourglassScope& operator=(const HourglassScope&) = delete;
+};

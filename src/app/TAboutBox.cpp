@@ -1,0 +1,58 @@
+#include "TAboutBox.h"
+
+#include "AppIcons.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* centredLabel(const QString& text, const QString& name)
+{
+    auto* label = new QLabel(text);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    QFont font = label->font();
+    font.setPixelSize(13);
+    label->setFont(font);
+    return label;
+}
+
+} // namespace
+
+TAboutBox::TAboutBox(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("AboutBox"));
+    setWindowTitle(QStringLiteral("About"));
+    auto* group = new QGroupBox;
+    auto* groupLayout = new QVBoxLayout(group);
+    groupLayout->addWidget(centredLabel(QStringLiteral("BRENVOX"), QStringLiteral("lblMaker")));
+    auto* picture = new QLabel;
+    picture->setObjectName(QStringLiteral("imgProgram"));
+    picture->setPixmap(AppIcons::pixmap(AppIcons::Glyph::Ledger, 96));
+    picture->setAlignment(Qt::AlignCenter);
+    groupLayout->addWidget(picture, 1);
+    groupLayout->addWidget(centredLabel(versionText(), QStringLiteral("lblVersion")));
+
+    auto* ok = new QPushButton(QStringLiteral("OK"));
+    ok->setObjectName(QStringLiteral("OKButton"));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(ok);
+    bottom->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group, 1);
+    layout->addLayout(bottom);
+    setFixedSize(290, 252);
+}
+
+QString TAboutBox::versionText()
+{
+    return QStringLiteral("Version 2.1.2.0  Build Date: 5-22-2007");
+}

@@ -1,0 +1,43 @@
+#include "TfrmAboutReport.h"
+
+#include "AppIcons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmAboutReport::TfrmAboutReport(const QStringList& aboutReportLines, QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmAboutReport"));
+    setWindowTitle(QStringLiteral("About this report"));
+    auto* picture = new QLabel;
+    picture->setFixedWidth(128);
+    picture->setAlignment(Qt::AlignCenter);
+    picture->setPixmap(AppIcons::pixmap(AppIcons::Glyph::Question, 64));
+    memAbout_ = new QPlainTextEdit;
+    memAbout_->setObjectName(QStringLiteral("memAbout"));
+    memAbout_->setReadOnly(true);
+    memAbout_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memAbout_->clear();
+    for (const QString& line : aboutReportLines)
+        memAbout_->appendPlainText(line);
+    auto* top = new QHBoxLayout;
+    top->addWidget(picture);
+    top->addWidget(memAbout_, 1);
+
+    auto* ok = new QPushButton(QStringLiteral("&Ok"));
+    ok->setObjectName(QStringLiteral("cmdOk"));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(ok);
+    bottom->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top, 1);
+    layout->addLayout(bottom);
+    setFixedSize(366, 278);
+}

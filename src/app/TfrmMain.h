@@ -1,0 +1,89 @@
+#pragma once
+
+#include "ReportLauncher.h"
+
+#include <QMainWindow>
+
+#include <functional>
+
+class QAction;
+class QDialog;
+class QLabel;
+class QListWidget;
+class QTabWidget;
+
+// What the main window needs from the running program.
+struct ShellEnvironment {
+    QString programDir;
+    QString dataDir;
+    QStringList* disclaimerLines = nullptr;
+    const ReportCatalogue* catalogue = &ReportCatalogue::instance();
+    ShellMessages messages = ShellMessages::standard();
+    std::function<void()> exitSteps; // run when the close box closes the window
+    std::function<void()> exitProgram; // File > Exit: leave the message loop at once
+    std::function<QDialog*()> emailSetup; // the e-mail settings dialog, when present
+    std::function<void(QDialog&)> runModal = [](QDialog& d) { runModalDefault(d); };
+
+    static void runModalDefault(QDialog& dialog);
+};
+
+// The program's frame: the report catalogue on two tabs, the menus that
+// offer the same reports, the status bar.
+class TfrmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    enum class ViewStyle { LargeIcons, SmallIcons, List };
+
+    explicit TfrmMain(ShellEnvironment env, QWidget* parent = nullptr);
+
+    static QString settingsSection() { return QStringLiteral("Main Window Properties"); }
+    static QString lstRptsInfoTip(int index);
+    static QString lstComplianceInfoTip(const QString& caption);
+    static QString makerNotice();
+
+    QListWidget* lstRpts() const { return lstRpts_; }
+    QListWidget* lstCompliance() const { return lstCompliance_; }
+    QTabWidget* pages() const { return pages_; }
+    ReportLauncher& launcher() { return launcher_; }
+    QAction* action(const QString& objectName) const;
+    ViewStyle viewStyle() const { return viewStyle_; }
+
+    void lstRptsDblClick();
+    void lstComplianceDblClick();
+    void runStandardItem(int index);
+    void runComplianceItem(int index);
+    void setViewStyle(ViewStyle style);
+    void Exit1Click();
+    void openReportSetup();
+    void openAbout();
+    void openEmailSetup();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildPages();
+    void fillStandardList();
+    void fillComplianceList();
+    void buildMenus();
+    void buildFileMenu();
+    void buildReportsMenu();
+    void buildViewMenu();
+    void buildHelpMenu();
+    void buildStatusBar();
+    QAction* addEntry(
+        QMenu* menu, const QString& name, const QString& text, std::function<void()> slot);
+    void restorePlacement();
+    void savePlacement() const;
+
+    ShellEnvironment env_;
+    ReportLauncher launcher_;
+    QTabWidget* pages_ = nullptr;
+    QListWidget* lstRpts_ = nullptr;
+    QListWidget* lstCompliance_ = nullptr;
+    QLabel* banner_ = nullptr;
+    ViewStyle viewStyle_ = ViewStyle::LargeIcons;
+    bool placementRestored_ = false;
+};
