@@ -1,12 +1,18 @@
 #include "ReportWindow.h"
 
 #include "AppIcons.h"
+#include "output/ReportPreview.h" // ReportSystem.h needs it complete
+#include "output/ReportSystem.h"
+#include "output/SettingsStore.h"
+#include "output/StatusHook.h"
+#include "output/TfrmPrintStatus.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -112,12 +118,41 @@ void ReportWindow::cmdPrintClick()
         sWarning_->setVisible(!warnings->isEmpty());
 }
 
+void ReportWindow::runReportJob()
+{
+    ReportSystem job;
+    job.setTitle(windowTitle());
+    job.OnPrint = [this](ReportCanvas& canvas) { printReport(canvas); };
+    std::unique_ptr<StatusHook> hook;
+    if (usesStatusHook()) {
+        StatusHook::Factory factory = services().makeStatus;
+        if (!factory)
+            factory = [this] { return std::make_unique<TfrmPrintStatus>(this); };
+        hook = std::make_unique<StatusHook>(statusVariant(), std::move(factory));
+        job.OverrideStatus = [h = hook.get()](int step, ReportSystem& j) {
+            (*h)(step);
+            if (step == 1)
+                j.setStatus(h->handedToJob());
+        };
+    }
+    configureJob(job);
+    job_ = &job;
+    const auto clear = qScopeGuard([this] { job_ = nullptr; });
+    job.Execute();
+}
+
+ReportStatus* ReportWindow::jobStatus() const
+{
+    return job_ ? job_->status() : nullptr;
+}
+
 void ReportWindow::runJobGuarded()
 {
-    if (!services().runJob)
-        return;
     try {
-        services().runJob(*this);
+        if (services().runJob)
+            services().runJob(*this);
+        else
+            runReportJob();
     } catch (const std::exception& e) {
         const QString text = QString::fromUtf8(e.what());
         if (services().showError)
@@ -129,16 +164,23 @@ void ReportWindow::runJobGuarded()
 
 void ReportWindow::showEvent(QShowEvent* event)
 {
-    if (!settingsRead_) {
+    if (!settingsRead_ && !settingsSection().isEmpty()) {
         settingsRead_ = true;
-        readSettings();
+        const SettingsStore store;
+        store.restorePlacement(settingsSection(), *this);
+        readSettings(store, settingsSection());
     }
     QWidget::showEvent(event);
 }
 
 void ReportWindow::closeEvent(QCloseEvent* event)
 {
-    writeSettings();
+    if (!settingsSection().isEmpty()) {
+        SettingsStore store;
+        store.savePlacement(settingsSection(), *this);
+        writeSettings(store, settingsSection());
+        store.sync();
+    }
     QWidget::closeEvent(event);
 }
 

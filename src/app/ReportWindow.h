@@ -6,14 +6,18 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QProgressBar;
 class QStatusBar;
 class QToolButton;
 class QVBoxLayout;
+class ClientDatabase;
 class ReportCanvas;
+class ReportSystem;
 class ReportWindow;
+class SettingsStore;
 
 // What every report window shares: a body its subclass fills, a status bar
 // with text panels, a gauge, the information icon (sQuestion) and the
@@ -27,14 +31,18 @@ class ReportWindow : public QWidget {
 public:
     // What the windows get from the running program, set once at start-up.
     struct Services {
-        // Runs one report job: destination, status hook, the window's print
-        // routine on a canvas, then preview, printer or file.
+        // Replaces the report job (destination, status hook, print routine,
+        // preview or printout); empty runs the real job.
         std::function<void(ReportWindow&)> runJob;
+        // Makes the status window of a job; empty makes a TfrmPrintStatus.
+        std::function<std::unique_ptr<ReportStatus>()> makeStatus;
         std::function<void(ReportWindow&)> showWarnings; // warnings window
         std::function<void(ReportWindow&)> showAboutReport; // "About this report"
         std::function<void(QWidget*, const QString&)> showError;
         QStringList* warningList = nullptr;
         QStringList* aboutReportLines = nullptr;
+        QStringList* disclaimerLines = nullptr;
+        ClientDatabase* database = nullptr; // null when start-up could not open it
     };
     static Services& services();
 
@@ -53,8 +61,14 @@ public:
     // The report's print routine, run by the job on its canvas.
     virtual void printReport(ReportCanvas& canvas) = 0;
     virtual StatusHookVariant statusVariant() const { return StatusHookVariant::Standard; }
+    // False for a job that shows the engine's own status window.
+    virtual bool usesStatusHook() const { return true; }
     // Name of this window's section in the per-user settings; empty keeps none.
     virtual QString settingsSection() const { return {}; }
+    // The real job: the window's print routine under its status hook.
+    void runReportJob();
+    // The status face of the running job, for the print routine's context.
+    ReportStatus* jobStatus() const;
 
 protected:
     QWidget* body() const { return body_; }
@@ -65,8 +79,12 @@ protected:
     // Windows that collect warnings clear the list before each job and show
     // the warning icon after it when the list is not empty.
     virtual bool collectsWarnings() const { return false; }
-    virtual void readSettings() { }
-    virtual void writeSettings() { }
+    // The window's own items in its settings section; the base keeps the
+    // placement. Read when first shown, written when closed.
+    virtual void readSettings(const SettingsStore&, const QString& /*section*/) { }
+    virtual void writeSettings(SettingsStore&, const QString& /*section*/) { }
+    // Orientation, title and page events of the job.
+    virtual void configureJob(ReportSystem&) { }
 
     // Hands this report's description to the "About this report" box.
     void setAboutReport(const QStringList& lines, bool showIcon);
@@ -85,6 +103,7 @@ private:
     QToolButton* sQuestion_ = nullptr;
     QToolButton* sWarning_ = nullptr;
     bool settingsRead_ = false;
+    ReportSystem* job_ = nullptr; // while a job runs
 };
 
 // The hourglass while a window is created or a report builds its queries;

@@ -3,6 +3,7 @@
 #include "AppIcons.h"
 #include "TAboutBox.h"
 #include "TfrmRSetup.h"
+#include "output/SettingsStore.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -14,8 +15,6 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QScreen>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
 
@@ -459,34 +458,21 @@ void TfrmMain::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
 }
 
-namespace {
-
-// Per-user placement; the same directory the per-user window settings use.
-QSettings placementSettings()
-{
-    QString dir = qEnvironmentVariable("MERIVANE_CONFIG_DIR");
-    if (dir.isEmpty())
-        dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    QDir().mkpath(dir);
-    return QSettings(dir + QStringLiteral("/Merivane.ini"), QSettings::IniFormat);
-}
-
-} // namespace
-
 void TfrmMain::restorePlacement()
 {
-    QSettings settings = placementSettings();
-    const QByteArray geometry
-        = settings.value(settingsSection() + QStringLiteral("/Geometry")).toByteArray();
-    if (geometry.isEmpty() || !restoreGeometry(geometry)) {
-        // First start: centred on the screen.
-        if (const QScreen* screen = this->screen())
-            move(screen->availableGeometry().center() - rect().center());
+    const SettingsStore store;
+    if (store.readPlacement(settingsSection())) {
+        store.restorePlacement(settingsSection(), *this);
+        return;
     }
+    // First start: centred on the screen.
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
 }
 
 void TfrmMain::savePlacement() const
 {
-    QSettings settings = placementSettings();
-    settings.setValue(settingsSection() + QStringLiteral("/Geometry"), saveGeometry());
+    SettingsStore store;
+    store.savePlacement(settingsSection(), *this);
+    store.sync();
 }

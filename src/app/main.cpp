@@ -5,19 +5,24 @@
 #include "core/AppLists.h"
 #include "core/ProgramDir.h"
 #include "core/StartupConfig.h"
+#include "data/ClientDatabase.h"
+#include "data/ScratchTable.h"
 #include "output/TfrmWarnings.h"
 
 #include <QApplication>
 
 #include <exception>
+#include <memory>
 
 namespace {
 
-void wireReportWindows(const ShellMessages& messages)
+void wireReportWindows(const ShellMessages& messages, ClientDatabase* database)
 {
     ReportWindow::Services& s = ReportWindow::services();
     s.warningList = &appLists().WarningList;
     s.aboutReportLines = &appLists().AboutReportLines;
+    s.disclaimerLines = &appLists().DisclaimerLines;
+    s.database = database;
     s.showError = messages.error;
     s.showWarnings = [](ReportWindow& window) {
         TfrmWarnings dialog(appLists().WarningList, &window);
@@ -29,15 +34,21 @@ void wireReportWindows(const ShellMessages& messages)
     };
 }
 
-// Reads the configuration; a failure is shown and the main window still opens.
-void startUp(const ShellMessages& messages)
+// Reads the configuration and opens the client database. A failure is shown
+// with its own text, the remaining steps are skipped and the main window
+// still opens.
+std::unique_ptr<ClientDatabase> startUp(const ShellMessages& messages)
 {
     try {
         setCurrentConfig(StartupConfig::load(ProgramDir()));
+        auto database
+            = std::make_unique<ClientDatabase>(currentConfig().dirs, currentConfig().database);
         appLists().loadDisclaimer(ProgramDir());
+        return database;
     } catch (const std::exception& e) {
         messages.error(nullptr, QString::fromUtf8(e.what()));
     }
+    return nullptr;
 }
 
 } // namespace
@@ -53,12 +64,17 @@ int main(int argc, char** argv)
         return 0;
 
     ShellEnvironment env;
-    startUp(env.messages);
-    wireReportWindows(env.messages);
+    std::unique_ptr<ClientDatabase> database = startUp(env.messages);
+    wireReportWindows(env.messages, database.get());
     env.programDir = ProgramDir();
     env.dataDir = currentConfig().dirs.DataDir;
     env.disclaimerLines = &appLists().DisclaimerLines;
-    env.exitSteps = [] { appLists().clear(); };
+    env.exitSteps = [&database] {
+        if (database)
+            DeleteScratchTables(*database);
+        ReportWindow::services().database = nullptr;
+        database.reset();
+    };
 
     TfrmMain frmMain(env);
     QObject::connect(&single, &SingleCopy::activationRequested, &frmMain,
