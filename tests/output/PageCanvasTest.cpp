@@ -1,0 +1,442 @@
+#include "output/PageCanvas.h"
+#include "output/FontResolver.h"
+
+#include <QPainter>
+#include <QPicture>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr double kTol = 1e-6;
+
+// The first (and only) text of page 1 equal to `text`.
+const TextOp& textOn(const PageCanvas& canvas, const QString& text, int page = 1)
+{
+    const TextOp* op = canvas.document().findText(page, text);
+    if (!op)
+        throw std::runtime_error("text not recorded: " + text.toStdString());
+    return *op;
+}
+
+} // namespace
+
+TEST(PageCanvas, StartsUnderTheTopMarginInArial10PlainBlack)
+{
+    PageCanvas canvas;
+    const FontSpec font = canvas.Font();
+    EXPECT_EQ(font.name, "Arial");
+    EXPECT_DOUBLE_EQ(font.size, 10);
+    EXPECT_FALSE(font.bold || font.italic || font.underline);
+    EXPECT_EQ(font.color, QColor(Qt::black));
+    EXPECT_EQ(canvas.CurrentPage(), 1);
+    EXPECT_DOUBLE_EQ(canvas.XPos(), 0);
+    EXPECT_NEAR(canvas.YPos(), 1.2 * 10 / 72, kTol);
+    EXPECT_DOUBLE_EQ(canvas.PageWidth(), 8.5);
+    EXPECT_DOUBLE_EQ(canvas.PageHeight(), 11);
+    EXPECT_TRUE(canvas.tabs().empty());
+}
+
+TEST(PageCanvas, PaperAndOrientation)
+{
+    struct Case {
+        PaperSize paper;
+        Orientation orientation;
+        double width, height;
+    } cases[] = {
+        {PaperSize::Letter, Orientation::Portrait, 8.5, 11},
+        {PaperSize::Letter, Orientation::Landscape, 11, 8.5},
+        {PaperSize::A4, Orientation::Portrait, 210 / 25.4, 297 / 25.4},
+        {PaperSize::A4, Orientation::Landscape, 297 / 25.4, 210 / 25.4},
+    };
+    for (const Case& c : cases) {
+        PageCanvas canvas(c.paper, c.orientation);
+        EXPECT_NEAR(canvas.PageWidth(), c.width, kTol);
+        EXPECT_NEAR(canvas.PageHeight(), c.height, kTol);
+        EXPECT_NEAR(canvas.document().page(1).width, c.width, kTol);
+    }
+}
+
+TEST(PageCanvas, PlacementInStops)
+{
+    // Stop at P = 2.0, W = 3.0, M = 10 (0.1 in); W = 0 aligns on P itself.
+    struct Case {
+        Justify justify;
+        double width;
+        int margin;
+        double (*expectedX)(double textWidth);
+    } cases[] = {
+        {Justify::Left, 3, 10, [](double) { return 2.1; }},
+        {Justify::Center, 3, 10, [](double w) { return 3.5 - w / 2; }},
+        {Justify::Right, 3, 10, [](double w) { return 4.9 - w; }},
+        {Justify::Block, 3, 10, [](double) { return 2.1; }},
+        {Justify::Left, 0, 10, [](double) { return 2.0; }},
+        {Justify::Center, 0, 10, [](double w) { return 2.0 - w / 2; }},
+        {Justify::Right, 0, 10, [](double w) { return 2.0 - w; }},
+    };
+    for (const Case& c : cases) {
+        PageCanvas canvas;
+        canvas.SetTab(2.0, c.justify, c.width, c.margin);
+        canvas.Print("\tTotals");
+        const TextOp& op = textOn(canvas, "Totals");
+        EXPECT_NEAR(op.x, c.expectedX(canvas.TextWidth("Totals")), kTol) << int(c.justify);
+        EXPECT_NEAR(op.y, canvas.YPos(), kTol);
+    }
+}
+
+TEST(PageCanvas, BlockSpreadsWordsAcrossTheInnerWidth)
+{
+    PageCanvas canvas;
+    canvas.SetTab(1.0, Justify::Block, 4.0, 25);
+    canvas.Print("\tone two three");
+    const TextOp& op = textOn(canvas, "one two three");
+    EXPECT_NEAR(op.x, 1.25, kTol);
+    EXPECT_NEAR(op.blockWidth, 3.5, kTol);
+    EXPECT_NEAR(op.right(), 4.75, kTol);
+    EXPECT_NEAR(canvas.XPos(), 4.75, kTol);
+}
+
+TEST(PageCanvas, TabJustifyOverridesTheStops)
+{
+    PageCanvas canvas;
+    canvas.SetTab(4.0, Justify::Left);
+    canvas.TabJustify(Justify::Center);
+    canvas.Print("\tYear to Date Report");
+    const TextOp& op = textOn(canvas, "Year to Date Report");
+    EXPECT_NEAR(op.x + op.width / 2, 4.0, kTol);
+    canvas.TabJustify(Justify::None);
+    canvas.NewLine();
+    canvas.Print("\tLeft again");
+    EXPECT_NEAR(textOn(canvas, "Left again").x, 4.0, kTol);
+}
+
+TEST(PageCanvas, PiecesWithoutAStopFollowXPos)
+{
+    PageCanvas canvas;
+    canvas.SetMarginLeft(0.5);
+    canvas.SetTab(3.0, Justify::Left);
+    canvas.Print("Name:\tSmith\textra");
+    const double nameWidth = canvas.TextWidth("Name:");
+    EXPECT_NEAR(textOn(canvas, "Name:").x, 0.5, kTol);
+    EXPECT_NEAR(textOn(canvas, "Smith").x, 3.0, kTol);
+    // No stop left for the second TAB: the piece continues where Smith ended.
+    EXPECT_NEAR(textOn(canvas, "extra").x, 3.0 + canvas.TextWidth("Smith"), kTol);
+    canvas.Print(" more");
+    EXPECT_NEAR(textOn(canvas, " more").x,
+        3.0 + canvas.TextWidth("Smith") + canvas.TextWidth("extra"), kTol);
+    EXPECT_GT(3.0, 0.5 + nameWidth);
+}
+
+TEST(PageCanvas, NegativePositionFollowsThePreviousStop)
+{
+    PageCanvas canvas;
+    canvas.SetMarginLeft(0.25);
+    canvas.SetTab(-1, Justify::Left, 1.5); // first stop: at the left margin
+    canvas.SetTab(-1, Justify::Left, 2.0); // after the first: 0.25 + 1.5
+    canvas.SetTab(5.0, Justify::Left, 0);
+    canvas.SetTab(-3, Justify::Right, 1.0); // after a stop without width: at 5.0
+    const auto& tabs = canvas.tabs();
+    ASSERT_EQ(tabs.size(), 4u);
+    EXPECT_NEAR(tabs[0].position, 0.25, kTol);
+    EXPECT_NEAR(tabs[1].position, 1.75, kTol);
+    EXPECT_NEAR(tabs[3].position, 5.0, kTol);
+}
+
+TEST(PageCanvas, NewLineMovesOneLineHeightAndRestartsTheStops)
+{
+    PageCanvas canvas;
+    canvas.SetMarginLeft(0.5);
+    canvas.SetTab(1.0, Justify::Left);
+    canvas.SetTab(3.0, Justify::Left);
+    canvas.SetFont("Arial", 12);
+    const double y0 = canvas.YPos();
+    canvas.Print("\ta\tb");
+    canvas.NewLine();
+    EXPECT_NEAR(canvas.YPos() - y0, 1.2 * 12 / 72, kTol);
+    EXPECT_DOUBLE_EQ(canvas.XPos(), 0.5);
+    canvas.Print("\tc");
+    EXPECT_NEAR(textOn(canvas, "c").x, 1.0, kTol); // first stop again
+    EXPECT_EQ(canvas.CurrentPage(), 1);
+}
+
+TEST(PageCanvas, LinesLeftFormula)
+{
+    // LinesLeft = trunc((bottom line - YPos) / line height) + 1, 0 below the bottom line.
+    struct Case {
+        double marginBottom;
+        double y;
+        int expected;
+    } cases[] = {
+        {0.5, 10.5, 1}, // on the bottom line
+        {0.5, 10.5 - 1.2 * 10 / 72, 2}, // one line above
+        {0.5, 10.5 - 0.5 * 10 * 1.2 / 72, 1}, {0.5, 10.51, 0}, // below it
+        {0.0, 1.0, 61}, // 10 in / (1/6 in) = 60 lines below, plus this one
+    };
+    for (const Case& c : cases) {
+        PageCanvas canvas;
+        canvas.SetMarginBottom(c.marginBottom);
+        canvas.SetYPos(c.y);
+        EXPECT_EQ(canvas.LinesLeft(), c.expected) << c.y;
+    }
+}
+
+TEST(PageCanvas, NewLineNeverBreaksAPage)
+{
+    PageCanvas canvas;
+    for (int i = 0; i < 200; ++i)
+        canvas.NewLine();
+    EXPECT_EQ(canvas.CurrentPage(), 1);
+    EXPECT_EQ(canvas.LinesLeft(), 0);
+}
+
+TEST(PageCanvas, MoveToLastLineGoesToTheLastLineAboveTheBottomMargin)
+{
+    PageCanvas canvas;
+    canvas.SetMarginBottom(0.5);
+    canvas.NewLine();
+    canvas.MoveToLastLine();
+    EXPECT_EQ(canvas.LinesLeft(), 1);
+    EXPECT_LE(canvas.YPos(), 10.5 + kTol);
+    EXPECT_GT(canvas.YPos() + canvas.LineHeight(), 10.5);
+}
+
+TEST(PageCanvas, NewPageKeepsStopsJustificationAndFont)
+{
+    PageCanvas canvas;
+    canvas.SetMarginTop(0.5);
+    canvas.SetTab(2.0, Justify::Right, 2.0);
+    canvas.TabJustify(Justify::Center);
+    canvas.SetFont("Times New Roman", 12);
+    canvas.SetBold(true);
+    canvas.Print("\tpage one");
+    canvas.NewPage();
+    EXPECT_EQ(canvas.CurrentPage(), 2);
+    EXPECT_EQ(canvas.document().pageCount(), 2);
+    EXPECT_EQ(canvas.tabs().size(), 1u);
+    EXPECT_TRUE(canvas.Font().bold);
+    EXPECT_EQ(canvas.Font().name, "Times New Roman");
+    EXPECT_NEAR(canvas.YPos(), 0.5 + 1.2 * 12 / 72, kTol);
+    canvas.Print("\tpage two");
+    const TextOp& op = textOn(canvas, "page two", 2);
+    EXPECT_NEAR(op.x + op.width / 2, 3.0, kTol);
+    EXPECT_TRUE(canvas.document().font(op.font).bold);
+    EXPECT_EQ(canvas.document().findText(1, "page two"), nullptr);
+}
+
+TEST(PageCanvas, SaveAndRestoreTabSets)
+{
+    PageCanvas canvas;
+    canvas.SetTab(1.0, Justify::Left);
+    canvas.SaveTabs(1);
+    canvas.ClearTabs();
+    canvas.SetTab(2.0, Justify::Left);
+    canvas.SetTab(3.0, Justify::Left);
+    canvas.SaveTabs(10);
+    canvas.RestoreTabs(1);
+    ASSERT_EQ(canvas.tabs().size(), 1u);
+    EXPECT_DOUBLE_EQ(canvas.tabs()[0].position, 1.0);
+    canvas.RestoreTabs(10);
+    EXPECT_EQ(canvas.tabs().size(), 2u);
+    canvas.RestoreTabs(5); // never saved
+    EXPECT_TRUE(canvas.tabs().empty());
+    canvas.SaveTabs(2);
+    canvas.ClearAllTabs();
+    canvas.RestoreTabs(10);
+    EXPECT_TRUE(canvas.tabs().empty());
+    EXPECT_THROW(canvas.SaveTabs(0), std::out_of_range);
+    EXPECT_THROW(canvas.RestoreTabs(11), std::out_of_range);
+}
+
+TEST(PageCanvas, FitTextCutsFromTheEnd)
+{
+    PageCanvas canvas;
+    const QString text = "Hartford Life Insurance Company";
+    const double full = canvas.TextWidth(text);
+    struct Case {
+        double width;
+        QString expected;
+    } cases[] = {
+        {full, text},
+        {full + 1, text},
+        {canvas.TextWidth("Hartford"), "Hartford"},
+        {canvas.TextWidth("Hartford") + 0.001, "Hartford"},
+        {0.0, ""},
+        {-1.0, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(canvas.FitText(text, c.width), c.expected) << c.width;
+}
+
+TEST(PageCanvas, PrintTabCutsToTheInnerWidth)
+{
+    PageCanvas canvas;
+    canvas.SetTab(1.0, Justify::Left, 1.0, 10);
+    canvas.SetTab(3.0, Justify::Left, 0);
+    canvas.PrintTab("A very long fund name that does not fit");
+    canvas.PrintTab("Unlimited text at a stop without width");
+    const auto texts = canvas.document().texts(1);
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_TRUE(QString("A very long fund name").startsWith(texts[0].left(5)));
+    EXPECT_LE(canvas.TextWidth(texts[0]), 0.8 + kTol);
+    EXPECT_GT(canvas.TextWidth(texts[0] + "t"), 0.8 - 0.2);
+    EXPECT_EQ(texts[1], "Unlimited text at a stop without width");
+}
+
+TEST(PageCanvas, PrintLeftCenterRight)
+{
+    PageCanvas canvas;
+    canvas.PrintLeft("L", 1.0);
+    canvas.PrintCenter("Center", 4.25);
+    canvas.PrintRight("$1,250.00", 6.5);
+    EXPECT_NEAR(textOn(canvas, "L").x, 1.0, kTol);
+    const TextOp& c = textOn(canvas, "Center");
+    EXPECT_NEAR(c.x + c.width / 2, 4.25, kTol);
+    EXPECT_NEAR(textOn(canvas, "$1,250.00").right(), 6.5, kTol);
+    EXPECT_NEAR(canvas.XPos(), 6.5, kTol);
+}
+
+TEST(PageCanvas, BoxLinesAndShadeAreRecorded)
+{
+    PageCanvas canvas;
+    canvas.ShadeColor(QColor(0, 0, 255));
+    canvas.SetTab(0.5, Justify::Left, 2.0, 5, BoxAll, 25);
+    canvas.SetTab(2.5, Justify::Right, 1.0, 5, BoxLeft | BoxBottom, 0);
+    canvas.SetTab(3.5, Justify::Left, 1.0); // plain: no cell
+    canvas.Print("\tName\t12\tx");
+    const auto cells = canvas.document().cells(1);
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_EQ(cells[0].boxLines, BoxAll);
+    EXPECT_EQ(cells[0].shade, QColor(191, 191, 255)); // 25 % of blue on white
+    EXPECT_NEAR(cells[0].rect.left(), 0.5, kTol);
+    EXPECT_NEAR(cells[0].rect.width(), 2.0, kTol);
+    EXPECT_NEAR(cells[0].rect.height(), canvas.LineHeight(), kTol);
+    EXPECT_LT(cells[0].rect.top(), canvas.YPos());
+    EXPECT_GT(cells[0].rect.bottom(), canvas.YPos());
+    EXPECT_EQ(cells[1].boxLines, BoxLeft | BoxBottom);
+    EXPECT_FALSE(cells[1].shade.isValid());
+    // The cell is drawn before its text, so the shade never hides it.
+    const auto& ops = canvas.document().page(1).ops;
+    ASSERT_TRUE(std::holds_alternative<CellOp>(ops[0]));
+    ASSERT_TRUE(std::holds_alternative<TextOp>(ops[1]));
+}
+
+TEST(PageCanvas, FontsAndLines)
+{
+    PageCanvas canvas;
+    FontSpec role;
+    role.name = "Arial";
+    role.size = 14;
+    role.bold = role.italic = true;
+    role.color = QColor(0, 0, 128);
+    canvas.AssignFont(role);
+    canvas.Print("Title");
+    canvas.SetFont("Arial", 8);
+    canvas.Print("plain");
+    canvas.SetPen(Qt::red, 2);
+    canvas.MoveTo(0.5, 2.0);
+    canvas.LineTo(7.5, 2.0);
+    const auto& doc = canvas.document();
+    EXPECT_EQ(doc.font(textOn(canvas, "Title").font), role);
+    const FontSpec plain = doc.font(textOn(canvas, "plain").font);
+    EXPECT_FALSE(plain.bold || plain.italic);
+    EXPECT_EQ(plain.color, QColor(Qt::black));
+    const auto lines = doc.lines(1);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(lines[0].x1, 0.5);
+    EXPECT_DOUBLE_EQ(lines[0].x2, 7.5);
+    EXPECT_DOUBLE_EQ(lines[0].width, 2);
+    EXPECT_EQ(lines[0].color, QColor(Qt::red));
+}
+
+TEST(PageCanvas, PicturesAreStretchedIntoTheirRectangle)
+{
+    QPicture picture;
+    {
+        QPainter p(&picture);
+        p.drawRect(0, 0, 300, 200);
+    }
+    PageCanvas canvas;
+    canvas.DrawPicture(picture, 1.0, 2.0, 7.0, 6.0);
+    const auto pictures = canvas.document().pictures(1);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].rect, QRectF(1.0, 2.0, 6.0, 4.0));
+    EXPECT_THROW(canvas.DrawPicture(QPicture(), 1, 1, 2, 2), std::invalid_argument);
+    EXPECT_THROW(canvas.DrawPicture(picture, 1, 1, 1, 2), std::invalid_argument);
+}
+
+TEST(PageCanvas, AbortEndsTheRoutineAtTheNextPageOperation)
+{
+    using Op = std::function<void(PageCanvas&)>;
+    const Op ops[] = {
+        [](PageCanvas& c) { c.Print("x"); },
+        [](PageCanvas& c) { c.PrintLine("x"); },
+        [](PageCanvas& c) { c.NewLine(); },
+        [](PageCanvas& c) { c.NewPage(); },
+        [](PageCanvas& c) { c.LineTo(1, 1); },
+        [](PageCanvas& c) { c.PrintTab("x"); },
+    };
+    for (const Op& op : ops) {
+        PageCanvas canvas;
+        canvas.Print("before");
+        canvas.Abort();
+        EXPECT_TRUE(canvas.Aborted());
+        EXPECT_EQ(canvas.LinesLeft(), canvas.LinesLeft()); // queries still answer
+        EXPECT_THROW(op(canvas), ReportAborted);
+        EXPECT_EQ(canvas.document().texts(1), QStringList {"before"});
+        EXPECT_EQ(canvas.CurrentPage(), 1);
+    }
+}
+
+TEST(PageCanvas, PageHeaderAndFooterEvents)
+{
+    PageCanvas canvas;
+    QStringList events;
+    canvas.setPageHeaderEvent([&](ReportCanvas& c) {
+        events << QString("header %1").arg(c.CurrentPage());
+        c.PrintLeft(QString("Page %1").arg(c.CurrentPage()), 7.0);
+    });
+    canvas.setPageFooterEvent(
+        [&](ReportCanvas& c) { events << QString("footer %1").arg(c.CurrentPage()); });
+    canvas.beginReport();
+    canvas.Print("body");
+    canvas.NewPage();
+    canvas.NewPage();
+    canvas.endReport();
+    const QStringList expected {
+        "header 1", "footer 1", "header 2", "footer 2", "header 3", "footer 3"};
+    EXPECT_EQ(events, expected);
+    EXPECT_NE(canvas.document().findText(3, "Page 3"), nullptr);
+}
+
+TEST(FontResolver, MapsReportFacesToInstalledOnes)
+{
+    struct Case {
+        QString requested, expected;
+    } cases[] = {
+        {"Arial", "Liberation Sans"},
+        {"arial", "Liberation Sans"},
+        {"Times New Roman", "Liberation Serif"},
+        {"MS Sans Serif", "Liberation Sans"},
+        {"Courier New", "Liberation Mono"},
+        {"Liberation Serif", "Liberation Serif"},
+        {"No Such Face 123", "Liberation Sans"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FontResolver::resolveFamily(c.requested), c.expected)
+            << c.requested.toStdString();
+}
+
+TEST(FontResolver, MeasurementDoesNotDependOnTheFaceName)
+{
+    // Arial and its metric twin measure alike; an unknown face measures as the fallback.
+    PageCanvas a, b, c;
+    a.SetFont("Arial", 10);
+    b.SetFont("Liberation Sans", 10);
+    c.SetFont("No Such Face 123", 10);
+    const QString text = "Portfolio Performance 1,234.56";
+    EXPECT_DOUBLE_EQ(a.TextWidth(text), b.TextWidth(text));
+    EXPECT_DOUBLE_EQ(a.TextWidth(text), c.TextWidth(text));
+    PageCanvas serif;
+    serif.SetFont("Times New Roman", 10);
+    EXPECT_NE(serif.TextWidth(text), a.TextWidth(text));
+}

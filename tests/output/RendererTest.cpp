@@ -1,0 +1,190 @@
+#include "output/Renderer.h"
+#include "output/PageCanvas.h"
+#include "output/PdfRenderer.h"
+#include "output/PngRenderer.h"
+#include "output/PrinterRenderer.h"
+#include "output/ReportPreview.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QSpinBox>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Three portrait pages: a title, a table with boxed and shaded cells, a rule.
+PageDocument sampleDocument(PaperSize paper = PaperSize::Letter)
+{
+    PageCanvas canvas(paper);
+    canvas.SetMarginTop(0.5);
+    canvas.SetMarginLeft(0.5);
+    for (int page = 1; page <= 3; ++page) {
+        if (page > 1)
+            canvas.NewPage();
+        canvas.ClearTabs();
+        canvas.SetTab(4.25, Justify::Center);
+        canvas.SetFont("Arial", 14);
+        canvas.SetBold(true);
+        canvas.PrintLine(QString("\tSample Report Page %1").arg(page));
+        canvas.SetFont("Arial", 10);
+        canvas.ClearTabs();
+        canvas.SetTab(0.5, Justify::Left, 3.0, 5, BoxAll, 20);
+        canvas.SetTab(3.5, Justify::Right, 1.5, 5, BoxAll, 0);
+        canvas.PrintLine("\tTotals:\t$1,250.00");
+        canvas.MoveTo(0.5, canvas.YPos());
+        canvas.LineTo(8.0, canvas.YPos());
+    }
+    return canvas.takeDocument();
+}
+
+QString pdfText(const QString& pdf)
+{
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString pdfInfo(const QString& pdf)
+{
+    QProcess p;
+    p.start("pdfinfo", {pdf});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int darkPixels(const QImage& image, const QRect& area)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                ++n;
+    return n;
+}
+
+} // namespace
+
+TEST(PdfRenderer, WritesEveryPageWithItsText)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("sample.pdf");
+    PdfRenderer::write(sampleDocument(), path, "Sample");
+    const QString text = pdfText(path);
+    const QStringList pages = text.split('\f', Qt::SkipEmptyParts);
+    ASSERT_GE(pages.size(), 3);
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_TRUE(pages[n - 1].contains(QString("Sample Report Page %1").arg(n)));
+        EXPECT_TRUE(pages[n - 1].contains(QRegularExpression("Totals:\\s+\\$1,250\\.00")));
+    }
+    const QString info = pdfInfo(path);
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+3")));
+    EXPECT_TRUE(info.contains("612 x 792")) << info.toStdString(); // Letter in points
+}
+
+TEST(PdfRenderer, A4AndLandscapePages)
+{
+    PageCanvas canvas(PaperSize::A4, Orientation::Landscape);
+    canvas.PrintLine("Landscape A4");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a4.pdf");
+    PdfRenderer::write(canvas.document(), path);
+    const QString info = pdfInfo(path);
+    EXPECT_TRUE(info.contains(QRegularExpression("84[12](\\.\\d+)? x 595"))) << info.toStdString();
+    EXPECT_TRUE(pdfText(path).contains("Landscape A4"));
+}
+
+TEST(PdfRenderer, UnwritableFileIsAClearError)
+{
+    try {
+        PdfRenderer::write(sampleDocument(), "/nonexistent-dir/x/report.pdf");
+        FAIL() << "no error";
+    } catch (const RenderError& e) {
+        EXPECT_TRUE(e.message().contains("/nonexistent-dir/x/report.pdf"));
+    }
+}
+
+TEST(PngRenderer, OnePicturePerPageWithTheTextInk)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath("pages");
+    const QStringList files = PngRenderer::write(sampleDocument(), out, 100);
+    ASSERT_EQ(files.size(), 3);
+    EXPECT_TRUE(files[0].endsWith("page-001.png"));
+    const QImage page(files[2]);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(page.size(), QSize(850, 1100));
+    // Ink where the title sits (around 4.25 in, 0.7 in) and none in the far corner.
+    EXPECT_GT(darkPixels(page, QRect(300, 50, 250, 30)), 50);
+    EXPECT_EQ(darkPixels(page, QRect(700, 1000, 100, 80)), 0);
+    // The 20 % shade of the first cell is light grey, not white.
+    const QRgb shade = page.pixel(300, 90);
+    EXPECT_LT(qGray(shade), 250);
+}
+
+TEST(PngRenderer, UnwritableDirectoryIsAClearError)
+{
+    EXPECT_THROW(PngRenderer::write(sampleDocument(), "/proc/merivane-no"), RenderError);
+}
+
+TEST(PrinterRenderer, MissingPrinterIsAClearError)
+{
+    try {
+        PrinterRenderer::print(sampleDocument(), "No Such Printer 42");
+        FAIL() << "no error";
+    } catch (const RenderError& e) {
+        EXPECT_EQ(e.message(), "The printer \"No Such Printer 42\" is not installed.");
+    }
+}
+
+TEST(ReportPreview, NavigatesPagesAndZooms)
+{
+    ReportPreview preview(sampleDocument());
+    preview.show();
+    EXPECT_EQ(preview.windowTitle(), "Report Preview");
+    EXPECT_EQ(preview.currentPage(), 1);
+    EXPECT_DOUBLE_EQ(preview.zoom(), 1.0);
+    auto* next = preview.findChild<QAction*>("actNextPage");
+    auto* last = preview.findChild<QAction*>("actLastPage");
+    auto* first = preview.findChild<QAction*>("actFirstPage");
+    auto* prev = preview.findChild<QAction*>("actPreviousPage");
+    auto* pageBox = preview.findChild<QSpinBox*>("spnPage");
+    ASSERT_TRUE(next && last && first && prev && pageBox);
+    EXPECT_FALSE(prev->isEnabled());
+    struct Step {
+        QAction* action;
+        int page;
+    } steps[] = {{next, 2}, {next, 3}, {prev, 2}, {last, 3}, {first, 1}};
+    for (const Step& s : steps) {
+        s.action->trigger();
+        EXPECT_EQ(preview.currentPage(), s.page);
+        EXPECT_EQ(pageBox->value(), s.page);
+    }
+    pageBox->setValue(3);
+    EXPECT_EQ(preview.currentPage(), 3);
+    EXPECT_FALSE(next->isEnabled());
+
+    // 100 % is the page at 96 pixels per inch.
+    auto* view = preview.findChild<QLabel*>("pageView");
+    EXPECT_EQ(view->pixmap().size(), QSize(816, 1056));
+    preview.findChild<QAction*>("actZoomIn")->trigger();
+    EXPECT_DOUBLE_EQ(preview.zoom(), 1.25);
+    EXPECT_EQ(view->pixmap().width(), 1020);
+    preview.findChild<QAction*>("actZoomOut")->trigger();
+    EXPECT_DOUBLE_EQ(preview.zoom(), 1.0);
+    preview.findChild<QAction*>("actZoomFit")->trigger();
+    EXPECT_LT(preview.zoom(), 4.0);
+}
+
+TEST(ReportPreview, SavesAsPdf)
+{
+    QTemporaryDir dir;
+    ReportPreview preview(sampleDocument());
+    preview.savePdf(dir.filePath("saved.pdf"));
+    EXPECT_TRUE(pdfText(dir.filePath("saved.pdf")).contains("Sample Report Page 3"));
+}
