@@ -1,0 +1,78 @@
+#include "AppTestSupport.h"
+
+#include "output/SettingsStore.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(config.isValid());
+        qputenv("MERIVANE_CONFIG_DIR", config.path().toUtf8());
+        env.messages = log.hooks();
+        env.runModal = [](QDialog&) {};
+        env.exitSteps = [this] { steps.append("exit steps"); };
+        env.exitProgram = [this] { steps.append("end"); };
+    }
+    void TearDown() override { qunsetenv("MERIVANE_CONFIG_DIR"); }
+
+    QTemporaryDir config;
+    MessageLog log;
+    QStringList steps;
+    ShellEnvironment env;
+};
+
+} // namespace
+
+TEST_F(MainWindow, CloseBoxRunsTheExitStepsButFileExitDoesNot)
+{
+    {
+        TfrmMain main(env);
+        main.show();
+        main.action("Exit1")->trigger();
+        EXPECT_EQ(steps, QStringList({"end"}));
+        EXPECT_TRUE(main.isVisible());
+    }
+    steps.clear();
+    TfrmMain main(env);
+    main.show();
+    main.close();
+    EXPECT_EQ(steps, QStringList({"exit steps", "end"}));
+}
+
+TEST_F(MainWindow, PlacementIsStoredPerUser)
+{
+    {
+        TfrmMain main(env);
+        main.show();
+        main.setGeometry(40, 50, 600, 420);
+        main.close();
+    }
+    const SettingsStore store;
+    const auto placement = store.readPlacement(TfrmMain::settingsSection());
+    ASSERT_TRUE(placement.has_value());
+    EXPECT_EQ(placement->normalGeometry.size(), QSize(600, 420));
+
+    TfrmMain again(env);
+    again.show();
+    EXPECT_EQ(again.size(), QSize(600, 420));
+}
+
+TEST_F(MainWindow, StatusBarHasThreePanelsWithTheBanner)
+{
+    TfrmMain main(env);
+    main.show();
+    const QList<QLabel*> panels = main.statusBar()->findChildren<QLabel*>();
+    ASSERT_EQ(panels.size(), 3);
+    EXPECT_EQ(panels[0]->width(), 180);
+    EXPECT_EQ(panels[1]->width(), 50);
+    EXPECT_EQ(panels[2]->width(), 50);
+    EXPECT_EQ(panels[0]->text(), "BRENVOX Merivane");
+}
