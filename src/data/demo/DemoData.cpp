@@ -254,8 +254,9 @@ Person Generator::writePerson(const Person& base, int dependentId, const QString
     const QString mi = rng_.chance(0.7) ? QString(QChar('A' + rng_.below(26))) : QString();
     p.fullName = mi.isEmpty() ? first + ' ' + lastName_ : first + ' ' + mi + ". " + lastName_;
     const bool child = relationship == "Son" || relationship == "Daughter";
-    const QDate dob(child ? rng_.range(1985, 2012) : rng_.range(1938, 1985), rng_.range(1, 12),
-        rng_.range(1, 28));
+    const int birthYear = child ? rng_.range(1985, 2012) : rng_.range(1938, 1985);
+    const int birthMonth = rng_.range(1, 12);
+    const QDate dob(birthYear, birthMonth, rng_.range(1, 28));
     QStringList tagList;
     for (int k = rng_.range(0, 3); k > 0; --k) {
         const QString tag = rng_.pick(tags());
@@ -538,25 +539,32 @@ void Generator::writeOtherAsset(const Person& p, int seq)
     const QDate acquired = randomDate(asOf_.addYears(-20), asOf_.addDays(-30));
     const double value
         = loan ? 0.0 : (property ? rng_.range(150, 900) * 1000.0 : rng_.range(5, 800) * 100.0);
-    const QVariant owed = loan         ? QVariant(rng_.range(50, 3000) * 100.0)
-        : property && rng_.chance(0.5) ? QVariant(cents(value * 0.4))
-                                       : QVariant();
-    const int term = cd ? 12 * rng_.range(1, 5) : (loan ? 12 * rng_.range(5, 30) : 0);
+    const int term = cd ? 12 * rng_.range(1, 5) : (loan ? 12 * (type == "Mortgage" ? 30 : 5) : 0);
+    const double rate = cd || loan ? rng_.range(150, 750) / 100.0 : 0.0;
+    QVariant owed;
+    if (loan)
+        owed = type == "Mortgage" ? rng_.range(500, 5000) * 100.0 : rng_.range(50, 400) * 100.0;
+    else if (property && rng_.chance(0.5))
+        owed = cents(value * 0.4);
+    // Level monthly payment of a loan over its term.
+    const double monthlyRate = rate / 1200.0;
+    const double payment = loan
+        ? cents(owed.toDouble() * monthlyRate / (1.0 - std::pow(1.0 + monthlyRate, -term)))
+        : 0.0;
     const QString bank = property ? QString() : rng_.pick(banks());
     const QString iclass = loan ? "Liability" : property ? "Real Estate" : "Cash";
     out(DemoTable::OAssets)
         .append({p.clientId, p.dependentId, seq, QString::number(rng_.range(100000, 99999999)),
             acquired, type, rng_.chance(0.5) ? "Joint" : "Individual", value, businessDay(asOf_),
             term ? QVariant(acquired.addMonths(term)) : QVariant(),
-            loan ? QVariant("Monthly") : QVariant(),
-            loan ? QVariant(cents(owed.toDouble() / 60)) : QVariant(),
-            loan ? QVariant(cents(owed.toDouble() / 5)) : QVariant(), owed,
-            term ? QVariant(term) : QVariant(), orEmpty(bank),
-            cd || loan ? QVariant(rng_.range(150, 750) / 100.0) : QVariant(),
+            loan ? QVariant("Monthly") : QVariant(), loan ? QVariant(payment) : QVariant(),
+            loan ? QVariant(payment * 12) : QVariant(), owed, term ? QVariant(term) : QVariant(),
+            orEmpty(bank), rate > 0 ? QVariant(rate) : QVariant(),
             p.spouseName.isEmpty() ? QVariant() : QVariant(p.spouseName), QVariant(),
             property ? QVariant(street_) : QVariant(), property ? QVariant(city_) : QVariant(),
             property ? QVariant(state_) : QVariant(), property ? QVariant(zip_) : QVariant(),
-            orEmpty(plusFour_), QVariant(), "A", orEmpty(rng_.pick(notes)), iclass});
+            property ? orEmpty(plusFour_) : QVariant(), QVariant(), "A", orEmpty(rng_.pick(notes)),
+            iclass});
 }
 
 void Generator::writePrices()

@@ -4,6 +4,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -255,7 +256,12 @@ TableWriter::TableWriter(
     d->db.setFileName(dbPath);
     if (!d->db.open(QIODevice::ReadWrite | QIODevice::Truncate))
         d->fail(QStringLiteral("cannot create the table: %1").arg(d->db.errorString()));
-    QFile::remove(d->mbPath());
+    // Tables with memo or blob fields always come with their blob file.
+    if (std::any_of(
+            fields_.begin(), fields_.end(), [](const FieldInfo& f) { return isBlobType(f.type); }))
+        openBlobFile();
+    else
+        QFile::remove(d->mbPath());
 }
 
 TableWriter::~TableWriter()
@@ -446,17 +452,21 @@ void TableWriter::writeBlob(const FieldInfo& f, char* out, const QVariant& v)
     putLe16(tail + 8, 1);
 }
 
+void TableWriter::openBlobFile()
+{
+    QFile& mb = d->mb;
+    mb.setFileName(d->mbPath());
+    if (!mb.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        d->fail(QStringLiteral("cannot create: %1").arg(mb.errorString()), mb.fileName());
+    QByteArray header(kMbChunk, '\0');
+    putLe16(header.data() + 1, 1); // the header block is one chunk long
+    if (mb.write(header) != header.size())
+        d->fail(QStringLiteral("cannot write: %1").arg(mb.errorString()), mb.fileName());
+}
+
 qint64 TableWriter::storeBlob(const QByteArray& data)
 {
     QFile& mb = d->mb;
-    if (!mb.isOpen()) {
-        mb.setFileName(d->mbPath());
-        if (!mb.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            d->fail(QStringLiteral("cannot create: %1").arg(mb.errorString()), mb.fileName());
-        QByteArray header(kMbChunk, '\0');
-        putLe16(header.data() + 1, 1); // the header block is one chunk long
-        mb.write(header);
-    }
     const qint64 offset = mb.pos();
     const qint64 chunks = (9 + data.size() + kMbChunk - 1) / kMbChunk;
     if (offset + chunks * kMbChunk > 0xffffff00LL || chunks > 0xffff)

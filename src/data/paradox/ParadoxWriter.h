@@ -22,7 +22,8 @@ struct WriterOptions {
 // Field sizes: alpha and bytes take their width (1..255); BCD takes its
 // number of decimals (0..32); memos and blobs take their bytes in the record
 // (11..250, default 60), of which all but the last 10 hold the start of the
-// text, so short memos need no .MB file. Other types have fixed sizes and a
+// text, so short memos need no room in the .MB file. A table with memo or
+// blob fields always gets a .MB file. Other types have fixed sizes and a
 // size of 0 means the type's own.
 class TableWriter {
 public:
@@ -49,6 +50,7 @@ public:
 private:
     void encodeField(size_t index, const QVariant& value);
     void writeBlob(const FieldInfo& field, char* out, const QVariant& value);
+    void openBlobFile();
     qint64 storeBlob(const QByteArray& data);
     void flushBlock();
     int headerSize() const;
