@@ -56,3 +56,83 @@ QFont FontResolver::toQFont(const FontSpec& spec)
     font.setStyleStrategy(QFont::PreferOutline);
     return font;
 }
+
+#include <QImage>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
+
+const QPaintDevice* deviceAt(double dpi)
+{
+    static QHash<int, QImage*> devices;
+    const int key = int(std::lround(dpi));
+    QImage*& image = devices[key];
+    if (!image) {
+        image = new QImage(1, 1, QImage::Format_RGB32);
+        const int dpm = int(std::lround(dpi / 0.0254));
+        image->setDotsPerMeterX(dpm);
+        image->setDotsPerMeterY(dpm);
+    }
+    return image;
+}
+
+// Text the pair cache measures exactly: Latin-1, and no three-letter ligatures.
+bool pairMeasurable(QStringView text)
+{
+    for (QChar c : text) {
+        if (c.unicode() >= 256 || c.unicode() < 32)
+            return false;
+    }
+    return !text.contains(u"ff");
+}
+
+} // namespace
+
+TextMeasure::TextMeasure(const FontSpec& spec, double dpi)
+    : m_metrics(FontResolver::toQFont(spec), deviceAt(dpi))
+    , m_advances(256, kUnknown)
+{
+}
+
+double TextMeasure::shapedWidth(QStringView text) const
+{
+    return m_metrics.horizontalAdvance(text.toString());
+}
+
+double TextMeasure::advance(char16_t c) const
+{
+    double& a = m_advances[c];
+    if (std::isnan(a))
+        a = shapedWidth(QStringView(&c, 1));
+    return a;
+}
+
+double TextMeasure::pairCorrection(char16_t a, char16_t b) const
+{
+    if (m_pairs.empty())
+        m_pairs.assign(65536, kUnknown);
+    double& p = m_pairs[size_t(a) << 8 | b];
+    if (std::isnan(p)) {
+        const char16_t pair[2] = {a, b};
+        p = shapedWidth(QStringView(pair, 2)) - advance(a) - advance(b);
+    }
+    return p;
+}
+
+double TextMeasure::width(QStringView text) const
+{
+    if (!pairMeasurable(text))
+        return shapedWidth(text);
+    double w = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        w += advance(c);
+        if (i > 0)
+            w += pairCorrection(text[i - 1].unicode(), c);
+    }
+    return w;
+}

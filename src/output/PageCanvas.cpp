@@ -2,27 +2,12 @@
 
 #include "output/FontResolver.h"
 
-#include <QImage>
-
 #include <cmath>
 #include <stdexcept>
 
 namespace {
 
 constexpr double kEps = 1e-9;
-
-// The device the layout is measured on: fixed resolution, independent of the screen.
-const QPaintDevice* measureDevice()
-{
-    static const QImage image = [] {
-        QImage img(1, 1, QImage::Format_RGB32);
-        const int dpm = int(std::lround(PageCanvas::kMeasureDpi / 0.0254));
-        img.setDotsPerMeterX(dpm);
-        img.setDotsPerMeterY(dpm);
-        return img;
-    }();
-    return &image;
-}
 
 QColor blend(const QColor& color, int percent)
 {
@@ -63,7 +48,12 @@ Page& PageCanvas::currentPage()
 void PageCanvas::fontChanged()
 {
     m_fontIndex = m_doc.fontIndex(m_font);
-    m_metrics = std::make_unique<QFontMetricsF>(FontResolver::toQFont(m_font), measureDevice());
+    if (m_measures.size() <= size_t(m_fontIndex))
+        m_measures.resize(size_t(m_fontIndex) + 1);
+    auto& measure = m_measures[size_t(m_fontIndex)];
+    if (!measure)
+        measure = std::make_unique<TextMeasure>(m_font, kMeasureDpi);
+    m_measure = measure.get();
     if (m_fresh)
         homeCursor();
 }
@@ -115,7 +105,7 @@ void PageCanvas::endReport()
 
 double PageCanvas::TextWidth(const QString& text) const
 {
-    return m_metrics->horizontalAdvance(text) / kMeasureDpi;
+    return m_measure->width(text) / kMeasureDpi;
 }
 
 QString PageCanvas::FitText(const QString& text, double width) const
@@ -153,8 +143,8 @@ void PageCanvas::addCell(const TabStop& stop)
 {
     if (stop.width <= 0 || (stop.boxLines == 0 && stop.shade <= 0))
         return;
-    const double ascent = m_metrics->ascent() / kMeasureDpi;
-    const double descent = m_metrics->descent() / kMeasureDpi;
+    const double ascent = m_measure->ascent() / kMeasureDpi;
+    const double descent = m_measure->descent() / kMeasureDpi;
     const double lead = (LineHeight() - ascent - descent) / 2;
     const double bottom = m_y + descent + lead;
     CellOp cell;

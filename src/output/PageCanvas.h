@@ -3,7 +3,7 @@
 #include "output/PageDocument.h"
 #include "output/ReportCanvas.h"
 
-#include <QFontMetricsF>
+#include "output/FontResolver.h"
 
 #include <array>
 #include <memory>
@@ -125,7 +125,8 @@ private:
 
     FontSpec m_font;
     int m_fontIndex = 0;
-    std::unique_ptr<QFontMetricsF> m_metrics;
+    const TextMeasure* m_measure = nullptr;
+    std::vector<std::unique_ptr<TextMeasure>> m_measures; // by font index
 
     std::vector<TabStop> m_tabs;
     std::array<std::optional<std::vector<TabStop>>, 10> m_savedTabs;

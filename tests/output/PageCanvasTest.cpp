@@ -440,3 +440,22 @@ TEST(FontResolver, MeasurementDoesNotDependOnTheFaceName)
     serif.SetFont("Times New Roman", 10);
     EXPECT_NE(serif.TextWidth(text), a.TextWidth(text));
 }
+
+TEST(TextMeasure, CachedWidthsEqualTheShaper)
+{
+    const QString texts[] = {"Totals:", "$1,250.00", "AVAWAY To", "Variable Annuity Update",
+        "office fluffy affine", "Zürich Société", "(1,234.5678)", "W. A. Yates & Co.", "", "Ωmega"};
+    for (const char* face : {"Arial", "Times New Roman", "Courier New"}) {
+        for (bool bold : {false, true}) {
+            FontSpec spec;
+            spec.name = face;
+            spec.size = 9;
+            spec.bold = bold;
+            const TextMeasure measure(spec, PageCanvas::kMeasureDpi);
+            for (const QString& t : texts) {
+                EXPECT_NEAR(measure.width(t), measure.shapedWidth(t), 0.01)
+                    << face << " " << t.toStdString();
+            }
+        }
+    }
+}
