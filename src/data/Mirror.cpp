@@ -69,25 +69,26 @@ const char* sqlType(Kind kind)
     }
 }
 
-// "YYYY-MM-DD" without going through QString for ordinary years.
+// "YYYY-MM-DD" without going through QString; years before 1 get a sign.
 int isoDate(const QDate& d, char* out)
 {
-    const int y = d.year();
-    if (y < 1 || y > 9999) {
-        const QByteArray s = d.toString(Qt::ISODate).toLatin1();
-        memcpy(out, s.constData(), s.size());
-        return int(s.size());
+    int y = d.year();
+    int at = 0;
+    if (y < 0) {
+        out[at++] = '-';
+        y = -y;
     }
-    const auto put = [&](int at, int value, int width) {
+    const auto put = [&](int value, int width) {
         for (int i = width - 1; i >= 0; --i, value /= 10)
             out[at + i] = char('0' + value % 10);
+        at += width;
     };
-    put(0, y, 4);
-    out[4] = '-';
-    put(5, d.month(), 2);
-    out[7] = '-';
-    put(8, d.day(), 2);
-    return 10;
+    put(y, y > 9999 ? 5 : 4);
+    out[at++] = '-';
+    put(d.month(), 2);
+    out[at++] = '-';
+    put(d.day(), 2);
+    return at;
 }
 
 QByteArray isoTime(const QTime& t)
