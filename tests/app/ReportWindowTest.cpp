@@ -1,0 +1,182 @@
+#include "AppTestSupport.h"
+
+#include "app/ReportWindow.h"
+#include "output/ReportCanvas.h"
+#include "output/ReportPreview.h" // ReportSystem.h needs it complete
+#include "output/ReportSystem.h"
+#include "output/SettingsStore.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QProcess>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+// A small report window as a real report would write one.
+class SampleReport : public ReportWindow {
+public:
+    explicit SampleReport(QString pdf)
+        : ReportWindow("Sample Report")
+        , pdf_(std::move(pdf))
+    {
+        chkTotals = new QCheckBox("Totals", body());
+        auto* layout = new QVBoxLayout(body());
+        layout->addWidget(chkTotals);
+    }
+
+    QCheckBox* chkTotals;
+    QStringList warningsToAdd;
+    bool sawStatus = false;
+    int printed = 0;
+
+    void printReport(ReportCanvas& canvas) override
+    {
+        ++printed;
+        sawStatus = jobStatus() != nullptr;
+        canvas.PrintLine(chkTotals->isChecked() ? "Sample body with totals" : "Sample body");
+        for (const QString& w : warningsToAdd)
+            services().warningList->append(w);
+    }
+    QString settingsSection() const override { return "Sample Report"; }
+
+protected:
+    bool collectsWarnings() const override { return true; }
+    void readSettings(const SettingsStore& store, const QString& section) override
+    {
+        chkTotals->setChecked(store.readBool(section, "chkTotals.Checked", false));
+    }
+    void writeSettings(SettingsStore& store, const QString& section) override
+    {
+        store.writeBool(section, "chkTotals.Checked", chkTotals->isChecked());
+    }
+    void configureJob(ReportSystem& job) override
+    {
+        job.setShowErrors(false);
+        const QString file = pdf_;
+        job.setDestinationChooser([file](const ReportSetupChoice& initial) {
+            ReportSetupChoice c = initial;
+            c.destination = ReportDestination::File;
+            c.fileName = file;
+            return std::optional<ReportSetupChoice>(c);
+        });
+    }
+
+private:
+    QString pdf_;
+};
+
+QString pdfText(const QString& path)
+{
+    QProcess p;
+    p.start("pdftotext", {"-layout", path, "-"});
+    p.waitForFinished(20000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class ReportWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        qputenv("MERIVANE_CONFIG_DIR", dir.path().toUtf8());
+        saved = ReportWindow::services();
+        ReportWindow::Services& s = ReportWindow::services();
+        s = {};
+        s.warningList = &warnings;
+        s.aboutReportLines = &about;
+        s.showError = [this](QWidget*, const QString& t) { errors.append(t); };
+        s.showWarnings = [this](ReportWindow& w) { opened.append("warnings:" + w.windowTitle()); };
+        s.showAboutReport = [this](ReportWindow&) { opened.append("about"); };
+    }
+    void TearDown() override
+    {
+        ReportWindow::services() = saved;
+        closeTopLevels();
+        qunsetenv("MERIVANE_CONFIG_DIR");
+    }
+    QString pdf() const { return dir.filePath("sample.pdf"); }
+
+    QTemporaryDir dir;
+    ReportWindow::Services saved;
+    QStringList warnings, about, errors, opened;
+};
+
+} // namespace
+
+TEST_F(ReportWindowTest, PrintRunsTheJobUnderTheStatusWindow)
+{
+    auto* w = new SampleReport(pdf());
+    w->show();
+    w->chkTotals->setChecked(true);
+    w->cmdPrintClick();
+    EXPECT_EQ(w->printed, 1);
+    EXPECT_TRUE(w->sawStatus);
+    EXPECT_TRUE(pdfText(pdf()).contains("Sample body with totals"));
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(w->jobStatus(), nullptr); // the status lives for one job
+}
+
+TEST_F(ReportWindowTest, WarningIconFollowsTheLastJob)
+{
+    auto* w = new SampleReport(pdf());
+    w->show();
+    EXPECT_FALSE(w->warningIcon()->isVisible());
+    EXPECT_EQ(w->warningIcon()->toolTip(), "You have warnings, click to view.");
+    warnings = {"left over from another report\r\n"};
+    w->warningsToAdd = {"Investment class unassigned for Fund A Account Number: 12\r\n"};
+    w->cmdPrintClick();
+    EXPECT_EQ(warnings, w->warningsToAdd);
+    EXPECT_TRUE(w->warningIcon()->isVisible());
+    w->warningIcon()->click();
+    EXPECT_EQ(opened, QStringList({"warnings:Sample Report"}));
+
+    w->warningsToAdd.clear();
+    w->cmdPrintClick();
+    EXPECT_TRUE(warnings.isEmpty());
+    EXPECT_FALSE(w->warningIcon()->isVisible());
+}
+
+TEST_F(ReportWindowTest, SettingsAreReadOnShowAndWrittenOnClose)
+{
+    auto* first = new SampleReport(pdf());
+    first->show();
+    EXPECT_FALSE(first->chkTotals->isChecked());
+    first->chkTotals->setChecked(true);
+    first->setGeometry(30, 40, 520, 360);
+    first->close();
+
+    const SettingsStore store;
+    EXPECT_TRUE(store.readBool("Sample Report", "chkTotals.Checked", false));
+    auto* second = new SampleReport(pdf());
+    second->show();
+    EXPECT_TRUE(second->chkTotals->isChecked());
+    EXPECT_EQ(second->size(), QSize(520, 360));
+}
+
+TEST_F(ReportWindowTest, FailedJobSaysWhyAndKeepsTheWindow)
+{
+    ReportWindow::services().runJob
+        = [](ReportWindow&) { throw std::runtime_error("Table LClient.db not found in /data"); };
+    auto* w = new SampleReport(pdf());
+    w->show();
+    w->cmdPrintClick();
+    EXPECT_EQ(errors, QStringList({"Table LClient.db not found in /data"}));
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(ReportWindowTest, InformationIconOpensAboutThisReport)
+{
+    auto* w = new SampleReport(pdf());
+    w->show();
+    EXPECT_FALSE(w->infoIcon()->isVisible());
+    EXPECT_EQ(w->infoIcon()->toolTip(), "Click to view report information");
+    w->infoIcon()->click();
+    EXPECT_EQ(opened, QStringList({"about"}));
+}
