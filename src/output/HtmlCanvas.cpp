@@ -135,9 +135,12 @@ void HtmlCanvas::endReport()
     checkAbort();
     if (m_ended)
         return;
-    flushLine();
+    // A line left open is written; no empty line is added at the end.
+    if (!m_line.empty())
+        flushLine();
     fireEvent(m_footer);
-    flushLine();
+    if (!m_line.empty())
+        flushLine();
     m_ended = true;
 }
 
