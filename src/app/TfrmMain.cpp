@@ -96,7 +96,7 @@ QListWidget* makeList(const QString& name)
     list->setMovement(QListView::Static);
     list->setResizeMode(QListView::Adjust);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setUniformItemSizes(true);
+    list->setTextElideMode(Qt::ElideNone);
     return list;
 }
 
@@ -450,7 +450,7 @@ void TfrmMain::showEvent(QShowEvent* event)
         banner_->setText(QStringLiteral("BRENVOX Merivane"));
         banner_->setStyleSheet(QStringLiteral("color: white;"));
         auto* shadow = new QGraphicsDropShadowEffect(banner_);
-        shadow->setColor(Qt::darkGray);
+        shadow->setColor(QColor(90, 90, 90));
         shadow->setOffset(1, 1);
         shadow->setBlurRadius(0);
         banner_->setGraphicsEffect(shadow);
