@@ -1,5 +1,7 @@
 #include "output/EmailSettings.h"
 
+#include "core/IniFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -9,7 +11,8 @@ namespace {
 
 const QString kSection = QStringLiteral("Settings");
 
-// The file as lines, so a save can replace our keys and keep everything else.
+// The file as lines, so a save can replace our keys and keep everything else
+// (IniFile only reads).
 // Sections and keys match without regard to case.
 class IniLines {
 public:
@@ -21,12 +24,6 @@ public:
                 line.chop(1);
         if (!lines_.isEmpty() && lines_.last().isEmpty())
             lines_.removeLast();
-    }
-
-    QString value(const QString& section, const QString& key) const
-    {
-        const int at = keyLine(section, key);
-        return at < 0 ? QString() : lines_[at].section(QLatin1Char('='), 1).trimmed();
     }
 
     void setValue(const QString& section, const QString& key, const QString& value)
@@ -115,7 +112,7 @@ bool EmailSettings::exists(const QString& programDir)
 
 EmailSettings EmailSettings::load(const QString& programDir)
 {
-    const IniLines ini(readText(filePath(programDir)));
+    const IniFile ini(filePath(programDir));
     return {ini.value(kSection, QStringLiteral("Address")),
         ini.value(kSection, QStringLiteral("HostName")),
         ini.value(kSection, QStringLiteral("UserName"))};
