@@ -3,9 +3,11 @@
 #include "output/ReportStatus.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -198,4 +200,26 @@ TEST(ReportSystem, HeadlessRunWritesPdfAndPngs)
     EXPECT_FALSE(
         ReportSystem::runHeadless(aborting, options, {ReportTarget::Pdf, dir.filePath("a.pdf")}));
     EXPECT_FALSE(QFile::exists(dir.filePath("a.pdf")));
+}
+
+TEST(ReportSetupDialog, KeepsTheChosenDestinationAndPaper)
+{
+    ReportSetupChoice initial;
+    initial.destination = ReportDestination::File;
+    initial.fileName = "/tmp/report.pdf";
+    initial.paper = PaperSize::A4;
+    ReportSetupDialog dialog(initial);
+    EXPECT_EQ(dialog.windowTitle(), "Report Setup");
+    ReportSetupChoice c = dialog.choice();
+    EXPECT_EQ(c.destination, ReportDestination::File);
+    EXPECT_EQ(c.fileName, "/tmp/report.pdf");
+    EXPECT_EQ(c.paper, PaperSize::A4);
+    dialog.findChild<QRadioButton*>("rbPreview")->setChecked(true);
+    dialog.findChild<QComboBox*>("cboPaper")->setCurrentIndex(0);
+    c = dialog.choice();
+    EXPECT_EQ(c.destination, ReportDestination::Preview);
+    EXPECT_EQ(c.paper, PaperSize::Letter);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(dialog.lastProblem().isEmpty());
 }
