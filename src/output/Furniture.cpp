@@ -1,0 +1,384 @@
+#include "output/Furniture.h"
+
+#include "core/Format.h"
+#include "data/ClientDatabase.h"
+#include "data/DatabaseError.h"
+#include "data/Query.h"
+
+void ReportContext::assignFont(ReportCanvas& canvas, const QString& role) const
+{
+    canvas.AssignFont(fonts.font(role));
+}
+
+// ---- rows ----
+
+namespace {
+
+// A column the table may not have prints as empty text.
+QString field(const Query& q, const char* name)
+{
+    const int i = q.fieldIndex(QString::fromLatin1(name));
+    return i < 0 ? QString() : q.text(i);
+}
+
+} // namespace
+
+QString clientDisplayName(const ClientInfo& c)
+{
+    QString name;
+    if (!c.FirstName.isEmpty())
+        name += c.FirstName + u' ';
+    if (!c.MI.isEmpty())
+        name += c.MI + QStringLiteral(". ");
+    return name + c.LastName;
+}
+
+ClientInfo loadClient(ClientDatabase& db, int clientId, int dependentId)
+{
+    Query q(db, QStringLiteral("SELECT * FROM LClient WHERE ClientID = :P1 AND DependentID = :P2"));
+    q.bind(QStringLiteral("P1"), clientId);
+    q.bind(QStringLiteral("P2"), dependentId);
+    q.exec();
+    if (!q.next())
+        throw DatabaseError(QStringLiteral("LClient has no client %1 with dependent %2")
+                                .arg(clientId)
+                                .arg(dependentId));
+    ClientInfo c;
+    c.ClientID = clientId;
+    c.DependentID = dependentId;
+    c.FirstName = field(q, "FirstName");
+    c.MI = field(q, "MI");
+    c.LastName = field(q, "LastName");
+    c.Address1 = field(q, "Address1");
+    c.Address2 = field(q, "Address2");
+    c.City = field(q, "City");
+    c.State = field(q, "State");
+    c.ZipCode = field(q, "ZipCode");
+    c.PlusFour = field(q, "PlusFour");
+    c.AgentName = field(q, "AgentName");
+    return c;
+}
+
+BrokerInfo loadBroker(ClientDatabase& db)
+{
+    // The first row in the table's own order.
+    Query q(db, QStringLiteral("SELECT * FROM DBBrenvox.BROKERS ORDER BY rowid LIMIT 1"));
+    q.exec();
+    BrokerInfo b;
+    if (!q.next())
+        return b;
+    b.Name = field(q, "Name");
+    b.Contact = field(q, "Contact");
+    b.Address1 = field(q, "Address1");
+    b.Address2 = field(q, "Address2");
+    b.City = field(q, "City");
+    b.State = field(q, "State");
+    b.ZipCode = field(q, "ZipCode");
+    b.Phone1 = field(q, "Phone1");
+    return b;
+}
+
+AgentInfo loadAgent(ClientDatabase& db, const QString& agentName)
+{
+    Query q(db, QStringLiteral("SELECT * FROM ComAgent WHERE Name = :P1"));
+    q.bind(QStringLiteral("P1"), agentName);
+    q.exec();
+    AgentInfo a;
+    if (!q.next())
+        return a;
+    a.Name = field(q, "Name");
+    a.AgentNo = field(q, "AgentNo");
+    a.Phone1 = field(q, "Phone1");
+    return a;
+}
+
+// ---- variants ----
+
+namespace furniture {
+
+namespace {
+
+// Year to Date and the two asset allocation windows share a broker block.
+FurnitureVariant topMarginFamily(const QString& title)
+{
+    FurnitureVariant v;
+    v.title = title;
+    v.headerTopMargin = true;
+    v.brokerTopMargin = true;
+    v.brokerNewLines = 1;
+    v.agentNameWhenEmpty = true;
+    v.brokerAddress1OnlyWhenSet = true;
+    v.brokerAddress2 = true;
+    v.brokerCityComma = false;
+    return v;
+}
+
+FurnitureVariant landscape(const QString& title, double agentStop)
+{
+    FurnitureVariant v;
+    v.title = title;
+    v.landscape = true;
+    v.titleStop = 5.0;
+    v.titleStopWidth = 1.0;
+    v.agentStop = agentStop;
+    v.disclaimerReserve = 0;
+    v.disclaimerStop = 5.5;
+    return v;
+}
+
+FurnitureVariant update(const QString& title)
+{
+    FurnitureVariant v;
+    v.title = title;
+    v.titleStop = 3.5;
+    v.titleStopWidth = 1.0;
+    v.agentPhoneWhenEmpty = false;
+    v.brokerCityOnlyWithCity = true;
+    return v;
+}
+
+} // namespace
+
+FurnitureVariant YearToDate()
+{
+    FurnitureVariant v = topMarginFamily(QStringLiteral("\tYear to Date Report"));
+    v.printAddress2 = false;
+    v.contactFallsBackToAddress1 = true;
+    v.disclaimerReserve = 5;
+    return v;
+}
+
+FurnitureVariant AssetAllocation()
+{
+    FurnitureVariant v = topMarginFamily(QStringLiteral("\tAsset Allocation"));
+    v.titleRule = true;
+    v.cityLinePiecewise = true;
+    v.disclaimerReserve = 3;
+    return v;
+}
+
+FurnitureVariant CombinedAssetAllocation()
+{
+    FurnitureVariant v = AssetAllocation();
+    v.title = QStringLiteral("\tCombined Asset Allocation");
+    v.disclaimerReserve = 0;
+    return v;
+}
+
+FurnitureVariant PortfolioPerformance()
+{
+    FurnitureVariant v = landscape(QStringLiteral("\tPortfolio  Performance"), 10.0);
+    v.brokerNewLines = 1;
+    return v;
+}
+
+FurnitureVariant VariableAnnuityUpdate()
+{
+    return update(QStringLiteral("\tVariable Annuity Update"));
+}
+
+FurnitureVariant VariableLifeUpdate()
+{
+    return update(QStringLiteral("\tVariable Life Update"));
+}
+
+FurnitureVariant TaxQualification()
+{
+    return landscape(QStringLiteral("\tTax Qualification Report"), 10.25);
+}
+
+FurnitureVariant AssetReports()
+{
+    FurnitureVariant v;
+    v.disclaimerReserve = 3;
+    v.disclaimerStop = 4.0;
+    return v;
+}
+
+} // namespace furniture
+
+namespace pagebreak {
+
+PageBreakRule PortfolioPerformance()
+{
+    return {9, false, true, true, false};
+}
+
+PageBreakRule CombinedAssetAllocation()
+{
+    return {2, true, true, false, false};
+}
+
+PageBreakRule Blotter(bool nextPageNumber)
+{
+    return {7, false, false, false, nextPageNumber};
+}
+
+} // namespace pagebreak
+
+// ---- printing ----
+
+namespace {
+
+QString clientCityLine(const FurnitureVariant& v, const ClientInfo& c)
+{
+    if (!v.cityLinePiecewise)
+        return c.City + QStringLiteral(", ") + c.State + u' ' + c.ZipCode;
+    QString line;
+    if (!c.City.isEmpty())
+        line += c.City + QStringLiteral(", ");
+    line += c.State;
+    if (!c.ZipCode.isEmpty())
+        line += u' ' + c.ZipCode;
+    if (!c.PlusFour.isEmpty())
+        line += u'-' + c.PlusFour;
+    return line;
+}
+
+void printTitle(ReportCanvas& canvas, const ReportContext& ctx, const FurnitureVariant& v)
+{
+    ctx.assignFont(canvas, RoleName::ReportTitle);
+    canvas.Print(v.title);
+    if (v.titleRule) {
+        ctx.assignFont(canvas, RoleName::clientInformation);
+        const double y = canvas.YPos() + 0.02;
+        canvas.MoveTo(0.5, y);
+        canvas.LineTo(7.5, y);
+    }
+    canvas.NewLine();
+    canvas.NewLine();
+}
+
+} // namespace
+
+void PrintReportHeader(ReportCanvas& canvas, const ReportContext& ctx, const FurnitureVariant& v,
+    const ClientInfo& client, const QString& familyLine, const QStringList& extraNames)
+{
+    if (v.headerTopMargin)
+        canvas.SetMarginTop(0.5);
+    canvas.ClearTabs();
+    canvas.SetTab(v.titleStop, Justify::Center, v.titleStopWidth);
+    const bool justifySet = v.titleStopWidth == 0;
+    if (justifySet)
+        canvas.TabJustify(Justify::Center);
+    canvas.NewLine();
+    printTitle(canvas, ctx, v);
+
+    ctx.assignFont(canvas, RoleName::clientInformation);
+    QStringList lines;
+    if (!familyLine.isEmpty())
+        lines << familyLine;
+    lines << clientDisplayName(client) << extraNames << client.Address1;
+    if (v.printAddress2 && !client.Address2.isEmpty())
+        lines << client.Address2;
+    for (const QString& line : lines) {
+        canvas.Print(u'\t' + line);
+        canvas.NewLine();
+    }
+    canvas.Print(u'\t' + clientCityLine(v, client));
+    if (justifySet)
+        canvas.TabJustify(Justify::None);
+}
+
+namespace {
+
+// One line with broker text on the left and, when given, agent text on the right.
+void brokerLine(
+    ReportCanvas& canvas, const ReportContext& ctx, const QString& left, const QString* right)
+{
+    ctx.assignFont(canvas, RoleName::brokerInformation);
+    canvas.Print(u'\t' + left);
+    if (right) {
+        ctx.assignFont(canvas, RoleName::AgentInformation);
+        canvas.Print(u'\t' + *right);
+    }
+    canvas.NewLine();
+}
+
+QString brokerCityLine(const FurnitureVariant& v, const BrokerInfo& b)
+{
+    return b.City + (v.brokerCityComma ? QStringLiteral(", ") : QStringLiteral(" ")) + b.State
+        + u' ' + b.ZipCode;
+}
+
+} // namespace
+
+void PrintBrokerInfo(ReportCanvas& canvas, const ReportContext& ctx, const FurnitureVariant& v,
+    const BrokerInfo& broker, const AgentInfo& agent)
+{
+    if (v.brokerTopMargin)
+        canvas.SetMarginTop(0.5);
+    canvas.ClearTabs();
+    canvas.TabJustify(Justify::None);
+    canvas.SetTab(0.5, Justify::Left);
+    canvas.SetTab(v.agentStop, Justify::Right);
+    for (int i = 0; i < v.brokerNewLines; ++i)
+        canvas.NewLine();
+    ctx.assignFont(canvas, RoleName::AgentInformation);
+    canvas.Print(QStringLiteral("\t\tAgent / Representative"));
+    canvas.NewLine();
+
+    const bool showName = v.agentNameWhenEmpty || !agent.Name.isEmpty();
+    brokerLine(canvas, ctx, broker.Name, showName ? &agent.Name : nullptr);
+    // Year to Date moves the address up into an empty contact line.
+    const bool addressUp = v.contactFallsBackToAddress1 && broker.Contact.isEmpty();
+    const bool showPhone = v.agentPhoneWhenEmpty || !agent.Phone1.isEmpty();
+    brokerLine(canvas, ctx, addressUp ? broker.Address1 : broker.Contact,
+        showPhone ? &agent.Phone1 : nullptr);
+
+    if (!addressUp && (!v.brokerAddress1OnlyWhenSet || !broker.Address1.isEmpty()))
+        brokerLine(canvas, ctx, broker.Address1, nullptr);
+    if (v.brokerAddress2 && !broker.Address2.isEmpty())
+        brokerLine(canvas, ctx, broker.Address2, nullptr);
+    if (!v.brokerCityOnlyWithCity || !broker.City.isEmpty())
+        canvas.Print(u'\t' + brokerCityLine(v, broker));
+    canvas.NewLine();
+    canvas.Print(u'\t' + broker.Phone1);
+    canvas.TabJustify(Justify::None);
+}
+
+void PrintDisclaimer(
+    ReportCanvas& canvas, const ReportContext& ctx, const FurnitureVariant& v, bool push)
+{
+    const QDate today = ctx.today;
+    const int n = int(ctx.DisclaimerLines.size());
+    if (push) {
+        // Stops when the foot is reached, and also if a line would not move down.
+        for (int left = canvas.LinesLeft(); left > n + v.disclaimerReserve;) {
+            canvas.NewLine();
+            const int now = canvas.LinesLeft();
+            if (now >= left)
+                break;
+            left = now;
+        }
+    } else {
+        canvas.NewLine();
+        canvas.NewLine();
+    }
+    canvas.ClearTabs();
+    canvas.SetTab(v.disclaimerStop, Justify::Center, 0);
+    canvas.SetFont(QStringLiteral("Arial"), 8);
+    for (const QString& line : ctx.DisclaimerLines) {
+        canvas.Print(u'\t' + line);
+        canvas.NewLine();
+    }
+    canvas.Print(u'\t' + formatDate(QStringLiteral("mm/dd/yyyy"), today));
+}
+
+bool CheckForNewPage(ReportCanvas& canvas, const ReportContext& ctx, const FurnitureVariant& v,
+    const PageBreakRule& rule, int extraLines, const std::function<void(ReportCanvas&)>& reprint)
+{
+    int limit = rule.threshold;
+    if (rule.addDisclaimerLines)
+        limit += int(ctx.DisclaimerLines.size()) + extraLines;
+    if (canvas.LinesLeft() >= limit)
+        return false;
+    if (rule.disclaimer)
+        PrintDisclaimer(canvas, ctx, v, rule.pushDisclaimer);
+    canvas.NewPage();
+    if (rule.nextPageNumber && ctx.status)
+        ctx.status->NextPageNumber();
+    if (reprint)
+        reprint(canvas);
+    return true;
+}

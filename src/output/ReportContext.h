@@ -1,0 +1,25 @@
+#pragma once
+
+#include "output/FontRole.h"
+#include "output/ReportStatus.h"
+
+#include <QDate>
+#include <QStringList>
+
+class ClientDatabase;
+class ReportCanvas;
+
+// What a print routine needs from outside the report: the client database,
+// the window's font roles, the disclaimer lines, the status face, and today's
+// date (injected so that a report can be reproduced and tested).
+struct ReportContext {
+    ClientDatabase* database = nullptr;
+    FontRoles fonts = FontRoles::clientReport();
+    QStringList DisclaimerLines;
+    ReportStatus* status = nullptr; // may be null: nothing to tell
+    QDate today = QDate::currentDate();
+    QStringList* WarningList = nullptr; // where data problems are reported, if anywhere
+
+    void assignFont(ReportCanvas& canvas, const QString& role) const;
+    bool cancelRequested() const { return status && status->CancelRequested(); }
+};
