@@ -4,6 +4,7 @@
 #include "TAboutBox.h"
 #include "TfrmRSetup.h"
 #include "output/SettingsStore.h"
+#include "output/TfrmEmailSettings.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -17,6 +18,8 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
+
+#include <memory>
 
 using AppIcons::Glyph;
 
@@ -412,9 +415,9 @@ void TfrmMain::openAbout()
 
 void TfrmMain::openEmailSetup()
 {
-    if (!env_.emailSetup)
-        return;
-    std::unique_ptr<QDialog> dialog(env_.emailSetup());
+    // Built afresh each time and discarded when closed.
+    std::unique_ptr<QDialog> dialog(
+        env_.emailSetup ? env_.emailSetup() : new TfrmEmailSettings(env_.programDir, this));
     if (dialog)
         env_.runModal(*dialog);
 }

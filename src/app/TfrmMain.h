@@ -21,7 +21,7 @@ struct ShellEnvironment {
     ShellMessages messages = ShellMessages::standard();
     std::function<void()> exitSteps; // run when the close box closes the window
     std::function<void()> exitProgram; // File > Exit: leave the message loop at once
-    std::function<QDialog*()> emailSetup; // the e-mail settings dialog, when present
+    std::function<QDialog*()> emailSetup; // replaces the e-mail settings dialog
     std::function<void(QDialog&)> runModal = [](QDialog& d) { runModalDefault(d); };
 
     static void runModalDefault(QDialog& dialog);

@@ -118,7 +118,11 @@ TEST_F(Launcher, ShellItemsOpenTheirDialogs)
     main.runStandardItem(13);
     main.action("About1")->trigger();
     main.action("ReportSetup1")->trigger();
-    EXPECT_EQ(dialogs, QStringList({"About", "Report Setup", "About", "Report Setup"}));
+    main.runComplianceItem(4);
+    main.action("EmailSetup1")->trigger();
+    EXPECT_EQ(dialogs,
+        QStringList({"About", "Report Setup", "About", "Report Setup", "Email Settings",
+            "Email Settings"}));
 }
 
 TEST_F(Launcher, SecondOpenShowsTheNoticeAndRaisesTheWindow)
