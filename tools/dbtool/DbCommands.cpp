@@ -89,6 +89,13 @@ QString fitCell(QString text, int width, bool right)
     return right ? text.rightJustified(width) : text.leftJustified(width);
 }
 
+QString withoutTrailingSpaces(QString line)
+{
+    while (line.endsWith(u' '))
+        line.chop(1);
+    return line;
+}
+
 void dumpCsv(paradox::Table& table, FILE* out)
 {
     QStringList names;
@@ -117,7 +124,7 @@ void dumpAligned(paradox::Table& table, FILE* out)
         header += fitCell(f.name, displayWidth(f), rightAligned(f.type)) + u' ';
         rule += QString(displayWidth(f), u'-') + u' ';
     }
-    print(out, header.trimmed() + u'\n' + rule.trimmed() + u'\n');
+    print(out, withoutTrailingSpaces(header) + u'\n' + withoutTrailingSpaces(rule) + u'\n');
     qint64 rows = 0;
     while (table.next()) {
         line.clear();
@@ -125,7 +132,7 @@ void dumpAligned(paradox::Table& table, FILE* out)
             line += fitCell(cellText(table, int(i)), displayWidth(fields[i]),
                         rightAligned(fields[i].type))
                 + u' ';
-        print(out, line.trimmed() + u'\n');
+        print(out, withoutTrailingSpaces(line) + u'\n');
         ++rows;
     }
     print(out, QStringLiteral("(%1 rows)\n").arg(rows));
