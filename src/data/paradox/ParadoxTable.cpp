@@ -263,7 +263,7 @@ QByteArray Table::Impl::blobData(const FieldInfo& info, const uchar* p) const
     if (pointer == 0 && length <= quint32(inlineSize))
         return QByteArray(reinterpret_cast<const char*>(p), qsizetype(length));
     if (!blobs)
-        fail(QStringLiteral("field %1 points into a blob file that is missing").arg(info.name));
+        fail(QStringLiteral("its blob file (.MB) is missing; field %1 needs it").arg(info.name));
     return blobs->read(pointer, length);
 }
 
@@ -285,10 +285,10 @@ std::unique_ptr<Table> Table::open(const QString& dbPath, const OpenOptions& opt
     table->d->path = dbPath;
     table->d->db = std::move(source);
     table->d->header = ReaderHeader::parse(*table->d->db, dbPath, options);
-    if (table->d->header.info.hasBlobFile) {
-        const QString mbPath = findBlobFile(dbPath);
-        if (mbPath.isEmpty())
-            throw Error(dbPath, QStringLiteral("its blob file (.MB) is missing"));
+    // Short memos sit in the record, so a table may do without its .MB
+    // until a value needs it.
+    const QString mbPath = table->d->header.info.hasBlobFile ? findBlobFile(dbPath) : QString();
+    if (!mbPath.isEmpty()) {
         auto mb = ReaderSource::fromFile(mbPath, &error);
         if (!mb)
             throw Error(mbPath, QStringLiteral("cannot open: %1").arg(error));
@@ -308,9 +308,7 @@ std::unique_ptr<Table> Table::openMemory(
     table->d->path = name;
     table->d->db = ReaderSource::fromMemory(db);
     table->d->header = ReaderHeader::parse(*table->d->db, name, options);
-    if (table->d->header.info.hasBlobFile) {
-        if (mb.isNull())
-            throw Error(name, QStringLiteral("its blob file (.MB) is missing"));
+    if (table->d->header.info.hasBlobFile && !mb.isNull()) {
         table->d->blobs = std::make_unique<ReaderBlob>(ReaderSource::fromMemory(mb),
             name + QStringLiteral(" (.MB)"), table->d->header.encryption);
     }

@@ -87,9 +87,12 @@ QByteArray ReaderBlob::readSubAllocated(qint64 blockOffset, int index, quint32 l
     if (uchar(block[0]) != kSubAllocated || entry + kIndexEntry > kChunk)
         fail(QStringLiteral("bad blob pointer 0x%1")
                  .arg(quint32(blockOffset) | quint32(index), 0, 16));
+    // Index entry: start and size in 16-byte paragraphs, then the
+    // modification number and the bytes used in the last paragraph.
     const qint64 start = qint64(uchar(block[entry])) * 16;
-    const qint64 room = qint64(uchar(block[entry + 1])) * 16;
-    if (start == 0 || length > room || start + length > kChunk)
+    const qint64 paragraphs = uchar(block[entry + 1]);
+    const qint64 stored = (paragraphs - 1) * 16 + uchar(block[entry + 4]);
+    if (start == 0 || paragraphs == 0 || stored != length || start + length > kChunk)
         fail(QStringLiteral("blob %1 in the block at offset %2 does not match its record")
                  .arg(index)
                  .arg(blockOffset));

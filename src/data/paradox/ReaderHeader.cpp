@@ -150,6 +150,8 @@ int parseFields(const HeaderBytes& h, ReaderHeader& r, const QString& path)
     if (count < 1)
         throw Error(path, QStringLiteral("the table has no fields"));
     const int start = r.info.fileVersion >= 40 ? kExtendedHeader : kCommonHeader;
+    if (start + 2 * count > h.size())
+        throw Error(path, QStringLiteral("the list of %1 fields runs past the header").arg(count));
     int offset = 0;
     for (int i = 0; i < count; ++i) {
         const quint32 code = h.u8(start + 2 * i);
