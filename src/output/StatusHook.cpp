@@ -1,5 +1,8 @@
 #include "output/StatusHook.h"
 
+#include "output/ReportPreview.h" // ReportSystem.h needs it complete
+#include "output/ReportSystem.h"
+
 #include <QString>
 #include <algorithm>
 
@@ -81,4 +84,13 @@ void StatusHook::operator()(int step)
     default:
         break;
     }
+}
+
+void StatusHook::attachTo(ReportSystem& job)
+{
+    job.OverrideStatus = [this](int step, ReportSystem& running) {
+        (*this)(step);
+        if (step == 1)
+            running.setStatus(m_handed);
+    };
 }

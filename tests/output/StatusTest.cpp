@@ -1,4 +1,6 @@
 #include "output/ConsoleStatus.h"
+#include "output/ReportPreview.h" // ReportSystem.h needs it complete
+#include "output/ReportSystem.h"
 #include "output/StatusHook.h"
 #include "output/TfrmPrintStatus.h"
 #include "output/TfrmWarnings.h"
@@ -7,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -204,6 +207,32 @@ TEST(StatusHook, EachJobGetsAFreshWindow)
     hook(0);
     hook(1);
     EXPECT_EQ(static_cast<TfrmPrintStatus*>(hook.handedToJob())->PageCounter(), 1);
+}
+
+TEST(StatusHook, DrivesTheStatusOfARealJob)
+{
+    QTemporaryDir dir;
+    StatusHook hook(
+        StatusHookVariant::YearToDate, [] { return std::make_unique<TfrmPrintStatus>(); });
+    ReportSystem job;
+    hook.attachTo(job);
+    ReportSetupChoice choice;
+    choice.destination = ReportDestination::File;
+    choice.fileName = dir.filePath("job.pdf");
+    job.setDestinationChooser([&](const ReportSetupChoice&) { return choice; });
+    bool sawWindow = false;
+    job.OnPrint = [&](ReportCanvas& canvas) {
+        auto* window = dynamic_cast<TfrmPrintStatus*>(job.status());
+        sawWindow = window && window->isVisible() && window->animating();
+        canvas.PrintLine("body");
+    };
+    ASSERT_EQ(job.Execute(), ReportSystem::Result::Done) << job.errorMessage().toStdString();
+    EXPECT_TRUE(sawWindow);
+    auto* window = static_cast<TfrmPrintStatus*>(hook.current());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("lblAdditionalInfo"))->text(),
+        "Processing...Please wait.");
+    EXPECT_TRUE(window->findChild<QProgressBar*>(QStringLiteral("proGauge"))->isHidden());
 }
 
 TEST(Warnings, WindowShowsTheListUnchanged)
