@@ -154,6 +154,9 @@ void Chart::refresh()
     applyLook();
     buildSeries();
     m_chart->resize(m_size);
+    // Lay out title, axes and plot now: pictures are taken without an event loop.
+    m_chart->layout()->invalidate();
+    m_chart->layout()->activate();
 }
 
 void Chart::buildSeries()
@@ -291,6 +294,8 @@ void Chart::addCartesian(int index, const ChartSeries& s, bool& axesMade)
         values->setRange(lo, hi);
         if (valueAxisAutoMax)
             values->applyNiceNumbers();
+        if (hi - lo >= 10)
+            values->setLabelFormat(QStringLiteral("%.0f"));
         m_chart->addAxis(categories, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
         m_chart->addAxis(values, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
         values->setVisible(axesVisible);
