@@ -146,6 +146,17 @@ ReportStatus* ReportWindow::jobStatus() const
     return job_ ? job_->status() : nullptr;
 }
 
+ReportContext ReportWindow::reportContext() const
+{
+    ReportContext context;
+    context.database = services().database;
+    if (services().disclaimerLines)
+        context.DisclaimerLines = *services().disclaimerLines;
+    context.status = jobStatus();
+    context.WarningList = services().warningList;
+    return context;
+}
+
 void ReportWindow::runJobGuarded()
 {
     try {

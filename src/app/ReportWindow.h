@@ -1,5 +1,6 @@
 #pragma once
 
+#include "output/ReportContext.h"
 #include "output/ReportStatus.h"
 
 #include <QStringList>
@@ -69,6 +70,10 @@ public:
     void runReportJob();
     // The status face of the running job, for the print routine's context.
     ReportStatus* jobStatus() const;
+    // What the print routine needs from outside: the database, the disclaimer
+    // lines, the running job's status and the warning list. The window sets
+    // its own font roles.
+    ReportContext reportContext() const;
 
 protected:
     QWidget* body() const { return body_; }

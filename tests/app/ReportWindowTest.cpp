@@ -34,12 +34,15 @@ public:
     QCheckBox* chkTotals;
     QStringList warningsToAdd;
     bool sawStatus = false;
+    QStringList disclaimer;
     int printed = 0;
 
     void printReport(ReportCanvas& canvas) override
     {
         ++printed;
-        sawStatus = jobStatus() != nullptr;
+        const ReportContext context = reportContext();
+        sawStatus = context.status != nullptr && context.status == jobStatus();
+        disclaimer = context.DisclaimerLines;
         canvas.PrintLine(chkTotals->isChecked() ? "Sample body with totals" : "Sample body");
         for (const QString& w : warningsToAdd)
             services().warningList->append(w);
@@ -91,6 +94,7 @@ protected:
         s = {};
         s.warningList = &warnings;
         s.aboutReportLines = &about;
+        s.disclaimerLines = &disclaimerLines;
         s.showError = [this](QWidget*, const QString& t) { errors.append(t); };
         s.showWarnings = [this](ReportWindow& w) { opened.append("warnings:" + w.windowTitle()); };
         s.showAboutReport = [this](ReportWindow&) { opened.append("about"); };
@@ -106,6 +110,7 @@ protected:
     QTemporaryDir dir;
     ReportWindow::Services saved;
     QStringList warnings, about, errors, opened;
+    QStringList disclaimerLines = {"Not an official statement"};
 };
 
 } // namespace
@@ -118,6 +123,7 @@ TEST_F(ReportWindowTest, PrintRunsTheJobUnderTheStatusWindow)
     w->cmdPrintClick();
     EXPECT_EQ(w->printed, 1);
     EXPECT_TRUE(w->sawStatus);
+    EXPECT_EQ(w->disclaimer, disclaimerLines);
     EXPECT_TRUE(pdfText(pdf()).contains("Sample body with totals"));
     EXPECT_TRUE(errors.isEmpty());
     EXPECT_EQ(w->jobStatus(), nullptr); // the status lives for one job
