@@ -133,6 +133,22 @@ void BM_PxlibRead(benchmark::State& state)
         readWithPxlib(path, state);
 }
 
+// Our reader alone, every field of every record: the mirror's reading share.
+void BM_ReaderScan(benchmark::State& state)
+{
+    const QString path = transactionTable();
+    for (auto _ : state) {
+        auto table = paradox::Table::open(path);
+        const int fields = int(table->fields().size());
+        double sum = 0;
+        while (table->next()) {
+            for (int f = 0; f < fields; ++f)
+                sum += table->isNull(f) ? 0 : table->value(f).toDouble();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
 void BM_Mirror(benchmark::State& state)
 {
     const QString path = transactionTable();
@@ -184,6 +200,7 @@ void BM_ReopenUnchanged(benchmark::State& state)
 }
 
 BENCHMARK(BM_PxlibRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReaderScan)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Mirror)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReopenUnchanged)->Unit(benchmark::kMillisecond);
 
