@@ -1,0 +1,45 @@
+#pragma once
+
+#include "cli/CliOptions.h"
+#include "output/ReportCanvas.h"
+
+#include <QCommandLineOption>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+struct ReportContext;
+
+// One prepared run of a report: its print routine bound to the options the
+// command line gave, and the page events it wants.
+struct ReportRun {
+    std::function<void(ReportCanvas&)> print;
+    std::function<void(ReportCanvas&)> printHtml; // the HTML edition; empty: print
+    ReportCanvas::PageEvent pageHeader;
+    ReportCanvas::PageEvent pageFooter;
+};
+
+// A report merivane-report can run. Each report has one file
+// src/cli/<Name>Command.cpp with a function returning its command, listed in
+// allReportCommands() (ReportCommands.cpp).
+struct ReportCommand {
+    QString name; // what the user types: "sample", "ytd", "trade-blotter"
+    QString description; // one line for --list
+    QString title; // the document title (PDF metadata, print job, HTML title)
+    bool hasHtmlEdition = false; // accepts --html FILE
+    bool orientationOpen = false; // accepts --landscape / --portrait
+    Orientation orientation = Orientation::Portrait; // fixed, or the default when open
+    QList<QCommandLineOption> options; // the report's own flags
+
+    // Reads the report's flags into its options struct and binds the print
+    // routine to it. The context is started up: database open, disclaimer
+    // read, today set. Throws CliError for a bad value, DatabaseError for a
+    // database problem.
+    std::function<ReportRun(const CliOptions& args, ReportContext& ctx)> prepare;
+};
+
+// Every report of the command line, in --list order.
+QList<ReportCommand> allReportCommands();
+// The command of that name, or null.
+const ReportCommand* findReportCommand(const QList<ReportCommand>& commands, const QString& name);

@@ -1,0 +1,20 @@
+#include "cli/ReportCommand.h"
+
+// An explicit list rather than self-registering objects: a static library
+// drops object files nothing refers to, and their registrations with them.
+ReportCommand sampleCommand();
+
+QList<ReportCommand> allReportCommands()
+{
+    return {
+        sampleCommand(),
+    };
+}
+
+const ReportCommand* findReportCommand(const QList<ReportCommand>& commands, const QString& name)
+{
+    for (const ReportCommand& c : commands)
+        if (c.name == name)
+            return &c;
+    return nullptr;
+}

@@ -1,0 +1,358 @@
+#include "cli/ReportRunner.h"
+
+#include "cli/CliOptions.h"
+#include "cli/ReportCommand.h"
+#include "core/AppLists.h"
+#include "core/ProgramDir.h"
+#include "core/StartupConfig.h"
+#include "data/ClientDatabase.h"
+#include "output/ConsoleStatus.h"
+#include "output/HtmlCanvas.h"
+#include "output/PngRenderer.h"
+#include "output/ReportContext.h"
+#include "output/ReportPreview.h" // ReportSystem.h needs it for preview()
+#include "output/ReportSystem.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+
+#include <exception>
+#include <memory>
+
+namespace {
+
+const QString kProgram = QStringLiteral("merivane-report");
+
+struct Destination {
+    enum Kind { Pdf, Png, Html, Print } kind = Pdf;
+    QString path; // file, directory or printer (empty: the default printer)
+};
+
+void say(std::FILE* f, const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), f);
+    std::fflush(f);
+}
+
+// "--print" takes an optional printer name: give the parser a value either way.
+QStringList normalizePrintArgument(const QStringList& arguments)
+{
+    QStringList out;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments.at(i);
+        if (a != QStringLiteral("--print")) {
+            out << a;
+        } else if (i + 1 < arguments.size() && !arguments.at(i + 1).startsWith(u'-')) {
+            out << QStringLiteral("--print=") + arguments.at(++i);
+        } else {
+            out << QStringLiteral("--print=");
+        }
+    }
+    return out;
+}
+
+QList<QCommandLineOption> commonOptions()
+{
+    return {
+        {QStringLiteral("list"), QStringLiteral("Names the reports.")},
+        {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Shows this help.")},
+        {QStringLiteral("program-dir"),
+            QStringLiteral("Where startup.ini and the other program files are."),
+            QStringLiteral("DIR")},
+        {QStringLiteral("today"), QStringLiteral("Prints as if that were today's date."),
+            QStringLiteral("YYYY-MM-DD")},
+        {QStringLiteral("pdf"), QStringLiteral("Writes the report as a PDF file."),
+            QStringLiteral("FILE")},
+        {QStringLiteral("png"), QStringLiteral("Writes one PNG image per page into DIR."),
+            QStringLiteral("DIR")},
+        {QStringLiteral("print"),
+            QStringLiteral("Prints on PRINTER (default: the default printer)."),
+            QStringLiteral("PRINTER")},
+    };
+}
+
+QList<QCommandLineOption> reportOptions(const ReportCommand& c)
+{
+    QList<QCommandLineOption> all = c.options;
+    if (c.hasHtmlEdition)
+        all.append({QStringLiteral("html"), QStringLiteral("Writes the HTML edition."),
+            QStringLiteral("FILE")});
+    if (c.orientationOpen) {
+        all.append({QStringLiteral("landscape"), QStringLiteral("Prints across the paper.")});
+        all.append({QStringLiteral("portrait"), QStringLiteral("Prints down the paper.")});
+    }
+    return all;
+}
+
+void setUp(QCommandLineParser& p, const ReportCommand* c)
+{
+    p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    p.addOptions(commonOptions());
+    if (c)
+        p.addOptions(reportOptions(*c));
+    p.addPositionalArgument(QStringLiteral("report"), QStringLiteral("The report to run."),
+        c ? c->name : QStringLiteral("REPORT"));
+}
+
+QString listText(const QList<ReportCommand>& commands)
+{
+    QString text;
+    for (const ReportCommand& c : commands)
+        text += QStringLiteral("%1  %2\n").arg(c.name, -16).arg(c.description);
+    return text;
+}
+
+QString helpText(const ReportCommand* c, const QList<ReportCommand>& commands)
+{
+    QCommandLineParser p;
+    setUp(p, c);
+    QString text = c ? QStringLiteral("%1: %2\n\n").arg(c->name, c->description)
+                     : QStringLiteral("Runs a report without a window.\n\n");
+    text += p.helpText().replace(QCoreApplication::applicationFilePath(), kProgram);
+    if (!c)
+        text += QStringLiteral("\nReports:\n") + listText(commands);
+    return text;
+}
+
+Destination chooseDestination(const QCommandLineParser& p, const ReportCommand& c)
+{
+    QList<Destination> chosen;
+    const std::pair<const char*, Destination::Kind> kinds[] = {{"pdf", Destination::Pdf},
+        {"png", Destination::Png}, {"html", Destination::Html}, {"print", Destination::Print}};
+    for (const auto& [name, kind] : kinds) {
+        const QString option = QString::fromLatin1(name);
+        if ((option != QStringLiteral("html") || c.hasHtmlEdition) && p.isSet(option))
+            chosen.append({kind, p.value(option)});
+    }
+    if (chosen.size() != 1)
+        throw CliError(QStringLiteral("choose one destination: --pdf FILE, --png DIR%1 or "
+                                      "--print [PRINTER]")
+                           .arg(c.hasHtmlEdition ? QStringLiteral(", --html FILE") : QString()));
+    if (chosen[0].kind != Destination::Print && chosen[0].path.trimmed().isEmpty())
+        throw CliError(QStringLiteral("the destination needs a file or directory name"));
+    return chosen[0];
+}
+
+// A file's directory must be there: better to say so before a long run.
+void checkWritable(const Destination& d)
+{
+    if (d.kind != Destination::Pdf && d.kind != Destination::Html)
+        return;
+    const QFileInfo file(d.path);
+    if (file.isDir())
+        throw CliError(QStringLiteral("cannot write \"%1\": it is a directory").arg(d.path),
+            CliError::Failure);
+    if (!file.absoluteDir().exists())
+        throw CliError(QStringLiteral("cannot write \"%1\": the directory \"%2\" does not exist")
+                           .arg(d.path, QDir::toNativeSeparators(file.absolutePath())),
+            CliError::Failure);
+}
+
+QString findStartupIni(const QString& dir)
+{
+    const QStringList found = QDir(dir).entryList({QStringLiteral("startup.ini")}, QDir::Files);
+    return found.isEmpty() ? QString() : found.first();
+}
+
+// Reads the configuration and opens the client database.
+std::unique_ptr<ClientDatabase> startUp(const QString& programDir)
+{
+    if (!QFileInfo(programDir).isDir())
+        throw CliError(
+            QStringLiteral("the program directory \"%1\" does not exist (see --program-dir)")
+                .arg(programDir),
+            CliError::Failure);
+    if (findStartupIni(programDir).isEmpty())
+        throw CliError(QStringLiteral("no startup.ini in the program directory \"%1\" (see "
+                                      "--program-dir)")
+                           .arg(programDir),
+            CliError::Failure);
+    setCurrentConfig(StartupConfig::load(programDir));
+    auto db = std::make_unique<ClientDatabase>(currentConfig().dirs, currentConfig().database);
+    appLists().loadDisclaimer(programDir);
+    return db;
+}
+
+bool blank(const PageDocument& doc)
+{
+    for (const Page& page : doc.pages())
+        if (!page.ops.empty())
+            return false;
+    return true;
+}
+
+QStringList writeHtml(const ReportCommand& c, const ReportRun& run, const Destination& d)
+{
+    HtmlCanvas canvas(c.title);
+    canvas.setPageHeaderEvent(run.pageHeader);
+    canvas.setPageFooterEvent(run.pageFooter);
+    try {
+        canvas.beginReport();
+        (run.printHtml ? run.printHtml : run.print)(canvas);
+        canvas.endReport();
+    } catch (const ReportAborted&) {
+        throw CliError(
+            QStringLiteral("the report was cancelled; nothing was written"), CliError::Failure);
+    }
+    QString error;
+    if (!canvas.writeFile(d.path, &error))
+        throw CliError(error.isEmpty() ? QStringLiteral("cannot write \"%1\"").arg(d.path) : error,
+            CliError::Failure);
+    return {d.path};
+}
+
+QStringList writePages(const ReportCommand& c, const ReportRun& run, const Destination& d,
+    Orientation orientation, ConsoleStatus& status)
+{
+    ReportRecording rec;
+    rec.orientation = orientation;
+    rec.pageFooter = run.pageFooter;
+    rec.pageHeader = [&run, &status](ReportCanvas& canvas) {
+        status.ShowPageNumber(canvas.CurrentPage());
+        if (run.pageHeader)
+            run.pageHeader(canvas);
+    };
+    std::optional<PageDocument> doc = ReportSystem::record(run.print, rec);
+    if (!doc)
+        throw CliError(
+            QStringLiteral("the report was cancelled; nothing was written"), CliError::Failure);
+    if (blank(*doc))
+        throw CliError(
+            QStringLiteral("the report printed nothing; nothing was written"), CliError::Failure);
+    status.SetStatusInfo(QStringLiteral("Writing %1 pages").arg(doc->pageCount()));
+    switch (d.kind) {
+    case Destination::Pdf:
+        ReportSystem::write(*doc, {ReportTarget::Pdf, d.path}, c.title);
+        return {d.path};
+    case Destination::Png:
+        return PngRenderer::write(*doc, d.path);
+    default:
+        ReportSystem::write(*doc, {ReportTarget::Printer, d.path}, c.title);
+        return {};
+    }
+}
+
+QDate todayOption(const QCommandLineParser& p)
+{
+    if (!p.isSet(QStringLiteral("today")))
+        return QDate::currentDate();
+    const QDate d = parseIsoDate(p.value(QStringLiteral("today")));
+    if (!d.isValid())
+        throw CliError(QStringLiteral("bad value \"%1\" for --today: a date YYYY-MM-DD is expected")
+                           .arg(p.value(QStringLiteral("today"))));
+    return d;
+}
+
+Orientation orientationOption(const QCommandLineParser& p, const ReportCommand& c)
+{
+    if (!c.orientationOpen)
+        return c.orientation;
+    const bool landscape = p.isSet(QStringLiteral("landscape"));
+    if (landscape && p.isSet(QStringLiteral("portrait")))
+        throw CliError(QStringLiteral("choose --landscape or --portrait, not both"));
+    if (landscape)
+        return Orientation::Landscape;
+    return p.isSet(QStringLiteral("portrait")) ? Orientation::Portrait : c.orientation;
+}
+
+// The report's own command line, checked before anything is opened.
+void parseReportLine(QCommandLineParser& p, const ReportCommand& c, const QStringList& args)
+{
+    setUp(p, &c);
+    if (!p.parse(args))
+        throw CliError(p.errorText());
+    if (p.positionalArguments().size() > 1)
+        throw CliError(
+            QStringLiteral("unexpected argument \"%1\"").arg(p.positionalArguments().at(1)));
+}
+
+int runReport(const ReportCommand& c, const QStringList& args, std::FILE* out, std::FILE* err)
+{
+    QCommandLineParser p;
+    parseReportLine(p, c, args);
+    if (p.isSet(QStringLiteral("help"))) {
+        say(out, helpText(&c, {}));
+        return 0;
+    }
+    const Destination dest = chooseDestination(p, c);
+    const QDate today = todayOption(p);
+    const Orientation orientation = orientationOption(p, c);
+    if (p.isSet(QStringLiteral("program-dir")))
+        setProgramDir(p.value(QStringLiteral("program-dir")));
+    checkWritable(dest);
+
+    ConsoleStatus status(err);
+    status.SetStatusInfo(QStringLiteral("Opening the client database"));
+    std::unique_ptr<ClientDatabase> db = startUp(ProgramDir());
+    ReportContext ctx;
+    ctx.database = db.get();
+    ctx.DisclaimerLines = appLists().DisclaimerLines;
+    ctx.status = &status;
+    ctx.today = today;
+    ctx.WarningList = &appLists().WarningList;
+    const CliOptions options(p, today, orientation);
+    const ReportRun run = c.prepare(options, ctx);
+
+    status.SetStatusInfo(QStringLiteral("Generating %1").arg(c.title));
+    const QStringList written = dest.kind == Destination::Html
+        ? writeHtml(c, run, dest)
+        : writePages(c, run, dest, orientation, status);
+    status.closeStatus();
+    for (const QString& w : appLists().WarningList)
+        say(err, QStringLiteral("%1: warning: %2\n").arg(kProgram, w));
+    for (const QString& w : written)
+        say(out, w + u'\n');
+    return 0;
+}
+
+int dispatch(const QStringList& args, std::FILE* out, std::FILE* err)
+{
+    const QList<ReportCommand> commands = allReportCommands();
+    // First pass: only to find the report; its own flags are not known yet.
+    QCommandLineParser first;
+    setUp(first, nullptr);
+    first.parse(args);
+    const QStringList positional = first.positionalArguments();
+    if (first.isSet(QStringLiteral("list"))) {
+        say(out, listText(commands));
+        return 0;
+    }
+    if (positional.isEmpty()) {
+        if (first.isSet(QStringLiteral("help"))) {
+            say(out, helpText(nullptr, commands));
+            return 0;
+        }
+        throw CliError(QStringLiteral("name a report (merivane-report --list names them)"));
+    }
+    const ReportCommand* c = findReportCommand(commands, positional.first());
+    if (!c)
+        throw CliError(QStringLiteral("unknown report \"%1\" (merivane-report --list names "
+                                      "the reports)")
+                           .arg(positional.first()));
+    return runReport(*c, args, out, err);
+}
+
+// One line, whatever the message held.
+QString oneLine(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("; "));
+    text.replace(u'\n', QStringLiteral("; "));
+    return text.trimmed();
+}
+
+} // namespace
+
+int runReportCli(const QStringList& arguments, std::FILE* out, std::FILE* err)
+{
+    try {
+        return dispatch(normalizePrintArgument(arguments), out, err);
+    } catch (const CliError& e) {
+        say(err, QStringLiteral("%1: error: %2\n").arg(kProgram, oneLine(e.message())));
+        return e.exitCode();
+    } catch (const std::exception& e) {
+        say(err,
+            QStringLiteral("%1: error: %2\n").arg(kProgram, oneLine(QString::fromUtf8(e.what()))));
+        return 1;
+    }
+}

@@ -1,0 +1,351 @@
+#include "reports/sample/SampleReport.h"
+
+#include "core/Format.h"
+#include "data/ClientDatabase.h"
+#include "data/DatabaseError.h"
+#include "data/Query.h"
+#include "output/Chart.h"
+
+#include <QPicture>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kLeft = 0.5;
+
+const QString kMoney = QStringLiteral("\"$\"#,##0.00;(\"$\"#,##0.00)");
+const QString kPercent = QStringLiteral("##0.0000\"%\";(##0.0000\"%\")");
+
+double rightEdge(const ReportCanvas& canvas)
+{
+    return canvas.PageWidth() - kLeft;
+}
+
+// A section heading at the left margin with a rule under it.
+void heading(ReportCanvas& canvas, const ReportContext& ctx, const QString& text)
+{
+    canvas.ClearTabs();
+    canvas.TabJustify(Justify::None);
+    ctx.assignFont(canvas, RoleName::BodyHeader);
+    canvas.PrintLeft(text, kLeft);
+    const double y = canvas.YPos() + 0.06;
+    canvas.SetPen(Qt::black, 0.75);
+    canvas.MoveTo(kLeft, y);
+    canvas.LineTo(rightEdge(canvas), y);
+    canvas.NewLine();
+    canvas.NewLine();
+}
+
+// Starts a new page when fewer than `lines` lines and the disclaimer block
+// are left; the page closes with the disclaimer.
+void keepTogether(ReportCanvas& canvas, const ReportContext& ctx, const FurnitureVariant& v,
+    int lines, const std::function<void(ReportCanvas&)>& reprint = {})
+{
+    PageBreakRule rule;
+    rule.threshold = v.disclaimerReserve + 2;
+    rule.addDisclaimerLines = true;
+    CheckForNewPage(canvas, ctx, v, rule, lines, reprint);
+}
+
+void printTabStops(ReportCanvas& canvas, const ReportContext& ctx)
+{
+    canvas.ClearTabs();
+    canvas.SetTab(kLeft, Justify::Left, 1.5, 5, BoxAll);
+    canvas.SetTab(-1, Justify::Center, 1.5, 5, BoxAll, 10); // right after the previous stop
+    canvas.SetTab(-1, Justify::Right, 1.5, 5, BoxAll, 20);
+    canvas.SetTab(-1, Justify::Block, 2.5, 5, BoxAll);
+    ctx.assignFont(canvas, RoleName::BodyHeader);
+    canvas.PrintLine(QStringLiteral("\tLeft\tCentre\tRight\tBlock"));
+    ctx.assignFont(canvas, RoleName::Body);
+    canvas.PrintLine(QStringLiteral("\tAlpha\tBeta\tGamma\twords spread across the cell"));
+    canvas.PrintLine(QStringLiteral("\t$1,250.00\t($1,250.00)\t$.50\tone two three four"));
+    canvas.TabJustify(Justify::Right);
+    canvas.PrintLine(QStringLiteral("\tTabJustify\tright\tin every\tstop"));
+    canvas.TabJustify(Justify::None);
+    canvas.PrintTab(QStringLiteral("A text far too long for its cell is cut to fit"));
+    canvas.NewLine();
+    canvas.NewLine();
+    canvas.PrintLeft(QStringLiteral("PrintLeft at 0.5"), kLeft);
+    canvas.PrintCenter(QStringLiteral("PrintCenter at the middle"), canvas.PageWidth() / 2);
+    canvas.PrintRight(QStringLiteral("PrintRight at the edge"), rightEdge(canvas));
+    canvas.NewLine();
+}
+
+void printStyles(ReportCanvas& canvas)
+{
+    const struct {
+        const char* text;
+        bool bold, italic, underline;
+    } styles[] = {{"Plain", false, false, false}, {"Bold", true, false, false},
+        {"Italic", false, true, false}, {"Underline", false, false, true},
+        {"Bold italic underline", true, true, true}};
+    double x = kLeft;
+    for (const auto& s : styles) {
+        canvas.SetFont(QStringLiteral("Arial"), 10);
+        canvas.SetBold(s.bold);
+        canvas.SetItalic(s.italic);
+        canvas.SetUnderline(s.underline);
+        canvas.PrintLeft(QString::fromLatin1(s.text), x);
+        x += canvas.TextWidth(QString::fromLatin1(s.text)) + 0.3;
+    }
+    canvas.NewLine();
+}
+
+void printSizes(ReportCanvas& canvas)
+{
+    canvas.SetFont(QStringLiteral("Times New Roman"), 24);
+    canvas.NewLine(); // room for the largest size above the baseline
+    double x = kLeft;
+    for (const int size : {8, 10, 12, 14, 18, 24}) {
+        canvas.SetFontSize(size);
+        const QString text = QStringLiteral("%1 pt").arg(size);
+        canvas.PrintLeft(text, x);
+        x += canvas.TextWidth(text) + 0.25;
+    }
+    canvas.SetFont(QStringLiteral("Arial"), 10);
+    canvas.SetFontColor(QColor(0, 0, 128));
+    canvas.PrintLeft(QStringLiteral("Navy"), x + 0.1);
+    canvas.SetFontColor(Qt::darkRed);
+    canvas.PrintLeft(QStringLiteral("Dark red"), x + 0.7);
+    canvas.SetFont(QStringLiteral("Arial"), 10);
+    canvas.NewLine();
+}
+
+void printFonts(ReportCanvas& canvas, const ReportContext& ctx)
+{
+    for (const FontRole& role : ctx.fonts.roles()) {
+        canvas.AssignFont(role.font);
+        canvas.PrintLeft(role.name, kLeft);
+        canvas.PrintLeft(QStringLiteral("%1 %2 pt").arg(role.font.name).arg(role.font.size), 2.5);
+        canvas.NewLine();
+    }
+    canvas.NewLine();
+    printStyles(canvas);
+    printSizes(canvas);
+}
+
+void printShades(ReportCanvas& canvas, const ReportContext& ctx)
+{
+    ctx.assignFont(canvas, RoleName::Body);
+    for (const QColor& color : {QColor(Qt::black), QColor(0, 0, 160)}) {
+        canvas.ClearTabs();
+        canvas.ShadeColor(color);
+        for (const int shade : {0, 10, 25, 50, 75})
+            canvas.SetTab(shade == 0 ? kLeft : -1, Justify::Center, 1.0, 0, BoxAll, shade);
+        canvas.PrintLine(QStringLiteral("\t0 %\t10 %\t25 %\t50 %\t75 %"));
+    }
+    canvas.ShadeColor(Qt::black);
+    canvas.ClearTabs();
+    canvas.SetTab(kLeft, Justify::Center, 1.2, 0, BoxTop | BoxBottom);
+    canvas.SetTab(2.2, Justify::Center, 1.2, 0, BoxLeft | BoxRight);
+    canvas.SetTab(3.9, Justify::Center, 1.2, 0, BoxLeft | BoxBottom);
+    canvas.PrintLine(QStringLiteral("\ttop + bottom\tleft + right\tleft + bottom"));
+}
+
+void printLines(ReportCanvas& canvas)
+{
+    const struct {
+        QColor color;
+        double width;
+        Qt::PenStyle style;
+        const char* label;
+    } pens[] = {{Qt::black, 1, Qt::SolidLine, "black 1 pt"},
+        {Qt::darkRed, 2, Qt::DashLine, "dark red 2 pt dashed"},
+        {QColor(0, 0, 160), 0.5, Qt::DotLine, "blue 0.5 pt dotted"}};
+    canvas.SetFont(QStringLiteral("Arial"), 8);
+    for (const auto& p : pens) {
+        const double y = canvas.YPos() - 0.04;
+        canvas.SetPen(p.color, p.width, p.style);
+        canvas.MoveTo(kLeft, y);
+        canvas.LineTo(4.0, y);
+        canvas.PrintLeft(QString::fromLatin1(p.label), 4.2);
+        canvas.NewLine();
+    }
+    canvas.SetPen(Qt::black);
+}
+
+QPicture allocationChart(SeriesKind kind)
+{
+    Chart chart;
+    chart.titleLines = {
+        kind == SeriesKind::Pie ? QStringLiteral("Allocation") : QStringLiteral("Balance by year")};
+    chart.setPixelSize(QSize(400, 260));
+    ChartSeries& s = chart.addSeries(kind);
+    if (kind == SeriesKind::Pie) {
+        chart.legendVisible = true;
+        s.addPoint(45, QStringLiteral("Stocks"));
+        s.addPoint(25, QStringLiteral("Annuities"));
+        s.addPoint(20, QStringLiteral("Variable life"));
+        s.addPoint(10, QStringLiteral("Cash"));
+        s.colorEachPoint = true;
+    } else {
+        chart.legendVisible = false;
+        s.setTitle(QStringLiteral("Balance"));
+        for (int year = 2019; year <= 2024; ++year)
+            s.addPoint(
+                10000 + (year - 2019) * 2500.0 * (year % 2 ? 1.2 : 0.9), QString::number(year));
+    }
+    return chart.picture();
+}
+
+void printPictures(ReportCanvas& canvas)
+{
+    const double top = canvas.YPos();
+    const double height = 2.4;
+    const double mid = canvas.PageWidth() / 2;
+    canvas.DrawPicture(allocationChart(SeriesKind::Pie), kLeft, top, mid - 0.1, top + height);
+    canvas.DrawPicture(
+        allocationChart(SeriesKind::Bar), mid + 0.1, top, rightEdge(canvas), top + height);
+    canvas.SetYPos(top + height);
+    canvas.NewLine();
+}
+
+// ---- the long table ----
+
+struct TableRow {
+    int number;
+    QDate date;
+    QString text;
+    double amount;
+    double percent;
+};
+
+TableRow tableRow(int i, QDate today)
+{
+    static const char* const words[] = {"Dividend", "Purchase", "Redemption", "Fee", "Transfer in",
+        "Transfer out", "Interest", "Exchange"};
+    const double magnitude = std::fmod(i * 1234.567, 25000.0) + i * 0.01;
+    const bool negative = i % 3 == 0;
+    return {i, today.addDays(-7 * i), QString::fromLatin1(words[i % 8]),
+        negative ? -magnitude : magnitude, (negative ? -1 : 1) * std::fmod(i * 3.14159, 40.0)};
+}
+
+void tableStops(ReportCanvas& canvas, int shade)
+{
+    const double right = rightEdge(canvas);
+    canvas.ClearTabs();
+    canvas.SetTab(kLeft, Justify::Right, 0.6, 5, 0, shade);
+    canvas.SetTab(-1, Justify::Center, 1.2, 0, 0, shade);
+    canvas.SetTab(-1, Justify::Left, right - 5.1, 5, 0, shade);
+    canvas.SetTab(-1, Justify::Right, 1.4, 5, 0, shade);
+    canvas.SetTab(-1, Justify::Right, 1.4, 5, 0, shade);
+}
+
+void tableHeadings(ReportCanvas& canvas, const ReportContext& ctx)
+{
+    tableStops(canvas, 0);
+    canvas.SaveTabs(1);
+    tableStops(canvas, 12);
+    canvas.SaveTabs(2);
+    canvas.RestoreTabs(1);
+    ctx.assignFont(canvas, RoleName::BodyHeader);
+    canvas.PrintLeft(sample::TableHeading, kLeft);
+    canvas.NewLine();
+    canvas.PrintLine(QStringLiteral("\tNo.\tDate\tDescription\tAmount\tChange"));
+    const double y = canvas.YPos() - canvas.LineHeight() + 0.06;
+    canvas.MoveTo(kLeft, y);
+    canvas.LineTo(rightEdge(canvas), y);
+    ctx.assignFont(canvas, RoleName::Body);
+}
+
+void printTable(ReportCanvas& canvas, ReportContext& ctx, const FurnitureVariant& v, int rows)
+{
+    keepTogether(canvas, ctx, v, 4);
+    tableHeadings(canvas, ctx);
+    double total = 0;
+    for (int i = 1; i <= rows; ++i) {
+        keepTogether(canvas, ctx, v, 1, [&ctx](ReportCanvas& c) {
+            c.NewLine();
+            tableHeadings(c, ctx);
+        });
+        const TableRow r = tableRow(i, ctx.today);
+        canvas.RestoreTabs(i % 2 ? 1 : 2);
+        canvas.PrintLine(
+            QStringLiteral("\t%1\t%2\t%3\t%4\t%5")
+                .arg(r.number)
+                .arg(formatDate(QStringLiteral("mm/dd/yyyy"), r.date), r.text,
+                    formatNumber(kMoney, r.amount), formatNumber(kPercent, r.percent)));
+        total += r.amount;
+        if (ctx.status)
+            ctx.status->SetProgress(i);
+    }
+    canvas.RestoreTabs(1);
+    ctx.assignFont(canvas, RoleName::Totals);
+    canvas.PrintLine(QStringLiteral("\t\tTotals:\t\t%1\t").arg(formatNumber(kMoney, total)));
+}
+
+} // namespace
+
+ClientInfo firstClient(ClientDatabase& db)
+{
+    Query q(db,
+        QStringLiteral("SELECT ClientID, DependentID FROM LClient "
+                       "ORDER BY ClientID, DependentID LIMIT 1"));
+    q.exec();
+    if (!q.next())
+        throw DatabaseError(QStringLiteral("LClient has no clients"));
+    return loadClient(db, int(q.integer(0)), int(q.integer(1)));
+}
+
+FurnitureVariant sampleFurniture(Orientation orientation)
+{
+    FurnitureVariant v;
+    v.title = sample::Title;
+    v.headerTopMargin = true;
+    if (orientation == Orientation::Landscape) {
+        v.landscape = true;
+        v.titleStop = 5.5;
+        v.agentStop = 10.5;
+        v.disclaimerStop = 5.5;
+    }
+    return v;
+}
+
+void PrintSample(ReportCanvas& canvas, ReportContext& ctx, const SampleOptions& options)
+{
+    ClientDatabase& db = *ctx.database;
+    const ClientInfo client = options.clientId > 0
+        ? loadClient(db, options.clientId, options.dependentId)
+        : firstClient(db);
+    const FurnitureVariant v = sampleFurniture(canvas.GetOrientation());
+    canvas.SetMarginBottom(0.5);
+    if (ctx.status) {
+        ctx.status->SetStatusInfo(QStringLiteral("Printing the sample report"));
+        ctx.status->SetProgressMax(options.rows);
+    }
+    PrintReportHeader(canvas, ctx, v, client);
+    PrintBrokerInfo(canvas, ctx, v, loadBroker(db), loadAgent(db, client.AgentName));
+    canvas.NewLine();
+    canvas.NewLine();
+    canvas.NewLine();
+    heading(canvas, ctx, QStringLiteral("Tab stops and justification"));
+    printTabStops(canvas, ctx);
+    canvas.NewLine();
+    keepTogether(canvas, ctx, v, 18);
+    heading(canvas, ctx, QStringLiteral("Fonts"));
+    printFonts(canvas, ctx);
+    canvas.NewLine();
+    keepTogether(canvas, ctx, v, 10);
+    heading(canvas, ctx, QStringLiteral("Boxes, shading and lines"));
+    printShades(canvas, ctx);
+    canvas.NewLine();
+    printLines(canvas);
+    canvas.NewLine();
+    keepTogether(canvas, ctx, v, 18);
+    heading(canvas, ctx, QStringLiteral("Pictures"));
+    printPictures(canvas);
+    printTable(canvas, ctx, v, options.rows);
+    PrintDisclaimer(canvas, ctx, v);
+}
+
+void PrintSamplePageFooter(ReportCanvas& canvas)
+{
+    const FontSpec font = canvas.Font();
+    const double y = canvas.YPos();
+    canvas.SetFont(QStringLiteral("Arial"), 8);
+    canvas.SetYPos(canvas.PageHeight() - 0.3);
+    canvas.PrintCenter(QStringLiteral("Page %1").arg(canvas.CurrentPage()), canvas.PageWidth() / 2);
+    canvas.SetYPos(y);
+    canvas.AssignFont(font);
+}
