@@ -162,11 +162,36 @@ TEST(Chart, ThreeDLineAddsADepthRibbonBehindTheLine)
 TEST(Chart, TitleLinesAndLegend)
 {
     Chart chart;
-    chart.titleLines = {"Year End Balances", "A & B"};
+    chart.setPixelSize({400, 300});
+    chart.addSeries(SeriesKind::Line).addPoint(1, "Jan");
     chart.legendVisible = false;
+    chart.refresh();
+    const double plotTopWithoutTitle = chart.qchart()->plotArea().top();
+    chart.titleLines = {"Year End Balances", "A & B"};
     chart.refresh();
     EXPECT_EQ(chart.qchart()->title(), "Year End Balances<br>A &amp; B");
     EXPECT_FALSE(chart.qchart()->legend()->isVisible());
+    // Laid out at once, without an event loop: the title takes room above the plot.
+    EXPECT_GT(chart.qchart()->plotArea().top(), plotTopWithoutTitle + 10);
+}
+
+TEST(Chart, PointLabelsShowWithoutAxes)
+{
+    Chart chart;
+    chart.axesVisible = false;
+    ChartSeries& bars = chart.addSeries(SeriesKind::Bar);
+    bars.addPoint(3, "Cash (30%)");
+    for (bool labels : {true, false}) {
+        bars.showLabels = labels;
+        chart.refresh();
+        for (QAbstractAxis* axis : chart.qchart()->axes()) {
+            const bool categories = qobject_cast<QBarCategoryAxis*>(axis) != nullptr;
+            EXPECT_EQ(axis->isVisible(), categories && labels) << labels;
+            if (auto* texts = qobject_cast<QBarCategoryAxis*>(axis)) {
+                EXPECT_EQ(texts->categories(), QStringList("Cash (30%)"));
+            }
+        }
+    }
 }
 
 TEST(Chart, GradientRunsInItsDirection)
