@@ -1,0 +1,822 @@
+#include "reports/ytd/YtdReport.h"
+
+#include "core/Format.h"
+#include "core/MonthName.h"
+#include "data/ClientDatabase.h"
+#include "data/DatabaseError.h"
+#include "data/Query.h"
+#include "output/Chart.h"
+#include "output/ChartTools.h"
+#include "output/GraphOptions.h"
+#include "output/LineGraphSettings.h"
+#include "output/PageCanvas.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString Units4 = QStringLiteral("#,##0.0000");
+const QString Units2 = QStringLiteral("#,##0.00");
+const QString Money = QStringLiteral("\"$\"#,##0.00");
+const QString Change = QStringLiteral("\"$\"#,##0.00;(\"$\"#,##0.00)");
+const QString YearMoney = QStringLiteral("\"$\"#,###0.00");
+const QString AsOfDate = QStringLiteral("mm/dd/yyyy");
+
+constexpr int RowBreakLines = 10;
+constexpr int TotalsBreakLines = 15;
+constexpr int MonthTableLines = 25;
+constexpr double GraphBreakY = 6.0; // inches from the top
+constexpr double GraphHeight = 3.5;
+constexpr double YearGraphDrop = 4.0;
+
+QString asOfText(const QDate& date)
+{
+    return date.isValid() ? formatDate(AsOfDate, date) : QStringLiteral("N/A");
+}
+
+void bindAll(Query& q, const QVariantList& values)
+{
+    for (qsizetype i = 0; i < values.size(); ++i)
+        q.bind(QStringLiteral("P%1").arg(i + 1), values[i]);
+}
+
+// ":K1, :K2, ..." bound to the keys, for an IN list.
+QString keyList(Query& q, const QVariantList& keys)
+{
+    QStringList names;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        names << QStringLiteral(":K%1").arg(i + 1);
+        q.bind(names.last(), keys[i]);
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+// ---- families -------------------------------------------------------------
+
+QString productFamilyName(ProductFamily family)
+{
+    switch (family) {
+    case ProductFamily::MutualFunds:
+        return QStringLiteral("Mutual Funds");
+    case ProductFamily::VariableAnnuities:
+        return QStringLiteral("Variable Annuities");
+    case ProductFamily::FixedAnnuities:
+        return QStringLiteral("Fixed Annuities");
+    case ProductFamily::VariableLife:
+        return QStringLiteral("Variable Life");
+    }
+    return {};
+}
+
+int historyFileType(ProductFamily family)
+{
+    switch (family) {
+    case ProductFamily::MutualFunds:
+        return 3;
+    case ProductFamily::VariableAnnuities:
+        return 4;
+    case ProductFamily::VariableLife:
+        return 5;
+    case ProductFamily::FixedAnnuities:
+        break;
+    }
+    return 0;
+}
+
+QList<QList<int>> yearTableRows(int from, int to)
+{
+    if (to < from)
+        std::swap(from, to);
+    const int span = to - from;
+    if (span == 0)
+        return {{from}};
+    const int c = std::min(5, span);
+    const int full = span / c;
+    QList<QList<int>> rows;
+    int year = from;
+    for (int r = 0; r < full; ++r) {
+        rows.append(QList<int>());
+        for (int i = 0; i < c; ++i)
+            rows.last() << year++;
+    }
+    rows.append(QList<int>());
+    while (year <= to)
+        rows.last() << year++;
+    return rows;
+}
+
+QStringList ytdClientProducts(ClientDatabase& db, const ClientKey& client, ProductFamily family)
+{
+    static const char* tables[] = {"Stock", "Vann", "Annuity", "VLife"};
+    const bool byNumber = family == ProductFamily::FixedAnnuities;
+    Query q(db,
+        QStringLiteral(
+            "SELECT %1 FROM %2 WHERE ClientID = :P1 AND DependentID = :P2 ORDER BY rowid")
+            .arg(byNumber ? QStringLiteral("Number") : QStringLiteral("SequenceNo"),
+                QString::fromLatin1(tables[int(family)])));
+    bindAll(q, {client.ClientID, client.DependentID});
+    q.exec();
+    QStringList keys;
+    while (q.next())
+        keys << (byNumber ? q.text(0).trimmed() : QString::number(q.integer(0)));
+    keys.removeDuplicates();
+    return keys;
+}
+
+// ---- the report -----------------------------------------------------------
+
+struct YtdReport::Holding {
+    QString company, productType;
+    double units = 0, value = 0;
+    QDate asOf;
+};
+
+// What sets the three sections with units apart.
+struct YtdReport::SectionStyle {
+    QString table; // holding table
+    QString subAccounts; // empty: units from SDeposit, value and as-of on the row
+    int fileType = 3;
+    double companyWidth = 2.0;
+    QString unitsPattern = Units4;
+    int leadingLines = 0;
+    bool boldChanges = false;
+    bool totalsRoleFirst = false; // Totals role before the double rules
+};
+
+YtdReport::YtdReport(ReportCanvas& canvas, ReportContext& ctx, const YtdOptions& options)
+    : canvas_(canvas)
+    , ctx_(ctx)
+    , opt_(options)
+    , db_(*ctx.database)
+    , variant_(furniture::YearToDate())
+{
+}
+
+YtdResult PrintYtd(ReportCanvas& canvas, ReportContext& ctx, const YtdOptions& options)
+{
+    if (!ctx.database)
+        throw DatabaseError(QStringLiteral("The client database is not open."));
+    YtdReport report(canvas, ctx, options);
+    report.DetailShellRowBefore();
+    return {report.monthGraphPrinted};
+}
+
+QStringList YtdMonthFigures(ReportContext& ctx, const YtdOptions& options)
+{
+    QList<double> figures(12, 0.0);
+    const int fileType = historyFileType(options.family);
+    if (fileType != 0 && ctx.database) {
+        PageCanvas unused; // the figures print nothing
+        YtdReport report(unused, ctx, options);
+        figures = report.monthFigures(fileType);
+    }
+    QStringList texts;
+    for (double f : figures)
+        texts << QString::number(f, 'f', 2);
+    return texts;
+}
+
+void YtdReport::DetailShellRowBefore()
+{
+    const ClientInfo client = loadClient(db_, opt_.client.ClientID, opt_.client.DependentID);
+    PrintReportHeader(canvas_, ctx_, variant_, client, productFamilyName(opt_.family));
+    PrintBrokerInfo(canvas_, ctx_, variant_, loadBroker(db_), loadAgent(db_, client.AgentName));
+    switch (opt_.family) {
+    case ProductFamily::MutualFunds:
+        PrintStocks();
+        break;
+    case ProductFamily::VariableAnnuities:
+        PrintVann();
+        break;
+    case ProductFamily::FixedAnnuities:
+        PrintAnnuities();
+        break;
+    case ProductFamily::VariableLife:
+        PrintVLife();
+        break;
+    }
+    PrintDisclaimer(canvas_, ctx_, variant_);
+}
+
+// ---- helpers ----------------------------------------------------------------
+
+QList<int> YtdReport::integerKeys() const
+{
+    QList<int> keys;
+    for (const QString& text : opt_.selectedProducts) {
+        bool ok = false;
+        const int key = text.trimmed().toInt(&ok);
+        if (ok && !keys.contains(key))
+            keys << key;
+    }
+    return keys;
+}
+
+int YtdReport::previousMonth() const
+{
+    return opt_.month == 1 ? 12 : opt_.month - 1;
+}
+
+int YtdReport::previousMonthYear() const
+{
+    return opt_.month == 1 ? opt_.year - 1 : opt_.year;
+}
+
+void YtdReport::checkCancel()
+{
+    if (ctx_.status)
+        ctx_.status->processEvents();
+    if (ctx_.cancelRequested())
+        canvas_.Abort();
+}
+
+double YtdReport::lastBalance(const QString& sql, const QVariantList& values)
+{
+    Query q(db_, sql);
+    bindAll(q, values);
+    q.exec();
+    double balance = 0;
+    while (q.next())
+        balance = q.number(0);
+    return balance;
+}
+
+void YtdReport::doubleRule(double left, double right)
+{
+    const double y = canvas_.YPos();
+    canvas_.MoveTo(left, y);
+    canvas_.LineTo(right, y);
+    canvas_.MoveTo(left, y - 0.05);
+    canvas_.LineTo(right, y - 0.05);
+}
+
+void YtdReport::rowPageBreak(
+    const std::function<void()>& tabs, const std::function<void()>& header, const QString& rowRole)
+{
+    CheckForNewPage(
+        canvas_, ctx_, variant_, PageBreakRule {RowBreakLines}, 0, [&](ReportCanvas& c) {
+            c.NewLine();
+            c.NewLine();
+            tabs();
+            c.SetFont(QStringLiteral("Arial"), 10);
+            header();
+            ctx_.assignFont(c, rowRole);
+        });
+}
+
+void YtdReport::totalsPageBreak(const std::function<void()>& tabs)
+{
+    CheckForNewPage(
+        canvas_, ctx_, variant_, PageBreakRule {TotalsBreakLines}, 0, [&](ReportCanvas& c) {
+            tabs();
+            c.SetFont(QStringLiteral("Arial"), 10);
+            c.NewLine();
+            c.NewLine();
+        });
+}
+
+// ---- tab stops and headings -------------------------------------------------
+
+void YtdReport::setFiveTabs()
+{
+    canvas_.ClearTabs();
+    canvas_.SetTab(0.5, Justify::Left);
+    canvas_.SetTab(2.5, Justify::Left);
+    canvas_.SetTab(5.5, Justify::Right);
+    canvas_.SetTab(6.5, Justify::Right);
+    canvas_.SetTab(7.5, Justify::Right);
+}
+
+void YtdReport::SetAnnuityTabs()
+{
+    canvas_.ClearTabs();
+    for (double p : {0.5, 2.5, 6.5, 7.5})
+        canvas_.SetTab(p, Justify::Left);
+}
+
+namespace {
+void printHeadings(ReportCanvas& canvas, const ReportContext& ctx, const QString& headings)
+{
+    canvas.NewLine();
+    canvas.NewLine();
+    canvas.NewLine();
+    ctx.assignFont(canvas, RoleName::BodyHeader);
+    canvas.Print(headings);
+    const double y = canvas.YPos() + 0.05;
+    canvas.MoveTo(0, y);
+    canvas.LineTo(8.5, y);
+    canvas.NewLine();
+    canvas.NewLine();
+}
+} // namespace
+
+void YtdReport::printFiveHeader()
+{
+    printHeadings(canvas_, ctx_, QStringLiteral("\tCompany\tProduct Type\tUnits\tValue\tAs Of"));
+}
+
+void YtdReport::PrintAnnuityHeader()
+{
+    printHeadings(canvas_, ctx_, QStringLiteral("\tCompany\tProduct Type\tValue\tAs Of"));
+}
+
+// ---- product sections -------------------------------------------------------
+
+void YtdReport::PrintStocks()
+{
+    SectionStyle s;
+    s.table = QStringLiteral("Stock");
+    s.fileType = 3;
+    s.boldChanges = true;
+    s.totalsRoleFirst = true;
+    printSection(s);
+}
+
+void YtdReport::PrintVann()
+{
+    SectionStyle s;
+    s.table = QStringLiteral("Vann");
+    s.subAccounts = QStringLiteral("VannSA");
+    s.fileType = 4;
+    s.companyWidth = 1.75;
+    s.leadingLines = 2;
+    printSection(s);
+}
+
+void YtdReport::PrintVLife()
+{
+    SectionStyle s;
+    s.table = QStringLiteral("VLife");
+    s.subAccounts = QStringLiteral("VLifeSA");
+    s.fileType = 5;
+    s.companyWidth = 1.75;
+    s.unitsPattern = Units2;
+    printSection(s);
+}
+
+namespace {
+
+struct HoldingRow {
+    int sequenceNo = 0;
+    QString number, company, productType;
+    double value = 0;
+    QDate asOf;
+};
+
+QList<HoldingRow> readHoldings(Query& q)
+{
+    QList<HoldingRow> rows;
+    while (q.next()) {
+        HoldingRow r;
+        if (q.fieldIndex(QStringLiteral("SequenceNo")) >= 0)
+            r.sequenceNo = int(q.integer("SequenceNo"));
+        r.number = q.text("Number").trimmed();
+        r.company = q.text("Company");
+        r.productType = q.text("ProductType");
+        if (q.fieldIndex(QStringLiteral("CurrentValue")) >= 0)
+            r.value = q.number("CurrentValue");
+        if (q.fieldIndex(QStringLiteral("AsOf")) >= 0)
+            r.asOf = q.date("AsOf");
+        rows << r;
+    }
+    return rows;
+}
+
+} // namespace
+
+void YtdReport::printSection(const SectionStyle& style)
+{
+    QVariantList keys;
+    for (int k : integerKeys())
+        keys << k;
+    Query q(db_);
+    bindAll(q, {opt_.client.ClientID, opt_.client.DependentID});
+    q.setSql(QStringLiteral("SELECT * FROM %1 WHERE ClientID = :P1 AND DependentID = :P2 "
+                            "AND SequenceNo IN (%2) ORDER BY rowid")
+                 .arg(style.table, keyList(q, keys)));
+    q.exec();
+    const QList<HoldingRow> rows = readHoldings(q);
+
+    setFiveTabs();
+    printFiveHeader();
+    ctx_.assignFont(canvas_, RoleName::Body);
+    MonthAgoTotal = YearAgoTotal = SectionValueTotal = 0;
+    monthGraphInSection = false;
+    for (int i = 0; i < style.leadingLines; ++i)
+        canvas_.NewLine();
+    double units = 0, value = 0;
+    for (const HoldingRow& row : rows) {
+        checkCancel();
+        Holding h {row.company, row.productType, 0, row.value, row.asOf};
+        if (style.subAccounts.isEmpty()) {
+            h.units
+                = lastBalance(QStringLiteral("SELECT SUM(Shares) FROM SDeposit WHERE ClientID = "
+                                             ":P1 AND DependentID = :P2 AND SequenceNo = :P3"),
+                    {opt_.client.ClientID, opt_.client.DependentID, row.sequenceNo});
+        } else {
+            Query sa(db_,
+                QStringLiteral("SELECT CurrentValue, UnitBalance, AsOf FROM %1 "
+                               "WHERE Number = :P1 ORDER BY rowid")
+                    .arg(style.subAccounts));
+            sa.bind("P1", row.number);
+            sa.exec();
+            h.value = 0;
+            h.asOf = {};
+            while (sa.next()) {
+                h.value += sa.number(0);
+                h.units += sa.number(1);
+                h.asOf = sa.date(2);
+            }
+        }
+        if (style.fileType == 4) {
+            MonthAgoTotal += GetVannPriorMonthBalance(row.number);
+            YearAgoTotal += GetVannPriorYearBalance(row.number);
+        } else {
+            MonthAgoTotal += GetPriorMonthBalance(style.fileType, row.number, row.sequenceNo);
+            YearAgoTotal += GetPriorYearBalance(style.fileType, row.number, row.sequenceNo);
+        }
+        printHoldingRow(style, h);
+        rowPageBreak([this] { setFiveTabs(); }, [this] { printFiveHeader(); }, RoleName::Body);
+        units += h.units;
+        value += h.value;
+    }
+    printSectionTotals(style, units, value);
+}
+
+void YtdReport::printHoldingRow(const SectionStyle& style, const Holding& h)
+{
+    canvas_.Print(QLatin1Char('\t') + canvas_.FitText(h.company, style.companyWidth)
+        + QLatin1Char('\t') + canvas_.FitText(h.productType, 2.0) + QLatin1Char('\t')
+        + formatNumber(style.unitsPattern, h.units) + QLatin1Char('\t')
+        + formatNumber(Money, h.value) + QLatin1Char('\t') + asOfText(h.asOf));
+    canvas_.NewLine();
+}
+
+void YtdReport::printSectionTotals(const SectionStyle& style, double units, double value)
+{
+    totalsPageBreak([this] { setFiveTabs(); });
+    canvas_.NewLine();
+    if (style.totalsRoleFirst)
+        ctx_.assignFont(canvas_, RoleName::Totals);
+    canvas_.Print(QStringLiteral("\t\t\t"));
+    doubleRule(canvas_.XPos() - 0.65, canvas_.XPos());
+    canvas_.Print(QStringLiteral("\t"));
+    doubleRule(canvas_.XPos() - 0.65, canvas_.XPos());
+    canvas_.NewLine();
+    if (!style.totalsRoleFirst)
+        ctx_.assignFont(canvas_, RoleName::Totals);
+    canvas_.Print(QStringLiteral("\tTotals:\t\t") + formatNumber(Units4, units) + QLatin1Char('\t')
+        + formatNumber(Money, value));
+    SectionValueTotal = value;
+    canvas_.NewLine();
+    canvas_.NewLine();
+    if (style.boldChanges)
+        canvas_.SetBold(true);
+    printChanges(value);
+    printHistories(style.fileType);
+}
+
+void YtdReport::printChanges(double value)
+{
+    canvas_.Print(QStringLiteral("\t\t\tChange from last month:\t")
+        + formatNumber(Change, value - MonthAgoTotal));
+    canvas_.NewLine();
+    canvas_.Print(QStringLiteral("\t\t\tChange from last year:\t")
+        + formatNumber(Change, value - YearAgoTotal));
+}
+
+void YtdReport::printHistories(int fileType)
+{
+    if (opt_.monthTable)
+        PrintBalanceHistory(fileType);
+    if (opt_.yearTable)
+        PrintYearHistory(fileType);
+    if (opt_.monthGraph)
+        PrintHistoryGraph(fileType);
+    if (opt_.yearGraph)
+        PrintYearHistoryGraph(fileType);
+}
+
+void YtdReport::PrintAnnuities()
+{
+    QVariantList keys;
+    for (const QString& k : opt_.selectedProducts)
+        if (!keys.contains(k.trimmed()))
+            keys << k.trimmed();
+    Query q(db_);
+    bindAll(q, {opt_.client.ClientID, opt_.client.DependentID});
+    q.setSql(QStringLiteral("SELECT * FROM Annuity WHERE ClientID = :P1 AND DependentID = :P2 "
+                            "AND Number IN (%1) ORDER BY rowid")
+                 .arg(keyList(q, keys)));
+    q.exec();
+    const QList<HoldingRow> rows = readHoldings(q);
+
+    SetAnnuityTabs();
+    PrintAnnuityHeader();
+    ctx_.assignFont(canvas_, RoleName::BodyHeader);
+    double total = 0;
+    for (const HoldingRow& row : rows) {
+        checkCancel();
+        canvas_.Print(QLatin1Char('\t') + canvas_.FitText(row.company, 1.75) + QLatin1Char('\t')
+            + canvas_.FitText(row.productType, 2.0) + QLatin1Char('\t')
+            + formatNumber(Money, row.value) + QLatin1Char('\t') + asOfText(row.asOf));
+        canvas_.NewLine();
+        rowPageBreak(
+            [this] { SetAnnuityTabs(); }, [this] { PrintAnnuityHeader(); }, RoleName::BodyHeader);
+        total += row.value;
+    }
+    totalsPageBreak([this] { SetAnnuityTabs(); });
+    canvas_.NewLine();
+    canvas_.Print(QStringLiteral("\t\t\t"));
+    doubleRule(canvas_.XPos(), canvas_.XPos() + 0.65);
+    canvas_.NewLine();
+    ctx_.assignFont(canvas_, RoleName::Totals);
+    canvas_.Print(QStringLiteral("\t\tTotal:\t") + formatNumber(Money, total));
+}
+
+// ---- previous balances --------------------------------------------------------
+
+double YtdReport::GetPriorMonthBalance(int fileType, const QString& number, int sequenceNo)
+{
+    return lastBalance(QStringLiteral("SELECT Balance FROM PrBalHst WHERE Number = :P1 "
+                                      "AND ClientID = :P2 AND DependentID = :P3 AND MonthNo = :P4 "
+                                      "AND YearNo = :P5 AND FileType = :P6 AND SequenceNo = :P7 "
+                                      "ORDER BY DayNo, rowid"),
+        {number, opt_.client.ClientID, opt_.client.DependentID, previousMonth(),
+            previousMonthYear(), fileType, sequenceNo});
+}
+
+double YtdReport::GetPriorYearBalance(int fileType, const QString& number, int sequenceNo)
+{
+    // The client is restricted too: a Number is not unique across clients.
+    return lastBalance(QStringLiteral("SELECT Balance FROM PrBalHst WHERE Number = :P1 "
+                                      "AND ClientID = :P2 AND DependentID = :P3 AND MonthNo = 12 "
+                                      "AND YearNo = :P4 AND FileType = :P5 AND SequenceNo = :P6 "
+                                      "ORDER BY DayNo, rowid"),
+        {number, opt_.client.ClientID, opt_.client.DependentID, opt_.year - 1, fileType,
+            sequenceNo});
+}
+
+double YtdReport::vannBalance(const QString& number, int month, int year)
+{
+    // The latest row of each CUSIP of the contract, summed.
+    Query q(db_,
+        QStringLiteral("SELECT CUSIP, Balance FROM PrBalHst WHERE Number = :P1 AND MonthNo = :P2 "
+                       "AND YearNo = :P3 AND FileType = 4 AND ClientID = :P4 AND DependentID = :P5 "
+                       "ORDER BY DayNo, rowid"));
+    bindAll(q, {number, month, year, opt_.client.ClientID, opt_.client.DependentID});
+    q.exec();
+    QStringList cusips;
+    QHash<QString, double> last;
+    while (q.next()) {
+        const QString cusip = q.text(0).trimmed();
+        if (!last.contains(cusip))
+            cusips << cusip;
+        last[cusip] = q.number(1);
+    }
+    double sum = 0;
+    for (const QString& c : cusips)
+        sum += last.value(c);
+    return sum;
+}
+
+double YtdReport::GetVannPriorMonthBalance(const QString& number)
+{
+    return vannBalance(number, previousMonth(), previousMonthYear());
+}
+
+double YtdReport::GetVannPriorYearBalance(const QString& number)
+{
+    return vannBalance(number, 12, opt_.year - 1);
+}
+
+// ---- balance histories ------------------------------------------------------
+
+double YtdReport::GetMonthBalance(int fileType, int month, int key)
+{
+    // Months from the current one on have not ended yet.
+    if (month >= opt_.month && opt_.year == ctx_.today.year())
+        return 0;
+    if (fileType == 4)
+        return GetVannMonthBalance(key, month);
+    return lastBalance(
+        QStringLiteral("SELECT Balance FROM PrBalHst WHERE ClientID = :P1 "
+                       "AND DependentID = :P2 AND SequenceNo = :P3 AND MonthNo = :P4 "
+                       "AND YearNo = :P5 AND FileType = :P6 ORDER BY DayNo, rowid"),
+        {opt_.client.ClientID, opt_.client.DependentID, key, month, opt_.year, fileType});
+}
+
+double YtdReport::GetVannMonthBalance(int key, int month)
+{
+    Query q(db_,
+        QStringLiteral("SELECT Number FROM Vann WHERE ClientID = :P1 AND DependentID = :P2 "
+                       "AND SequenceNo = :P3 ORDER BY rowid"));
+    bindAll(q, {opt_.client.ClientID, opt_.client.DependentID, key});
+    q.exec();
+    if (!q.next())
+        return 0;
+    return vannBalance(q.text(0).trimmed(), month, opt_.year);
+}
+
+double YtdReport::GetYearBalance(int fileType, int year)
+{
+    double sum = 0;
+    for (int key : integerKeys())
+        sum += lastBalance(
+            QStringLiteral("SELECT Balance FROM PrBalHst WHERE FileType = :P1 "
+                           "AND YearNo = :P2 AND ClientID = :P3 AND DependentID = :P4 "
+                           "AND SequenceNo = :P5 ORDER BY MonthNo, DayNo, rowid"),
+            {fileType, year, opt_.client.ClientID, opt_.client.DependentID, key});
+    return sum;
+}
+
+QList<double> YtdReport::monthFigures(int fileType)
+{
+    QList<double> figures;
+    const QList<int> keys = integerKeys();
+    for (int month = 1; month <= 12; ++month) {
+        double sum = 0;
+        for (int key : keys)
+            sum += GetMonthBalance(fileType, month, key);
+        figures << sum;
+    }
+    return figures;
+}
+
+void YtdReport::SetHistoryTabs()
+{
+    canvas_.ClearTabs();
+    for (double p : {0.5, 1.75, 3.25, 4.5, 5.5, 6.75, 7.5})
+        canvas_.SetTab(p, Justify::Left);
+}
+
+void YtdReport::SetYearHistoryTabs(int n)
+{
+    canvas_.ClearAllTabs();
+    if (n == 1) {
+        canvas_.SetTab(4.0, Justify::Center);
+        return;
+    }
+    if (n == 3) {
+        canvas_.SetTab(0.5, Justify::Left);
+        canvas_.SetTab(4.0, Justify::Center);
+        canvas_.SetTab(7.5, Justify::Right);
+        return;
+    }
+    const double w = 8.0 / n;
+    for (int i = 0; i < n; ++i) {
+        const double p = 0.5 + i * w;
+        if (p < 4.0)
+            canvas_.SetTab(p, Justify::Left, w);
+        else
+            canvas_.SetTab(p, Justify::Right, w - 1);
+    }
+}
+
+namespace {
+void printCentredTitle(ReportCanvas& canvas, const QString& title)
+{
+    canvas.ClearTabs();
+    canvas.SetTab(4.0, Justify::Center);
+    canvas.NewLine();
+    canvas.NewLine();
+    canvas.NewLine();
+    canvas.Print(QLatin1Char('\t') + title);
+    const double y = canvas.YPos() + 0.1;
+    canvas.MoveTo(0, y);
+    canvas.LineTo(8.5, y);
+}
+} // namespace
+
+void YtdReport::PrintBalanceHistory(int fileType)
+{
+    CheckForNewPage(canvas_, ctx_, variant_, PageBreakRule {MonthTableLines});
+    canvas_.ClearTabs();
+    ctx_.assignFont(canvas_, RoleName::BodyHeader);
+    printCentredTitle(canvas_, ytd::MonthTableTitle);
+    SetHistoryTabs();
+    ctx_.assignFont(canvas_, RoleName::Body);
+    const QList<double> figures = monthFigures(fileType);
+    for (int half = 0; half < 2; ++half) {
+        for (int i = 0; i < (half == 0 ? 3 : 2); ++i)
+            canvas_.NewLine();
+        QString names, values;
+        for (int m = half * 6 + 1; m <= half * 6 + 6; ++m) {
+            names += QLatin1Char('\t') + MonthName(m);
+            values += QLatin1Char('\t') + formatNumber(Money, figures[m - 1]);
+        }
+        canvas_.Print(names);
+        canvas_.NewLine();
+        canvas_.Print(values);
+    }
+}
+
+void YtdReport::PrintYearHistory(int fileType)
+{
+    canvas_.SetFont(QStringLiteral("Arial"), 12);
+    canvas_.SetBold(true);
+    printCentredTitle(canvas_, ytd::YearTableTitle);
+    canvas_.NewLine();
+    canvas_.NewLine();
+    canvas_.SetFont(QStringLiteral("Arial"), 10);
+    const QList<QList<int>> rows = yearTableRows(opt_.yearFrom, opt_.yearTo);
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        // A long range must not run into the disclaimer at the foot.
+        if (r > 0)
+            CheckForNewPage(canvas_, ctx_, variant_, PageBreakRule {RowBreakLines});
+        SetYearHistoryTabs(int(rows[r].size()));
+        QString years, values;
+        for (int year : rows[r]) {
+            years += QLatin1Char('\t') + QString::number(year);
+            const double figure = GetYearBalance(fileType, year);
+            values += QLatin1Char('\t')
+                + (figure > 0 ? formatNumber(YearMoney, figure) : ytd::NotAvailable);
+        }
+        canvas_.SetBold(true);
+        canvas_.Print(years);
+        canvas_.SetBold(false);
+        canvas_.NewLine();
+        canvas_.Print(values);
+        if (r + 1 < rows.size()) {
+            canvas_.NewLine();
+            canvas_.NewLine();
+        }
+    }
+}
+
+// ---- graphs -----------------------------------------------------------------
+
+std::unique_ptr<Chart> YtdReport::monthHistoryChart(int fileType)
+{
+    const QList<double> figures = monthFigures(fileType);
+    std::unique_ptr<Chart> chart = createLineChart();
+    chart->valueAxisAutoMax = false;
+    ChartSeries& line = chart->series(0);
+    const QColor color = lineGraphSettings().color;
+    line.setColor(color);
+    const bool thisYear = opt_.year == ctx_.today.year();
+    for (int m = 1; m <= 12; ++m) {
+        const double figure = figures[m - 1];
+        chart->valueAxisMax = std::max(chart->valueAxisMax, figure);
+        if (m == opt_.month && thisYear) {
+            line.addPoint(SectionValueTotal, MonthName(m), color);
+            chart->valueAxisMax = std::max(chart->valueAxisMax, SectionValueTotal);
+        } else if (figure > 0) {
+            line.addPoint(figure, MonthName(m), color);
+        }
+    }
+    applyLineGraphDepth(*chart);
+    chart->titleLines = {QStringLiteral("Month End Balance History for %1").arg(opt_.year)};
+    return chart;
+}
+
+std::unique_ptr<Chart> YtdReport::yearHistoryChart(int fileType)
+{
+    std::unique_ptr<Chart> chart = createLineChart();
+    chart->valueAxisAutoMax = true;
+    ChartSeries& line = chart->series(0);
+    const QColor color = lineGraphSettings().color;
+    line.setColor(color);
+    const int from = std::min(opt_.yearFrom, opt_.yearTo);
+    const int to = std::max(opt_.yearFrom, opt_.yearTo);
+    for (int year = from; year <= to; ++year)
+        line.addPoint(GetYearBalance(fileType, year), QString::number(year), color);
+    applyLineGraphDepth(*chart);
+    chart->titleLines = {QStringLiteral("Year End Balances for: %1 - %2").arg(from).arg(to)};
+    return chart;
+}
+
+void YtdReport::breakBelow(double maxY)
+{
+    if (canvas_.YPos() <= maxY)
+        return;
+    PrintDisclaimer(canvas_, ctx_, variant_);
+    canvas_.NewPage();
+}
+
+void YtdReport::placeChart(Chart& chart)
+{
+    canvas_.NewLine();
+    canvas_.NewLine();
+    breakBelow(GraphBreakY);
+    const double top = canvas_.YPos();
+    PrintChart(canvas_, chart, 0.5, top, 7.5, top + GraphHeight);
+}
+
+void YtdReport::PrintHistoryGraph(int fileType)
+{
+    std::unique_ptr<Chart> chart = monthHistoryChart(fileType);
+    placeChart(*chart);
+    monthGraphPrinted = true;
+    monthGraphInSection = true;
+}
+
+void YtdReport::PrintYearHistoryGraph(int fileType)
+{
+    if (monthGraphInSection)
+        canvas_.SetYPos(canvas_.YPos() + YearGraphDrop);
+    std::unique_ptr<Chart> chart = yearHistoryChart(fileType);
+    placeChart(*chart);
+}
