@@ -127,7 +127,11 @@ TfrmGraphOpts::TfrmGraphOpts(GraphOptions& options, const QStringList& className
         move(screen->availableGeometry().center() - rect().center());
 }
 
-TfrmGraphOpts::~TfrmGraphOpts() = default;
+// The preview shows the chart's scene: it goes before the chart does.
+TfrmGraphOpts::~TfrmGraphOpts()
+{
+    delete m_preview;
+}
 
 QRadioButton* TfrmGraphOpts::typeButton(int chartType) const
 {

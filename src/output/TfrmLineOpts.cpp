@@ -66,7 +66,11 @@ TfrmLineOpts::TfrmLineOpts(const QStringList& monthTotals, QWidget* parent)
     setFixedSize(sizeHint());
 }
 
-TfrmLineOpts::~TfrmLineOpts() = default;
+// The preview shows the chart's scene: it goes before the chart does.
+TfrmLineOpts::~TfrmLineOpts()
+{
+    delete m_preview;
+}
 
 void TfrmLineOpts::rebuildPreview()
 {
