@@ -1,8 +1,10 @@
 #include "SingleCopy.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalSocket>
+#include <QThread>
 #include <QWidget>
 
 namespace {
@@ -65,10 +67,17 @@ bool SingleCopy::claim()
 
 bool SingleCopy::notifyPrimary() const
 {
+    // The running copy may have taken the lock but not be listening yet.
     QLocalSocket socket;
-    socket.connectToServer(key_);
-    if (!socket.waitForConnected(kConnectWaitMs))
-        return false;
+    QDeadlineTimer deadline(kConnectWaitMs);
+    for (;;) {
+        socket.connectToServer(key_);
+        if (socket.waitForConnected(int(deadline.remainingTime())))
+            break;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
     socket.write(kRaise.data(), kRaise.size());
     socket.waitForBytesWritten(kConnectWaitMs);
     socket.disconnectFromServer();
