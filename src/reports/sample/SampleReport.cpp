@@ -43,7 +43,7 @@ void keepTogether(ReportCanvas& canvas, const ReportContext& ctx, const Furnitur
     int lines, const std::function<void(ReportCanvas&)>& reprint = {})
 {
     PageBreakRule rule;
-    rule.threshold = v.disclaimerReserve + 2;
+    rule.threshold = v.disclaimerReserve + 1; // the date line
     rule.addDisclaimerLines = true;
     CheckForNewPage(canvas, ctx, v, rule, lines, reprint);
 }
@@ -174,10 +174,10 @@ QPicture allocationChart(SeriesKind kind)
     ChartSeries& s = chart.addSeries(kind);
     if (kind == SeriesKind::Pie) {
         chart.legendVisible = true;
-        s.addPoint(45, QStringLiteral("Stocks"));
-        s.addPoint(25, QStringLiteral("Annuities"));
-        s.addPoint(20, QStringLiteral("Variable life"));
-        s.addPoint(10, QStringLiteral("Cash"));
+        s.addPoint(45, QStringLiteral("Stocks"), QColor(0, 70, 160));
+        s.addPoint(25, QStringLiteral("Annuities"), QColor(200, 120, 0));
+        s.addPoint(20, QStringLiteral("Variable life"), QColor(40, 140, 60));
+        s.addPoint(10, QStringLiteral("Cash"), QColor(150, 150, 150));
         s.colorEachPoint = true;
     } else {
         chart.legendVisible = false;
@@ -267,7 +267,7 @@ void printTable(ReportCanvas& canvas, ReportContext& ctx, const FurnitureVariant
                 .arg(formatDate(QStringLiteral("mm/dd/yyyy"), r.date), r.text,
                     formatNumber(kMoney, r.amount), formatNumber(kPercent, r.percent)));
         total += r.amount;
-        if (ctx.status)
+        if (ctx.status && (i % 10 == 0 || i == rows))
             ctx.status->SetProgress(i);
     }
     canvas.RestoreTabs(1);
