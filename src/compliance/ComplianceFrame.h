@@ -1,0 +1,110 @@
+#pragma once
+
+#include "output/Furniture.h"
+#include "output/ReportCanvas.h"
+#include "output/ReportContext.h"
+
+#include <QDate>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// What the compliance blotters share on paper and in their HTML edition: the
+// page number, the title, the header with the broker block in its short and
+// long forms, the page-break rule, the sections' progress and cancel steps,
+// and the coloured cells of the HTML edition. Each blotter gives its own
+// title, tab stops and headings.
+
+// The whole-text, letter-case-blind membership test of the selected client
+// names and product types.
+class NameList {
+public:
+    NameList() = default;
+    explicit NameList(const QStringList& names);
+    bool contains(const QString& name) const;
+    int size() const { return int(m_folded.size()); }
+
+private:
+    QSet<QString> m_folded;
+};
+
+// What a blotter's header says about its run.
+struct BlotterHeading {
+    QString title; // "Trade Blotter"
+    AgentInfo agent; // the chosen agent (Name, AgentNo)
+    QDate from, to;
+    BrokerInfo broker; // first row of BROKERS; Name empty: the short form
+};
+
+// How one blotter lays out its body: tab stops and the two heading lines.
+struct BlotterBody {
+    QString title;
+    std::function<void(ReportCanvas&)> SetBodyTabs;
+    std::function<void(ReportCanvas&, const ReportContext&)> PrintBodyHeader;
+};
+
+namespace compliance {
+inline constexpr double kTitleStop = 5.5;
+inline constexpr double kRightEdge = 10.25;
+inline const QString DateRangeSeparator = QStringLiteral("-");
+} // namespace compliance
+
+// The date texts of the From and To fields ("mm/dd/yyyy").
+QString blotterDateText(const QDate& date);
+// "MM/DD/YYYY" as the date fields show it; invalid for anything else.
+QDate parseBlotterDate(const QString& text);
+
+// Makes a compliance role current by its code: 0 reportheader, 1 brokerinfo,
+// 2 bodyheader, 3 reportbody, 4 agentinfo, 5 productHeader; other codes
+// change nothing.
+void SetReportFont(ReportCanvas& canvas, const ReportContext& ctx, int code);
+
+// "Page: n" at 0.5 in, Arial 8, then three lines down.
+void PrintReportPageNum(ReportCanvas& canvas);
+
+// The centred title at 5.5 in in the Report Header font, two lines down.
+void PrintBlotterTitle(ReportCanvas& canvas, const ReportContext& ctx, const QString& title);
+
+// The first page's header: page number, title, "Report generated on:" and
+// the agent and date-range lines, with the broker block right-justified at
+// 10.25 in when the broker has a name.
+void PrintReportHeader(ReportCanvas& canvas, const ReportContext& ctx, const BlotterHeading& h);
+
+// The blotters' page break: with fewer than 7 lines left a new page starts
+// with the page number, the title and the column headings, in the Report
+// Body font. Answers whether it broke the page.
+bool CheckForNewPage(ReportCanvas& canvas, const ReportContext& ctx, const BlotterBody& body);
+
+// A section's opening: its title in the Product Header font (switched before
+// or after the two blank lines), the headings when more than 7 lines are
+// left, then the page-break test.
+void PrintSectionTitle(ReportCanvas& canvas, const ReportContext& ctx, const BlotterBody& body,
+    const QString& title, bool fontFirst);
+
+// Progress of a section over its rows, and the cancel poll of each row.
+void startSectionProgress(const ReportContext& ctx, qint64 rows, const QString& message);
+void checkCancel(ReportCanvas& canvas, const ReportContext& ctx);
+void rowDone(const ReportContext& ctx);
+void endSectionProgress(const ReportContext& ctx);
+
+// ---- the HTML edition ----
+
+// Six hex digits red, green, blue; "000000" for a colour without a value.
+QString htmlColorDigits(const QColor& color);
+
+// One cell in a role's font: the next stop, a FONT COLOR tag and the text
+// (escaped by the canvas).
+void PrintFormatText(ReportCanvas& canvas, const QString& text, const FontSpec& font);
+
+// The HTML edition's header: the beige page (a block, so the document keeps
+// one body), the title, and the agent,
+// date-range and broker cells.
+void PrintHTMLHeader(ReportCanvas& canvas, const ReportContext& ctx, const BlotterHeading& h);
+
+// Closes what PrintHTMLHeader opened.
+void PrintHTMLFooter(ReportCanvas& canvas);
+
+// A section's title across the page in the Product Header font.
+void PrintHTMLSectionTitle(ReportCanvas& canvas, const ReportContext& ctx, const QString& title);

@@ -1,0 +1,388 @@
+#include "compliance/TradeBlotterReport.h"
+
+#include "core/Format.h"
+#include "data/ClientDatabase.h"
+#include "data/Query.h"
+#include "output/FontRole.h"
+
+namespace {
+
+// Where each section differs.
+struct SectionSpec {
+    TradeSection section;
+    QString title;
+    QString statusMessage;
+    double companyWidth; // FitText width of the company on paper
+    bool fontFirst; // the title font is chosen before the blank lines
+};
+
+SectionSpec spec(TradeSection s)
+{
+    switch (s) {
+    case TradeSection::Stocks:
+        return {s, QStringLiteral("Stocks / Mutual Funds"),
+            QStringLiteral("Processing Stock / Fund Information..."), 0.8, false};
+    case TradeSection::Vann:
+        return {s, QStringLiteral("Variable Annuities"),
+            QStringLiteral("Processing Variable Annuity Information..."), 0.8, true};
+    case TradeSection::VLife:
+        break;
+    }
+    return {s, QStringLiteral("Variable Life"),
+        QStringLiteral("Processing Variable Life Information..."), 1.05, false};
+}
+
+const QString kUnits = QStringLiteral("0.0000;(0.0000)");
+const QString kPrice = QStringLiteral("\"$\"#,##0.00;(\"$\"#,##0.00)");
+const QString kAmount = QStringLiteral("\"$\"0.00;(\"$\"0.00)");
+
+// The first row of a keyed table for a key, as a keyed look-up finds it: a
+// join on rowid keeps a duplicated key from repeating the transaction.
+QString firstRow(const QString& table, const QString& alias, const QString& where)
+{
+    return QStringLiteral("LEFT JOIN %1 %2 ON %2.rowid = (SELECT k.rowid FROM %1 k WHERE %3 "
+                          "ORDER BY k.rowid LIMIT 1)\n")
+        .arg(table, alias, where);
+}
+
+QString stockSql()
+{
+    return QStringLiteral("SELECT t.DepositDate, t.Shares, t.InitialSharePrice, "
+                          "t.InitialContribution,\n"
+                          "  c.SearchName, c.SSN, s.Number, s.Company, s.ProductType, s.AgentName, "
+                          "s.CUSIP, s.FundCode,\n"
+                          "  c.rowid IS NOT NULL AND s.rowid IS NOT NULL\n"
+                          "FROM SDeposit t\n")
+        + firstRow(QStringLiteral("LClient"), QStringLiteral("c"),
+            QStringLiteral("k.ClientID = t.ClientID AND k.DependentID = t.DependentID"))
+        + firstRow(QStringLiteral("Stock"), QStringLiteral("s"),
+            QStringLiteral("k.ClientID = t.ClientID AND k.DependentID = t.DependentID AND "
+                           "k.SequenceNo = t.SequenceNo"))
+        + QStringLiteral("WHERE t.DepositDate >= :P1 AND t.DepositDate <= :P2\n"
+                         "ORDER BY t.DepositDate, t.rowid");
+}
+
+QString contractSql(const QString& tx, const QString& subAccounts, const QString& contracts)
+{
+    return QStringLiteral("SELECT t.TxDate, t.Units, t.UnitPrice, t.Amount,\n"
+                          "  c.SearchName, c.SSN, t.Number, v.Company, sa.ProductType, "
+                          "v.AgentName, t.CUSIP, t.FundCode,\n"
+                          "  sa.rowid IS NOT NULL AND v.rowid IS NOT NULL AND c.rowid IS NOT NULL\n"
+                          "FROM %1 t\n")
+               .arg(tx)
+        + firstRow(subAccounts, QStringLiteral("sa"),
+            QStringLiteral("k.Number = t.Number AND k.CUSIP = t.CUSIP AND k.FundCode = t.FundCode"))
+        + firstRow(contracts, QStringLiteral("v"), QStringLiteral("k.Number = t.Number"))
+        + firstRow(QStringLiteral("LClient"), QStringLiteral("c"),
+            QStringLiteral("k.ClientID = v.ClientID AND k.DependentID = v.DependentID"))
+        + QStringLiteral("WHERE t.TxDate >= :P1 AND t.TxDate <= :P2\n"
+                         "ORDER BY t.TxDate, t.rowid");
+}
+
+QString countSql(TradeSection s)
+{
+    switch (s) {
+    case TradeSection::Stocks:
+        return QStringLiteral(
+            "SELECT COUNT(*) FROM SDeposit WHERE DepositDate >= :P1 AND DepositDate <= :P2");
+    case TradeSection::Vann:
+        return QStringLiteral("SELECT COUNT(*) FROM VannTx WHERE TxDate >= :P1 AND TxDate <= :P2");
+    case TradeSection::VLife:
+        break;
+    }
+    return QStringLiteral("SELECT COUNT(*) FROM VLifeTx WHERE TxDate >= :P1 AND TxDate <= :P2");
+}
+
+} // namespace
+
+// ---- rows ----
+
+struct TradeRows::Impl {
+    Impl(ClientDatabase& db, const QString& sql)
+        : query(db, sql)
+    {
+    }
+    Query query;
+};
+
+QString TradeRows::sql(TradeSection section)
+{
+    switch (section) {
+    case TradeSection::Stocks:
+        return stockSql();
+    case TradeSection::Vann:
+        return contractSql(
+            QStringLiteral("VannTx"), QStringLiteral("VannSA"), QStringLiteral("Vann"));
+    case TradeSection::VLife:
+        break;
+    }
+    return contractSql(
+        QStringLiteral("VLifeTx"), QStringLiteral("VLifeSA"), QStringLiteral("VLife"));
+}
+
+TradeRows::TradeRows(ClientDatabase& db, TradeSection section, const QDate& from, const QDate& to)
+{
+    Query count(db, countSql(section));
+    count.bind(QStringLiteral("P1"), from);
+    count.bind(QStringLiteral("P2"), to);
+    count.exec();
+    m_count = count.next() ? count.integer(0) : 0;
+
+    m_impl = std::make_unique<Impl>(db, sql(section));
+    m_impl->query.bind(QStringLiteral("P1"), from);
+    m_impl->query.bind(QStringLiteral("P2"), to);
+    m_impl->query.exec();
+}
+
+TradeRows::~TradeRows() = default;
+
+bool TradeRows::next()
+{
+    Query& q = m_impl->query;
+    if (!q.next())
+        return false;
+    m_row.date = q.date(0);
+    m_row.units = q.number(1);
+    m_row.price = q.number(2);
+    m_row.amount = q.number(3);
+    m_row.client = q.text(4);
+    m_row.ssn = q.text(5);
+    m_row.account = q.text(6);
+    m_row.company = q.text(7);
+    m_row.productType = q.text(8);
+    m_row.agentName = q.text(9);
+    m_row.cusip = q.text(10);
+    m_row.fundCode = q.text(11);
+    m_row.complete = q.integer(12) != 0;
+    return true;
+}
+
+TradeSelection::TradeSelection(const TradeBlotterOptions& options)
+    : m_clients(options.SelectedClients)
+    , m_productTypes(options.SelectedProductTypes)
+    , m_agent(options.agent.Name)
+{
+}
+
+bool TradeSelection::accepts(const TradeRow& row) const
+{
+    return row.complete && row.agentName == m_agent && m_clients.contains(row.client)
+        && m_productTypes.contains(row.productType);
+}
+
+// ---- paper ----
+
+void SetBodyTabs(ReportCanvas& canvas)
+{
+    canvas.ClearTabs();
+    const double left[] = {0.5, 1.25, 2.35, 3.2, 3.8, 4.8, 6.2, 6.7, 7.6};
+    for (double x : left)
+        canvas.SetTab(x, Justify::Left);
+    for (double x : {8.8, 9.4, 10.2})
+        canvas.SetTab(x, Justify::Right);
+}
+
+void PrintBodyHeader(ReportCanvas& canvas, const ReportContext& ctx)
+{
+    SetBodyTabs(canvas);
+    canvas.NewLine();
+    SetReportFont(canvas, ctx, 2);
+    for (const char* heading : {"Date", "Client/Owner", "SSN", "Account", "Company", "Product Type",
+             "Buy", "CUSIP", "FundCode", "Units", "Share", "Trade"})
+        canvas.Print(u'\t' + QString::fromLatin1(heading));
+    canvas.NewLine();
+    for (const char* text : {"\t\t\t\tNumber", "\t\t\t/Sell", "\t\t\t\tPrice", "\tAmount"})
+        canvas.Print(QString::fromLatin1(text));
+    canvas.NewLine();
+    canvas.MoveTo(0, canvas.YPos() - 0.15);
+    canvas.LineTo(11.0, canvas.YPos() - 0.15);
+    canvas.NewLine();
+}
+
+BlotterBody tradeBlotterBody()
+{
+    return {tradeblotter::Title, SetBodyTabs, PrintBodyHeader};
+}
+
+namespace {
+
+void printRow(ReportCanvas& canvas, const TradeRow& r, const SectionSpec& s)
+{
+    const auto cell = [&canvas](const QString& text, double width) {
+        canvas.Print(u'\t' + canvas.FitText(text, width));
+    };
+    canvas.Print(u'\t' + blotterDateText(r.date));
+    cell(r.client, 1.0);
+    cell(r.ssn, 1.0);
+    cell(r.account, 0.8);
+    cell(r.company, s.companyWidth);
+    cell(r.productType, 1.15);
+    canvas.Print(r.units >= 0 ? QStringLiteral("\tBuy") : QStringLiteral("\tSell"));
+    cell(r.cusip, 1.0);
+    cell(r.fundCode, 1.0);
+    cell(formatNumber(kUnits, r.units), 1.0);
+    cell(formatNumber(kPrice, r.price), 1.0);
+    cell(formatNumber(kAmount, r.amount), 1.0);
+}
+
+void printSection(ReportCanvas& canvas, const ReportContext& ctx,
+    const TradeBlotterOptions& options, const SectionSpec& s)
+{
+    const BlotterBody body = tradeBlotterBody();
+    PrintSectionTitle(canvas, ctx, body, s.title, s.fontFirst);
+    TradeRows rows(*ctx.database, s.section, options.dateStart, options.dateEnd);
+    startSectionProgress(ctx, rows.count(), s.statusMessage);
+    SetReportFont(canvas, ctx, 3);
+    const TradeSelection selection(options);
+    while (rows.next()) {
+        checkCancel(canvas, ctx);
+        if (selection.accepts(rows.row())) {
+            printRow(canvas, rows.row(), s);
+            canvas.NewLine();
+            CheckForNewPage(canvas, ctx, body);
+        }
+        rowDone(ctx);
+    }
+    endSectionProgress(ctx);
+}
+
+void useComplianceFonts(ReportContext& ctx)
+{
+    if (!ctx.fonts.contains(RoleName::reportheader))
+        ctx.fonts = FontRoles::compliance();
+}
+
+BlotterHeading heading(ClientDatabase& db, const TradeBlotterOptions& options)
+{
+    return {tradeblotter::Title, options.agent, options.dateStart, options.dateEnd, loadBroker(db)};
+}
+
+} // namespace
+
+void PrintStockTransactions(
+    ReportCanvas& canvas, const ReportContext& ctx, const TradeBlotterOptions& options)
+{
+    printSection(canvas, ctx, options, spec(TradeSection::Stocks));
+}
+
+void PrintVannTransactions(
+    ReportCanvas& canvas, const ReportContext& ctx, const TradeBlotterOptions& options)
+{
+    printSection(canvas, ctx, options, spec(TradeSection::Vann));
+}
+
+void PrintVLifeTransactions(
+    ReportCanvas& canvas, const ReportContext& ctx, const TradeBlotterOptions& options)
+{
+    printSection(canvas, ctx, options, spec(TradeSection::VLife));
+}
+
+void PrintTransactions(ReportCanvas& canvas, ReportContext& ctx, const TradeBlotterOptions& options)
+{
+    useComplianceFonts(ctx);
+    ctx.database->refresh();
+    canvas.SetMarginTop(0.5);
+    canvas.SetMarginLeft(0.5);
+    canvas.SetMarginBottom(0.5);
+    PrintReportHeader(canvas, ctx, heading(*ctx.database, options));
+    SetBodyTabs(canvas);
+    canvas.NewLine();
+    if (options.chkStocks)
+        PrintStockTransactions(canvas, ctx, options);
+    if (options.chkvann)
+        PrintVannTransactions(canvas, ctx, options);
+    if (options.chkVLife)
+        PrintVLifeTransactions(canvas, ctx, options);
+}
+
+// ---- HTML ----
+
+void SetHTMLBodyTabs(ReportCanvas& canvas)
+{
+    canvas.ClearTabs();
+    canvas.ClearAllTabs();
+    const double widths[] = {0.75, 0.75, 0.75, 0.5, 0.75, 1.0, 0.35, 0.5, 0.5, 0.5, 0.5, 0.75};
+    for (int i = 0; i < 12; ++i)
+        canvas.SetTab(i == 0 ? 0.0 : -1.0, i < 9 ? Justify::Left : Justify::Right, widths[i]);
+}
+
+void PrintHTMLBodyHeader(ReportCanvas& canvas, const ReportContext& ctx)
+{
+    const FontSpec& font = ctx.fonts.font(RoleName::bodyheader);
+    canvas.NewLine();
+    for (const char* heading : {"Date", "Client/Owner", "SSN", "Account", "Company", "Product Type",
+             "Buy", "CUSIP", "FundCode", "Units", "Share", "Trade"})
+        PrintFormatText(canvas, QString::fromLatin1(heading), font);
+    canvas.NewLine();
+    canvas.Print(QStringLiteral("\t\t\t"));
+    PrintFormatText(canvas, QStringLiteral("Number"), font);
+    canvas.Print(QStringLiteral("\t\t"));
+    PrintFormatText(canvas, QStringLiteral("/Sell"), font);
+    canvas.Print(QStringLiteral("\t\t\t"));
+    PrintFormatText(canvas, QStringLiteral("Price"), font);
+    PrintFormatText(canvas, QStringLiteral("Amount"), font);
+    canvas.NewLine();
+    canvas.PrintRaw(QStringLiteral("<HR>"));
+    canvas.NewLine();
+    canvas.NewLine();
+}
+
+namespace {
+
+void printHtmlRow(ReportCanvas& canvas, const ReportContext& ctx, const TradeRow& r)
+{
+    const FontSpec& font = ctx.fonts.font(RoleName::reportbody);
+    canvas.AssignFont(font); // FitText measures in the cells' font
+    const auto cell = [&](const QString& text, double width) {
+        PrintFormatText(canvas, width > 0 ? canvas.FitText(text, width) : text, font);
+    };
+    cell(blotterDateText(r.date), 0);
+    cell(r.client, 0.75);
+    cell(r.ssn, 0.75);
+    cell(r.account, 0.5);
+    cell(r.company, 0.75);
+    cell(r.productType, 0.85);
+    cell(r.units >= 0 ? QStringLiteral("Buy") : QStringLiteral("Sell"), 0);
+    cell(r.cusip, 0.5);
+    cell(r.fundCode, 0.5);
+    cell(formatNumber(kUnits, r.units), 0.75);
+    cell(formatNumber(kPrice, r.price), 0.75);
+    cell(formatNumber(kAmount, r.amount), 0.75);
+    canvas.NewLine();
+}
+
+void printHtmlSection(ReportCanvas& canvas, const ReportContext& ctx,
+    const TradeBlotterOptions& options, const SectionSpec& s)
+{
+    PrintHTMLSectionTitle(canvas, ctx, s.title);
+    SetHTMLBodyTabs(canvas);
+    PrintHTMLBodyHeader(canvas, ctx);
+    TradeRows rows(*ctx.database, s.section, options.dateStart, options.dateEnd);
+    if (ctx.status) {
+        ctx.status->SetProgressMin(0);
+        ctx.status->SetProgress(0);
+        ctx.status->SetProgressMax(rows.count());
+        ctx.status->SetStatusInfo(s.statusMessage);
+    }
+    const TradeSelection selection(options);
+    while (rows.next()) {
+        if (selection.accepts(rows.row()))
+            printHtmlRow(canvas, ctx, rows.row());
+        rowDone(ctx);
+    }
+}
+
+} // namespace
+
+void HTMFilerPrint(ReportCanvas& canvas, ReportContext& ctx, const TradeBlotterOptions& options)
+{
+    useComplianceFonts(ctx);
+    ctx.database->refresh();
+    PrintHTMLHeader(canvas, ctx, heading(*ctx.database, options));
+    const TradeSection sections[] = {TradeSection::Stocks, TradeSection::Vann, TradeSection::VLife};
+    const bool checked[] = {options.chkStocks, options.chkvann, options.chkVLife};
+    for (int i = 0; i < 3; ++i)
+        if (checked[i])
+            printHtmlSection(canvas, ctx, options, spec(sections[i]));
+    PrintHTMLFooter(canvas);
+}

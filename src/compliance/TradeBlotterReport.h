@@ -1,0 +1,104 @@
+#pragma once
+
+#include "compliance/ComplianceFrame.h"
+#include "output/Furniture.h"
+#include "output/ReportCanvas.h"
+#include "output/ReportContext.h"
+
+#include <QDate>
+#include <QStringList>
+
+#include <memory>
+
+class ClientDatabase;
+
+// Every trade one agent placed for the selected clients in a date range:
+// stock and fund deposits, variable annuity and variable life transactions,
+// one line each in date order, in up to three sections.
+struct TradeBlotterOptions {
+    AgentInfo agent; // the chosen agent; compared exactly, letter case included
+    QDate dateStart, dateEnd; // both days included
+    QStringList SelectedClients; // SearchName, any letter case
+    QStringList SelectedProductTypes; // PTYPE Name, any letter case
+    bool chkStocks = true;
+    bool chkvann = true;
+    bool chkVLife = true;
+};
+
+namespace tradeblotter {
+inline const QString Title = QStringLiteral("Trade Blotter");
+inline const QString StatusText = QStringLiteral("Trade Blotter [Brenvox Software]");
+inline const QString NoAgent = QStringLiteral("Please select an agent to report on");
+inline const QString About = QStringLiteral(
+    "The trade blotter is a list of all trades in date order across all clients and securities.");
+} // namespace tradeblotter
+
+enum class TradeSection { Stocks, Vann, VLife };
+
+// One transaction line with what the look-ups found for it.
+struct TradeRow {
+    QDate date;
+    QString client; // LClient.SearchName
+    QString ssn;
+    QString account;
+    QString company;
+    QString productType;
+    QString agentName; // of the holding or contract
+    QString cusip, fundCode;
+    double units = 0, price = 0, amount = 0;
+    bool complete = false; // the client, holding / sub-account and contract rows exist
+};
+
+// The transactions of one section in the date range, in date order, each
+// with its client, holding or sub-account and contract joined in one query.
+class TradeRows {
+public:
+    TradeRows(ClientDatabase& db, TradeSection section, const QDate& from, const QDate& to);
+    ~TradeRows();
+
+    qint64 count() const { return m_count; } // rows in range, selected or not
+    bool next(); // false after the last row
+    const TradeRow& row() const { return m_row; }
+
+    static QString sql(TradeSection section);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+    qint64 m_count = 0;
+    TradeRow m_row;
+};
+
+// The record selection of every section: the client and the product type
+// among the selected ones (letter case ignored), the holding's or contract's
+// agent the chosen one (exactly), and every looked-up row present.
+class TradeSelection {
+public:
+    explicit TradeSelection(const TradeBlotterOptions& options);
+    bool accepts(const TradeRow& row) const;
+
+private:
+    NameList m_clients;
+    NameList m_productTypes;
+    QString m_agent;
+};
+
+// The paper layout.
+void SetBodyTabs(ReportCanvas& canvas);
+void PrintBodyHeader(ReportCanvas& canvas, const ReportContext& ctx);
+BlotterBody tradeBlotterBody();
+
+// The report on paper (landscape): header, then the checked sections.
+void PrintTransactions(
+    ReportCanvas& canvas, ReportContext& ctx, const TradeBlotterOptions& options);
+void PrintStockTransactions(
+    ReportCanvas& canvas, const ReportContext& ctx, const TradeBlotterOptions& options);
+void PrintVannTransactions(
+    ReportCanvas& canvas, const ReportContext& ctx, const TradeBlotterOptions& options);
+void PrintVLifeTransactions(
+    ReportCanvas& canvas, const ReportContext& ctx, const TradeBlotterOptions& options);
+
+// The HTML edition: no page numbers, no page breaks, no cancel.
+void SetHTMLBodyTabs(ReportCanvas& canvas);
+void PrintHTMLBodyHeader(ReportCanvas& canvas, const ReportContext& ctx);
+void HTMFilerPrint(ReportCanvas& canvas, ReportContext& ctx, const TradeBlotterOptions& options);
