@@ -5,6 +5,9 @@
 #include "data/Query.h"
 #include "output/FontRole.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 // Where each section differs.
@@ -172,11 +175,28 @@ bool TradeSelection::accepts(const TradeRow& row) const
 
 // ---- paper ----
 
+namespace {
+
+// The left-justified stops: Date .. FundCode.
+const double kLeftStops[] = {0.5, 1.25, 2.35, 3.2, 3.8, 4.8, 6.2, 6.7, 7.6};
+
+// A text fitted to its width would run into the next column where the
+// width is wider than the column (account 0.8 in a 0.6 in column): keep a
+// small gap before the next stop instead.
+double columnWidth(int column, double width)
+{
+    constexpr double gap = 0.05;
+    if (column + 1 >= int(std::size(kLeftStops)))
+        return width;
+    return std::min(width, kLeftStops[column + 1] - kLeftStops[column] - gap);
+}
+
+} // namespace
+
 void SetBodyTabs(ReportCanvas& canvas)
 {
     canvas.ClearTabs();
-    const double left[] = {0.5, 1.25, 2.35, 3.2, 3.8, 4.8, 6.2, 6.7, 7.6};
-    for (double x : left)
+    for (double x : kLeftStops)
         canvas.SetTab(x, Justify::Left);
     for (double x : {8.8, 9.4, 10.2})
         canvas.SetTab(x, Justify::Right);
@@ -208,8 +228,9 @@ namespace {
 
 void printRow(ReportCanvas& canvas, const TradeRow& r, const SectionSpec& s)
 {
-    const auto cell = [&canvas](const QString& text, double width) {
-        canvas.Print(u'\t' + canvas.FitText(text, width));
+    int column = 0;
+    const auto cell = [&canvas, &column](const QString& text, double width) {
+        canvas.Print(u'\t' + canvas.FitText(text, columnWidth(++column, width)));
     };
     canvas.Print(u'\t' + blotterDateText(r.date));
     cell(r.client, 1.0);
@@ -217,6 +238,7 @@ void printRow(ReportCanvas& canvas, const TradeRow& r, const SectionSpec& s)
     cell(r.account, 0.8);
     cell(r.company, s.companyWidth);
     cell(r.productType, 1.15);
+    ++column;
     canvas.Print(r.units >= 0 ? QStringLiteral("\tBuy") : QStringLiteral("\tSell"));
     cell(r.cusip, 1.0);
     cell(r.fundCode, 1.0);

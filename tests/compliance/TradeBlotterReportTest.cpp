@@ -201,11 +201,13 @@ TEST_F(TradeBlotter, BrokerLinesStandRightJustifiedBesideTheAgent)
     EXPECT_EQ(doc->font(agent->font), FontRoles::compliance().font(RoleName::agentinfo));
 }
 
-TEST_F(TradeBlotter, LongClientNamesAreCutToTheirWidth)
+// Texts are fitted to their width; a width wider than its column (the
+// account's 0.8 in at a 0.6 in column) stops short of the next column.
+TEST_F(TradeBlotter, LongTextsAreCutToTheirColumns)
 {
     database.reset();
     writeClients({{5, 0, "Montgomery-Fitzgerald, Bartholomew", "555-55-5555"}});
-    writeStocks({{5, 0, 1, "S-500", "Long Co", "Growth", "Mary Jones", "1", "L"}});
+    writeStocks({{5, 0, 1, "S-500-1234567890", "Long Co", "Growth", "Mary Jones", "1", "L"}});
     writeDeposits({{5, 0, 1, QDate(2026, 6, 1), 1.0, 1.0, 1.0}});
     TradeBlotterOptions o = allOptions();
     o.SelectedClients = {"Montgomery-Fitzgerald, Bartholomew"};
@@ -216,6 +218,10 @@ TEST_F(TradeBlotter, LongClientNamesAreCutToTheirWidth)
     EXPECT_LE(name->width, 1.0 + 1e-6);
     EXPECT_LT(name->text.size(), QString("Montgomery-Fitzgerald, Bartholomew").size());
     EXPECT_NE(doc->findText(1, "06/01/2026"), nullptr); // the date is never cut
+    const TextOp* account = doc->findTextContaining(1, "S-500");
+    ASSERT_NE(account, nullptr);
+    EXPECT_LT(account->right(), 3.8 - 0.04);
+    EXPECT_LT(account->text.size(), QString("S-500-1234567890").size());
 }
 
 TEST_F(TradeBlotter, CancelEndsTheReportWithoutPages)

@@ -1,0 +1,70 @@
+#include "compliance/BlotterEmail.h"
+
+#include "data/ClientDatabase.h"
+#include "data/Query.h"
+#include "output/HtmlCanvas.h"
+#include "output/MailMessage.h"
+#include "output/SmtpMailer.h"
+
+#include <QDir>
+
+#include <stdexcept>
+
+void writeHtmlEdition(
+    const std::function<void(ReportCanvas&)>& print, const QString& title, const QString& path)
+{
+    HtmlCanvas canvas(title);
+    canvas.beginReport();
+    print(canvas);
+    canvas.endReport();
+    QString error;
+    if (!canvas.writeFile(path, &error))
+        throw std::runtime_error(
+            (error.isEmpty() ? QStringLiteral("Cannot create file %1").arg(path) : error)
+                .toStdString());
+}
+
+QString htmlEditionPath(const QString& privateDir)
+{
+    return QDir(privateDir).filePath(QStringLiteral("report.html"));
+}
+
+namespace {
+
+QStringList column(ClientDatabase& db, const QString& sql)
+{
+    Query q(db, sql);
+    q.exec();
+    QStringList names;
+    while (q.next())
+        names << q.text(0);
+    return names;
+}
+
+} // namespace
+
+QStringList allClientNames(ClientDatabase& db)
+{
+    return column(db, QStringLiteral("SELECT SearchName FROM LClient ORDER BY SearchName"));
+}
+
+QStringList allProductTypes(ClientDatabase& db)
+{
+    return column(db, QStringLiteral("SELECT Name FROM PTYPE"));
+}
+
+QString sendBlotterMail(const EmailSettings& settings, const QString& to, const QString& subject,
+    const QString& message, const QStringList& attachments)
+{
+    MailMessage mail;
+    mail.from = settings.Address;
+    mail.to = to;
+    mail.subject = subject;
+    mail.bodyLines = message.isEmpty() ? QStringList() : message.split(u'\n');
+    mail.attachments = attachments;
+    const QString invalid = mail.validate();
+    if (!invalid.isEmpty())
+        return invalid;
+    const SmtpMailer::Result result = SmtpMailer(settings.HostName, settings.UserName).send(mail);
+    return result.ok ? QString() : result.error;
+}
