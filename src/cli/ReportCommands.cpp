@@ -3,11 +3,15 @@
 // An explicit list rather than self-registering objects: a static library
 // drops object files nothing refers to, and their registrations with them.
 ReportCommand sampleCommand();
+ReportCommand ytdCommand();
+ReportCommand tradeBlotterCommand();
 
 QList<ReportCommand> allReportCommands()
 {
     return {
         sampleCommand(),
+        ytdCommand(),
+        tradeBlotterCommand(),
     };
 }
 
