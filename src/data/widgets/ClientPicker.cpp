@@ -269,10 +269,18 @@ void ClientPicker::load(const QString& sql, const QVariantMap& bindings)
     for (int row = 0; row < clients_->rowCount(); ++row)
         keys_.push_back(keyAt(*clients_, row));
     if (!marked.isEmpty()) {
+        // One range per run of marked rows: the selection model is slow on many ranges.
         QItemSelection selection;
-        for (int row = 0; row < int(keys_.size()); ++row) {
-            if (marked.contains(keys_[size_t(row)]))
-                selection.select(clients_->index(row, 0), clients_->index(row, 0));
+        const int rows = int(keys_.size());
+        const int lastColumn = std::max(0, clients_->columnCount() - 1);
+        for (int row = 0; row < rows; ++row) {
+            if (!marked.contains(keys_[size_t(row)]))
+                continue;
+            const int first = row;
+            while (row + 1 < rows && marked.contains(keys_[size_t(row + 1)]))
+                ++row;
+            selection.append(
+                QItemSelectionRange(clients_->index(first, 0), clients_->index(row, lastColumn)));
         }
         clientGrid_->selectionModel()->select(
             selection, QItemSelectionModel::Select | QItemSelectionModel::Rows);
