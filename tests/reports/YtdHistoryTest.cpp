@@ -213,3 +213,25 @@ TEST_F(YtdHistory, BothGraphsNeverOverlap)
     for (int p = 1; p <= doc.pageCount(); ++p)
         EXPECT_NE(doc.findText(p, "Values are not guaranteed."), nullptr) << p;
 }
+
+TEST_F(YtdHistory, LongYearTableBreaksBeforeTheDisclaimer)
+{
+    writeHistory();
+    options.monthTable = options.yearTable = true;
+    options.yearFrom = 1985;
+    options.yearTo = 2027;
+    run();
+    const PageDocument& doc = canvas->document();
+    ASSERT_GE(doc.pageCount(), 2);
+    int years = 0;
+    for (int p = 1; p <= doc.pageCount(); ++p) {
+        const TextOp* disclaimer = doc.findText(p, "Values are not guaranteed.");
+        ASSERT_NE(disclaimer, nullptr) << p;
+        for (int y = 1985; y <= 2027; ++y)
+            if (const TextOp* t = doc.findText(p, QString::number(y))) {
+                ++years;
+                EXPECT_LT(t->y, disclaimer->y - 2 * canvas->LineHeight()) << y;
+            }
+    }
+    EXPECT_EQ(years, 2027 - 1985 + 1);
+}

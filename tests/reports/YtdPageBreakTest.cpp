@@ -100,3 +100,31 @@ TEST_F(YtdPageBreaks, RowsBreakBelowTenLinesAndTotalsBelowFifteen)
     EXPECT_TRUE(totalsMovedAlone);
     EXPECT_TRUE(totalsStayed);
 }
+
+TEST_F(YtdPageBreaks, FixedAnnuityBreakRepeatsItsFourHeadings)
+{
+    QList<QVariantMap> rows;
+    options.selectedProducts.clear();
+    for (int i = 1; i <= 45; ++i) {
+        const QString number = QString("FA-%1").arg(i);
+        rows << QVariantMap {{"ClientID", 1}, {"DependentID", 0}, {"SequenceNo", i},
+            {"Number", number}, {"Company", QString("Annuity %1").arg(i, 2, 10, QChar('0'))},
+            {"ProductType", "Fixed"}, {"CurrentValue", 100.0}};
+        options.selectedProducts << number;
+    }
+    write(DemoTable::Annuity, rows);
+    options.family = ProductFamily::FixedAnnuities;
+    const PageDocument& doc = run();
+    ASSERT_GE(doc.pageCount(), 2);
+    for (int p = 1; p <= 2; ++p) {
+        QStringList headings;
+        for (const char* h : {"Company", "Product Type", "Value", "As Of"})
+            if (const TextOp* t = doc.findText(p, h))
+                headings << QString::number(t->x, 'f', 2);
+        EXPECT_EQ(headings, QStringList({"0.50", "2.50", "6.50", "7.50"})) << p;
+        EXPECT_EQ(doc.findText(p, "Units"), nullptr);
+    }
+    EXPECT_NE(doc.findText(1, "Values are not guaranteed."), nullptr);
+    EXPECT_NE(doc.findText(2, "Annuity 45"), nullptr);
+    EXPECT_EQ(lineStartingWith("Total:"), "Total: $4,500.00");
+}
