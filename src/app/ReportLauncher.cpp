@@ -1,6 +1,6 @@
 #include "ReportLauncher.h"
 
-#include "ReportWindow.h"
+#include "output/ReportWindow.h"
 
 #include <QDir>
 

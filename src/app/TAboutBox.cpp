@@ -1,6 +1,6 @@
 #include "TAboutBox.h"
 
-#include "AppIcons.h"
+#include "output/AppIcons.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "TfrmAboutReport.h"
 
-#include "AppIcons.h"
+#include "output/AppIcons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

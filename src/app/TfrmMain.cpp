@@ -1,6 +1,6 @@
 #include "TfrmMain.h"
 
-#include "AppIcons.h"
+#include "output/AppIcons.h"
 #include "TAboutBox.h"
 #include "TfrmRSetup.h"
 #include "output/SettingsStore.h"

@@ -1,4 +1,5 @@
-#include "app/ReportWindow.h"
+#include "output/ReportWindow.h"
+#include "app/ReportWindows.h"
 #include "app/SingleCopy.h"
 #include "app/TfrmAboutReport.h"
 #include "app/TfrmMain.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv)
     ShellEnvironment env;
     std::unique_ptr<ClientDatabase> database = startUp(env.messages);
     wireReportWindows(env.messages, database.get());
+    registerReportWindows();
     env.programDir = ProgramDir();
     env.dataDir = currentConfig().dirs.DataDir;
     env.disclaimerLines = &appLists().DisclaimerLines;

@@ -104,10 +104,16 @@ void Renderer::paintPicture(QPainter& painter, const PictureOp& op, double dpi)
     const QRectF source = op.picture.boundingRect();
     if (source.isEmpty())
         return;
+    // Playing a picture scales it by the device's resolution over the picture's
+    // own; undo that, so the picture fills exactly its rectangle at any dpi.
+    const QPaintDevice* device = painter.device();
+    const double kx = device ? double(device->logicalDpiX()) / op.picture.logicalDpiX() : 1.0;
+    const double ky = device ? double(device->logicalDpiY()) / op.picture.logicalDpiY() : 1.0;
     painter.save();
     painter.translate(op.rect.x() * dpi, op.rect.y() * dpi);
-    painter.scale(op.rect.width() * dpi / source.width(), op.rect.height() * dpi / source.height());
-    painter.translate(-source.topLeft());
+    painter.scale(
+        op.rect.width() * dpi / source.width() / kx, op.rect.height() * dpi / source.height() / ky);
+    painter.translate(-source.left() * kx, -source.top() * ky);
     painter.drawPicture(0, 0, op.picture);
     painter.restore();
     m_currentFont = -1;

@@ -3,6 +3,7 @@
 #include "output/PageDocument.h"
 #include "output/ReportCanvas.h"
 #include "output/ReportSetupDialog.h"
+#include "output/ReportPreview.h"
 
 #include <QPointer>
 #include <QString>
@@ -11,7 +12,6 @@
 #include <memory>
 #include <optional>
 
-class ReportPreview;
 class ReportStatus;
 
 // What a headless run writes.

@@ -1,6 +1,6 @@
 #include "AppTestSupport.h"
 
-#include "app/ReportWindow.h"
+#include "output/ReportWindow.h"
 #include "output/ReportCanvas.h"
 #include "output/ReportPreview.h" // ReportSystem.h needs it complete
 #include "output/ReportSystem.h"

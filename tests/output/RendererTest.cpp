@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QPainter>
+#include <QPicture>
 #include <QSpinBox>
 #include <QTemporaryDir>
 
@@ -66,6 +68,28 @@ int darkPixels(const QImage& image, const QRect& area)
             if (qGray(image.pixel(x, y)) < 128)
                 ++n;
     return n;
+}
+
+// A page with one picture: a solid black 200 x 100 rectangle stretched into
+// the rectangle from (1 in, 1 in) to (3 in, 2 in).
+PageDocument pictureDocument()
+{
+    QPicture picture;
+    {
+        QPainter p(&picture);
+        p.fillRect(QRect(0, 0, 200, 100), Qt::black);
+    }
+    PageCanvas canvas;
+    canvas.DrawPicture(picture, 1.0, 1.0, 3.0, 2.0);
+    return canvas.takeDocument();
+}
+
+// The picture fills its rectangle at 100 dpi and draws nothing beside it.
+void expectPictureInPlace(const QImage& page)
+{
+    EXPECT_EQ(darkPixels(page, QRect(110, 110, 180, 80)), 180 * 80);
+    EXPECT_EQ(darkPixels(page, QRect(310, 100, 200, 100)), 0);
+    EXPECT_EQ(darkPixels(page, QRect(100, 210, 200, 100)), 0);
 }
 
 } // namespace
@@ -125,6 +149,24 @@ TEST(PngRenderer, OnePicturePerPageWithTheTextInk)
     // The 20 % shade of the first cell is light grey, not white.
     const QRgb shade = page.pixel(300, 90);
     EXPECT_LT(qGray(shade), 250);
+}
+
+TEST(PngRenderer, PictureFillsItsRectangle)
+{
+    expectPictureInPlace(PngRenderer::renderPage(pictureDocument(), 1, 100));
+}
+
+TEST(PdfRenderer, PictureFillsItsRectangle)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("picture.pdf");
+    PdfRenderer::write(pictureDocument(), pdf);
+    QProcess p;
+    p.start("pdftoppm", {"-r", "100", "-png", "-singlefile", pdf, dir.filePath("page")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QImage page(dir.filePath("page.png"));
+    ASSERT_FALSE(page.isNull());
+    expectPictureInPlace(page);
 }
 
 TEST(PngRenderer, UnwritableDirectoryIsAClearError)

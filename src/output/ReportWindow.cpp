@@ -1,6 +1,6 @@
 #include "ReportWindow.h"
 
-#include "AppIcons.h"
+#include "output/AppIcons.h"
 #include "output/ReportPreview.h" // ReportSystem.h needs it complete
 #include "output/ReportSystem.h"
 #include "output/SettingsStore.h"

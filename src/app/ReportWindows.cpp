@@ -1,0 +1,10 @@
+#include "app/ReportWindows.h"
+
+#include "app/ReportCatalogue.h"
+#include "reports/ytd/TfrmYTD.h"
+
+void registerReportWindows()
+{
+    ReportCatalogue& catalogue = ReportCatalogue::instance();
+    catalogue.setFactory(ReportIds::YearToDate, [] { return new TfrmYTD; });
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "output/ReportContext.h"
+#include "output/ReportStatus.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QProgressBar;
+class QStatusBar;
+class QToolButton;
+class QVBoxLayout;
+class ClientDatabase;
+class ReportCanvas;
+class ReportSystem;
+class ReportWindow;
+class SettingsStore;
+
+// What every report window shares: a body its subclass fills, a status bar
+// with text panels, a gauge, the information icon (sQuestion) and the
+// warning icon (sWarning), its per-user settings read on show and written on
+// close, and Print / Preview running the report job.
+//
+// A subclass builds its controls in body(), fills its options in
+// collectOptions() and prints in printReport(); everything else is here.
+class ReportWindow : public QWidget {
+    Q_OBJECT
+public:
+    // What the windows get from the running program, set once at start-up.
+    struct Services {
+        // Replaces the report job (destination, status hook, print routine,
+        // preview or printout); empty runs the real job.
+        std::function<void(ReportWindow&)> runJob;
+        // Makes the status window of a job; empty makes a TfrmPrintStatus.
+        std::function<std::unique_ptr<ReportStatus>()> makeStatus;
+        std::function<void(ReportWindow&)> showWarnings; // warnings window
+        std::function<void(ReportWindow&)> showAboutReport; // "About this report"
+        std::function<void(QWidget*, const QString&)> showError;
+        QStringList* warningList = nullptr;
+        QStringList* aboutReportLines = nullptr;
+        QStringList* disclaimerLines = nullptr;
+        ClientDatabase* database = nullptr; // null when start-up could not open it
+    };
+    static Services& services();
+
+    explicit ReportWindow(const QString& caption, QWidget* parent = nullptr);
+
+    QStatusBar* statusBar() const { return statusBar_; }
+    QProgressBar* gauge() const { return gauge_; }
+    QToolButton* infoIcon() const { return sQuestion_; }
+    QToolButton* warningIcon() const { return sWarning_; }
+    QLabel* statusPanel(int index) const;
+
+    // Print / Preview: collects the options and runs the job. A database or
+    // file error ends the action with its message; the window stays usable.
+    void cmdPrintClick();
+
+    // The report's print routine, run by the job on its canvas.
+    virtual void printReport(ReportCanvas& canvas) = 0;
+    virtual StatusHookVariant statusVariant() const { return StatusHookVariant::Standard; }
+    // False for a job that shows the engine's own status window.
+    virtual bool usesStatusHook() const { return true; }
+    // Name of this window's section in the per-user settings; empty keeps none.
+    virtual QString settingsSection() const { return {}; }
+    // The real job: the window's print routine under its status hook.
+    void runReportJob();
+    // The status face of the running job, for the print routine's context.
+    ReportStatus* jobStatus() const;
+    // What the print routine needs from outside: the database, the disclaimer
+    // lines, the running job's status and the warning list. The window sets
+    // its own font roles.
+    ReportContext reportContext() const;
+
+protected:
+    QWidget* body() const { return body_; }
+
+    // Fills the report's options from the controls; false abandons the job
+    // (the subclass has told the user why).
+    virtual bool collectOptions() { return true; }
+    // Windows that collect warnings clear the list before each job and show
+    // the warning icon after it when the list is not empty.
+    virtual bool collectsWarnings() const { return false; }
+    // The window's own items in its settings section; the base keeps the
+    // placement. Read when first shown, written when closed.
+    virtual void readSettings(const SettingsStore&, const QString& /*section*/) { }
+    virtual void writeSettings(SettingsStore&, const QString& /*section*/) { }
+    // Orientation, title and page events of the job.
+    virtual void configureJob(ReportSystem&) { }
+
+    // Hands this report's description to the "About this report" box.
+    void setAboutReport(const QStringList& lines, bool showIcon);
+
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildStatusBar();
+    void runJobGuarded();
+
+    QWidget* body_ = nullptr;
+    QStatusBar* statusBar_ = nullptr;
+    QList<QLabel*> panels_;
+    QProgressBar* gauge_ = nullptr;
+    QToolButton* sQuestion_ = nullptr;
+    QToolButton* sWarning_ = nullptr;
+    bool settingsRead_ = false;
+    ReportSystem* job_ = nullptr; // while a job runs
+};
+
+// The hourglass while a window is created or a report builds its queries;
+// the pointer comes back however the scope is left.
+class HourglassScope {
+public:
+    HourglassScope();
+    ~HourglassScope();
+    HourglassScope(const HourglassScope&) = delete;
+    HourglassScope& operator=(const HourglassScope&) = delete;
+};

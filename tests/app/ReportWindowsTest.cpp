@@ -1,0 +1,23 @@
+#include "app/ReportWindows.h"
+#include "app/ReportCatalogue.h"
+#include "reports/ytd/TfrmYTD.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// Windows that exist replace their placeholder and keep the catalogue's caption.
+TEST(ReportWindows, RealWindowsReplaceThePlaceholders)
+{
+    ReportWindow::Services saved = ReportWindow::services();
+    ReportWindow::services().database = nullptr; // the window must cope
+    registerReportWindows();
+    const ReportCatalogue& catalogue = ReportCatalogue::instance();
+    const ReportEntry* ytd = catalogue.find(ReportIds::YearToDate);
+    ASSERT_NE(ytd, nullptr);
+    ASSERT_TRUE(bool(ytd->factory));
+    std::unique_ptr<QWidget> window(catalogue.create(ReportIds::YearToDate));
+    EXPECT_NE(qobject_cast<TfrmYTD*>(window.get()), nullptr);
+    EXPECT_EQ(window->windowTitle(), ytd->caption);
+    ReportWindow::services() = saved;
+}
