@@ -58,7 +58,7 @@ std::vector<FieldInfo> contractTxFields()
 
 std::vector<TableSchema> buildSchemas()
 {
-    std::vector<TableSchema> s(size_t(DemoTable::Count));
+    std::vector<TableSchema> s(static_cast<size_t>(DemoTable::Count));
     auto set = [&](DemoTable t, const char* folder, const char* file, std::vector<FieldInfo> fields,
                    paradox::WriterOptions options) {
         s[size_t(t)] = {folder, file, std::move(fields), options};

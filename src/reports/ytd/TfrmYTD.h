@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ReportWindow.h"
+#include "output/ReportWindow.h"
 #include "output/FontRole.h"
 #include "reports/ytd/YtdReport.h"
 
