@@ -1,10 +1,12 @@
 #include "app/ReportWindows.h"
 
 #include "app/ReportCatalogue.h"
+#include "compliance/TfrmTradeBlotter.h"
 #include "reports/ytd/TfrmYTD.h"
 
 void registerReportWindows()
 {
     ReportCatalogue& catalogue = ReportCatalogue::instance();
     catalogue.setFactory(ReportIds::YearToDate, [] { return new TfrmYTD; });
+    catalogue.setFactory(ReportIds::TradeBlotter, [] { return TfrmTradeBlotter::create(); });
 }

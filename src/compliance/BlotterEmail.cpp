@@ -50,7 +50,7 @@ QStringList allClientNames(ClientDatabase& db)
 
 QStringList allProductTypes(ClientDatabase& db)
 {
-    return column(db, QStringLiteral("SELECT Name FROM PTYPE"));
+    return column(db, QStringLiteral("SELECT Name FROM PTYPE ORDER BY Name"));
 }
 
 QString sendBlotterMail(const EmailSettings& settings, const QString& to, const QString& subject,

@@ -1,0 +1,412 @@
+#include "compliance/ComplianceWindow.h"
+
+#include "compliance/BlotterEmail.h"
+#include "compliance/ComplianceFrame.h"
+#include "compliance/MultiSelectGrid.h"
+#include "core/AppLists.h"
+#include "core/ProgramDir.h"
+#include "data/ClientDatabase.h"
+#include "data/DatabaseError.h"
+#include "data/Query.h"
+#include "output/FontResolver.h"
+#include "output/ReportPreview.h" // ReportSystem.h needs it complete
+#include "output/ReportSystem.h"
+#include "output/SettingsStore.h"
+#include "output/TfrmEmail.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFontDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("MM/dd/yyyy");
+
+QDateEdit* makeDate(const QString& name, const QDate& initial)
+{
+    auto* edit = new QDateEdit(initial);
+    edit->setObjectName(name);
+    edit->setDisplayFormat(kDateFormat);
+    edit->setCalendarPopup(true);
+    return edit;
+}
+
+QPushButton* makeButton(const QString& caption, const QString& name)
+{
+    auto* b = new QPushButton(caption);
+    b->setObjectName(name);
+    return b;
+}
+
+// The window's own gauge and second status panel as the HTML pass's status.
+class GaugeStatus : public ReportStatus {
+public:
+    GaugeStatus(QProgressBar* gauge, QLabel* panel)
+        : m_gauge(gauge)
+        , m_panel(panel)
+    {
+    }
+    void SetProgressMin(qint64 v) override { m_gauge->setMinimum(int(v)); }
+    void SetProgressMax(qint64 v) override
+    {
+        if (v > 0)
+            m_gauge->setMaximum(int(qMin<qint64>(v, INT_MAX)));
+    }
+    void SetProgress(qint64 v) override { m_gauge->setValue(int(v)); }
+    void AddProgress(qint64 n) override { m_gauge->setValue(m_gauge->value() + int(n)); }
+    void ShowPageNumber(int) override { }
+    void NextPageNumber() override { }
+    void SetStatusInfo(const QString& text) override { m_panel->setText(text); }
+    void StartAnimation() override { }
+    void StopAnimation() override { }
+    void HideProgress() override { }
+    bool CancelRequested() const override { return false; }
+    void processEvents() override { QApplication::processEvents(); }
+
+private:
+    QProgressBar* m_gauge;
+    QLabel* m_panel;
+};
+
+} // namespace
+
+ComplianceHooks& ComplianceHooks::current()
+{
+    static ComplianceHooks hooks {
+        [](QWidget* parent, const QString& text) {
+            QMessageBox::information(parent, parent->windowTitle(), text);
+        },
+        [](QWidget* parent, const QFont& font) -> std::optional<QFont> {
+            bool ok = false;
+            const QFont chosen = QFontDialog::getFont(&ok, font, parent);
+            return ok ? std::optional<QFont>(chosen) : std::nullopt;
+        },
+        [](QWidget* parent, const QStringList& attachments) {
+            TfrmEmail dialog(ProgramDir(), attachments, parent);
+            dialog.exec();
+        },
+    };
+    return hooks;
+}
+
+ComplianceWindow::ComplianceWindow(const QString& caption, const QString& section, QWidget* parent)
+    : ReportWindow(caption, parent)
+    , m_section(section)
+{
+    auto* layout = new QHBoxLayout(body());
+    auto* panels = new QSplitter(Qt::Horizontal);
+    panels->addWidget(buildOptionsPanel());
+    panels->addWidget(buildListsPanel());
+    panels->addWidget(buildFontPanel());
+    layout->addWidget(panels, 1);
+    layout->addWidget(buildButtons());
+    statusPanel(0)->setMinimumWidth(120);
+    statusPanel(1)->setMinimumWidth(220);
+    statusPanel(2)->setMinimumWidth(120);
+    restoreAtRest();
+    resize(900, 480);
+}
+
+QWidget* ComplianceWindow::buildOptionsPanel()
+{
+    auto* panel = new QWidget;
+    auto* v = new QVBoxLayout(panel);
+    auto* agent = new QGroupBox(QStringLiteral("Agent / Rep"));
+    cboRep = new QComboBox;
+    cboRep->setObjectName(QStringLiteral("cboRep"));
+    cboRep->setMaxVisibleItems(8);
+    (new QVBoxLayout(agent))->addWidget(cboRep);
+    v->addWidget(agent);
+
+    auto* dates = new QGroupBox(QStringLiteral("Transaction Dates"));
+    auto* d = new QVBoxLayout(dates);
+    dateStart = makeDate(QStringLiteral("dateStart"), QDate(2000, 1, 1));
+    dateEnd = makeDate(QStringLiteral("dateEnd"), QDate(2001, 12, 31));
+    d->addWidget(new QLabel(QStringLiteral("From")));
+    d->addWidget(dateStart);
+    d->addWidget(new QLabel(QStringLiteral("To")));
+    d->addWidget(dateEnd);
+    v->addWidget(dates);
+
+    auto* kinds = new QGroupBox(QStringLiteral("Products to include"));
+    auto* k = new QVBoxLayout(kinds);
+    chkStocks = new QCheckBox(QStringLiteral("Stocks / Mutual Funds"));
+    chkvann = new QCheckBox(QStringLiteral("Variable Annuities"));
+    chkVLife = new QCheckBox(QStringLiteral("Variable Life"));
+    for (QCheckBox* c : {chkStocks, chkvann, chkVLife}) {
+        c->setChecked(true);
+        k->addWidget(c);
+    }
+    chkStocks->setObjectName(QStringLiteral("chkStocks"));
+    chkvann->setObjectName(QStringLiteral("chkvann"));
+    chkVLife->setObjectName(QStringLiteral("chkVLife"));
+    v->addWidget(kinds);
+
+    auto* search = new QGroupBox(QStringLiteral("Quick Search"));
+    auto* s = new QVBoxLayout(search);
+    s->addWidget(new QLabel(QStringLiteral("Name")));
+    txtSearchName = new QLineEdit;
+    txtSearchName->setObjectName(QStringLiteral("txtSearchName"));
+    s->addWidget(txtSearchName);
+    connect(txtSearchName, &QLineEdit::textChanged, this, &ComplianceWindow::txtSearchNameChange);
+    v->addWidget(search);
+    v->addStretch(1);
+    return panel;
+}
+
+QWidget* ComplianceWindow::buildListsPanel()
+{
+    auto* split = new QSplitter(Qt::Horizontal);
+    auto* clients = new QGroupBox(QStringLiteral("Clients"));
+    auto* c = new QVBoxLayout(clients);
+    gridClients = new MultiSelectGrid(QStringLiteral("SearchName"), QStringLiteral("SearchName"));
+    gridClients->setObjectName(QStringLiteral("gridClients"));
+    cmdClientSelectAll = makeButton(QStringLiteral("&Select All"), "cmdClientSelectAll");
+    cmdClientUnSelectAll = makeButton(QStringLiteral("&Unselect All"), "cmdClientUnSelectAll");
+    c->addWidget(gridClients, 1);
+    c->addWidget(cmdClientSelectAll);
+    c->addWidget(cmdClientUnSelectAll);
+    connect(
+        cmdClientSelectAll, &QPushButton::clicked, gridClients, &MultiSelectGrid::selectAllRows);
+    connect(cmdClientUnSelectAll, &QPushButton::clicked, gridClients,
+        &MultiSelectGrid::unselectAllRows);
+
+    auto* products = new QGroupBox(QStringLiteral("Products to Include"));
+    auto* p = new QVBoxLayout(products);
+    prodGrid = new MultiSelectGrid(QStringLiteral("Name"), QStringLiteral("Name"));
+    prodGrid->setObjectName(QStringLiteral("prodGrid"));
+    cmdProductSelectAll = makeButton(QStringLiteral("Select &All"), "cmdProductSelectAll");
+    cmdProductUnSelectAll = makeButton(QStringLiteral("Unselec&t All"), "cmdProductUnSelectAll");
+    p->addWidget(prodGrid, 1);
+    p->addWidget(cmdProductSelectAll);
+    p->addWidget(cmdProductUnSelectAll);
+    connect(cmdProductSelectAll, &QPushButton::clicked, prodGrid, &MultiSelectGrid::selectAllRows);
+    connect(
+        cmdProductUnSelectAll, &QPushButton::clicked, prodGrid, &MultiSelectGrid::unselectAllRows);
+
+    split->addWidget(clients);
+    split->addWidget(products);
+    return split;
+}
+
+QWidget* ComplianceWindow::buildFontPanel()
+{
+    auto* group = new QGroupBox(QStringLiteral("Font Settings"));
+    auto* v = new QVBoxLayout(group);
+    cboFSettings = new QComboBox;
+    cboFSettings->setObjectName(QStringLiteral("cboFSettings"));
+    for (int i = 0; i < 6; ++i)
+        cboFSettings->addItem(FontRoles::complianceListCaption(i));
+    lblFont = new QLabel;
+    lblFont->setObjectName(QStringLiteral("lblFont"));
+    lblFont->setMinimumHeight(40);
+    cmdChangeFont = makeButton(QStringLiteral("Change Font"), "cmdChangeFont");
+    cmdChangeFont->setToolTip(QStringLiteral("Change Font"));
+    v->addWidget(cboFSettings);
+    v->addWidget(lblFont);
+    v->addWidget(cmdChangeFont);
+    v->addStretch(1);
+    connect(cboFSettings, &QComboBox::currentIndexChanged, this, &ComplianceWindow::ShowFontSample);
+    connect(cmdChangeFont, &QPushButton::clicked, this, &ComplianceWindow::cmdChangeFontClick);
+    return group;
+}
+
+QWidget* ComplianceWindow::buildButtons()
+{
+    auto* panel = new QWidget;
+    auto* v = new QVBoxLayout(panel);
+    cmdPrint = makeButton(QStringLiteral("&Print / Preview"), "cmdPrint");
+    cmdEmail = makeButton(QStringLiteral("&Email.."), "cmdEmail");
+    cmdEmail->setToolTip(QStringLiteral("Email this report..."));
+    cmdClose = makeButton(QStringLiteral("&Close"), "cmdClose");
+    for (QPushButton* b : {cmdPrint, cmdEmail, cmdClose})
+        v->addWidget(b);
+    v->addStretch(1);
+    connect(cmdPrint, &QPushButton::clicked, this, &ComplianceWindow::cmdPrintClick);
+    connect(cmdEmail, &QPushButton::clicked, this, &ComplianceWindow::cmdEmailClick);
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    return panel;
+}
+
+void ComplianceWindow::FormCreate()
+{
+    ClientDatabase* db = services().database;
+    if (!db)
+        throw DatabaseError(QStringLiteral("The client database is not open"));
+    gridClients->load(*db, QStringLiteral("SELECT * FROM LClient ORDER BY SearchName"));
+    prodGrid->load(*db, QStringLiteral("SELECT * FROM PTYPE ORDER BY Name"));
+    Query agents(*db, QStringLiteral("SELECT * FROM COMAGENT"));
+    agents.exec();
+    cboRep->clear();
+    while (agents.next())
+        cboRep->addItem(
+            agents.text(QStringLiteral("Name")), agents.text(QStringLiteral("AgentNo")));
+    cboRep->setCurrentIndex(-1);
+    cboFSettings->setCurrentIndex(0);
+    gridClients->selectAllRows();
+    prodGrid->selectAllRows();
+    ShowFontSample();
+}
+
+QString ComplianceWindow::statusText() const
+{
+    return windowTitle() + QStringLiteral(" [Brenvox Software]");
+}
+
+void ComplianceWindow::restoreAtRest()
+{
+    statusPanel(1)->setText(statusText());
+    gauge()->setValue(0);
+}
+
+void ComplianceWindow::showEvent(QShowEvent* event)
+{
+    ReportWindow::showEvent(event);
+    gauge()->setValue(0);
+    ShowFontSample();
+}
+
+AgentInfo ComplianceWindow::chosenAgent() const
+{
+    if (cboRep->currentIndex() < 0)
+        return {};
+    return {cboRep->currentText(), cboRep->currentData().toString(), {}};
+}
+
+void ComplianceWindow::BuildClientList()
+{
+    SelectedClients = gridClients->selectedTexts();
+}
+
+void ComplianceWindow::BuildProductList()
+{
+    SelectedProductTypes = prodGrid->selectedTexts();
+}
+
+bool ComplianceWindow::agentChosen()
+{
+    if (cboRep->currentIndex() >= 0)
+        return true;
+    ComplianceHooks::current().inform(this, QStringLiteral("Please select an agent to report on"));
+    cboRep->setFocus();
+    return false;
+}
+
+bool ComplianceWindow::collectOptions()
+{
+    if (!agentChosen())
+        return false;
+    BuildClientList();
+    BuildProductList();
+    return true;
+}
+
+void ComplianceWindow::configureJob(ReportSystem& job)
+{
+    job.setOrientation(Orientation::Landscape);
+}
+
+void ComplianceWindow::printReport(ReportCanvas& canvas)
+{
+    ReportContext ctx = reportContext();
+    ctx.fonts = m_fonts;
+    const auto rest = qScopeGuard([this] { restoreAtRest(); });
+    printBlotter(canvas, ctx);
+}
+
+void ComplianceWindow::ShowFontSample()
+{
+    const int index = qMax(0, cboFSettings->currentIndex());
+    const FontSpec& spec = m_fonts.font(FontRoles::complianceListRole(index));
+    lblFont->setFont(FontResolver::toQFont(spec));
+    QPalette palette = lblFont->palette();
+    palette.setColor(QPalette::WindowText, spec.color);
+    lblFont->setPalette(palette);
+    lblFont->setText(cboFSettings->itemText(index));
+}
+
+void ComplianceWindow::cmdChangeFontClick()
+{
+    const int index = qMax(0, cboFSettings->currentIndex());
+    const QString role = FontRoles::complianceListRole(index);
+    const std::optional<QFont> chosen
+        = ComplianceHooks::current().chooseFont(this, lblFont->font());
+    if (!chosen)
+        return;
+    FontSpec spec = m_fonts.font(role);
+    spec.name = chosen->family();
+    spec.size = chosen->pointSizeF() > 0 ? chosen->pointSizeF() : spec.size;
+    spec.bold = chosen->bold();
+    spec.italic = chosen->italic();
+    spec.underline = chosen->underline();
+    spec.strikeOut = chosen->strikeOut();
+    m_fonts.setFont(role, spec);
+    ShowFontSample();
+}
+
+void ComplianceWindow::txtSearchNameChange(const QString& text)
+{
+    gridClients->moveToPrefix(text);
+}
+
+void ComplianceWindow::cmdEmailClick()
+{
+    if (!agentChosen())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    cmdEmail->setEnabled(false);
+    const auto restore = qScopeGuard([this] {
+        QApplication::restoreOverrideCursor();
+        cmdEmail->setEnabled(true);
+        restoreAtRest();
+    });
+    try {
+        BuildClientList();
+        BuildProductList();
+        GaugeStatus status(gauge(), statusPanel(1));
+        ReportContext ctx = reportContext();
+        ctx.fonts = m_fonts;
+        ctx.status = &status;
+        const QString file = htmlEditionPath(ctx.database->directories().PrivateDir);
+        writeHtmlEdition(
+            [&](ReportCanvas& canvas) { printHtmlEdition(canvas, ctx); }, windowTitle(), file);
+        appLists().EmailAttachments = {file};
+        QApplication::restoreOverrideCursor();
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        ComplianceHooks::current().showEmail(this, appLists().EmailAttachments);
+    } catch (const std::exception& e) {
+        const QString text = QString::fromUtf8(e.what());
+        if (services().showError)
+            services().showError(this, text);
+        else
+            QMessageBox::critical(this, windowTitle(), text);
+    }
+}
+
+void ComplianceWindow::readSettings(const SettingsStore& store, const QString& section)
+{
+    for (QDateEdit* edit : {dateEnd, dateStart}) {
+        const QString key = edit->objectName() + QStringLiteral(".Text");
+        const QDate stored = parseBlotterDate(store.readText(section, key, QString()));
+        if (stored.isValid())
+            edit->setDate(stored);
+    }
+}
+
+void ComplianceWindow::writeSettings(SettingsStore& store, const QString& section)
+{
+    store.writeText(section, QStringLiteral("dateEnd.Text"), dateEnd->text());
+    store.writeText(section, QStringLiteral("dateStart.Text"), dateStart->text());
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "output/FontRole.h"
+#include "output/Furniture.h"
+#include "output/ReportWindow.h"
+
+#include <QDate>
+#include <QFont>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class MultiSelectGrid;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// What the blotter windows ask of the desktop; tests replace these.
+struct ComplianceHooks {
+    std::function<void(QWidget*, const QString&)> inform; // information box, OK
+    std::function<std::optional<QFont>(QWidget*, const QFont&)> chooseFont; // font dialog
+    std::function<void(QWidget*, const QStringList&)> showEmail; // "Email To", modal
+    static ComplianceHooks& current();
+};
+
+// The window every compliance blotter shares: the agent list, the date
+// range, the client and product-type grids, the product kinds, the quick
+// search, the font panel with the six roles, Print / Preview, "&Email.." and
+// Close. A blotter gives its title, its print routine and its HTML edition.
+class ComplianceWindow : public ReportWindow {
+    Q_OBJECT
+public:
+    ComplianceWindow(const QString& caption, const QString& section, QWidget* parent = nullptr);
+
+    // Opens the lists and selects every client and product type (throws
+    // DatabaseError); the factory calls it once the window is built.
+    void FormCreate();
+
+    QComboBox* cboRep = nullptr;
+    QDateEdit* dateStart = nullptr;
+    QDateEdit* dateEnd = nullptr;
+    MultiSelectGrid* gridClients = nullptr;
+    MultiSelectGrid* prodGrid = nullptr;
+    QPushButton* cmdClientSelectAll = nullptr;
+    QPushButton* cmdClientUnSelectAll = nullptr;
+    QPushButton* cmdProductSelectAll = nullptr;
+    QPushButton* cmdProductUnSelectAll = nullptr;
+    QCheckBox* chkStocks = nullptr;
+    QCheckBox* chkvann = nullptr;
+    QCheckBox* chkVLife = nullptr;
+    QLineEdit* txtSearchName = nullptr;
+    QComboBox* cboFSettings = nullptr;
+    QLabel* lblFont = nullptr;
+    QPushButton* cmdChangeFont = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdEmail = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+    const FontRoles& fonts() const { return m_fonts; }
+    // The chosen agent's row; Name empty when none is chosen.
+    AgentInfo chosenAgent() const;
+    QStringList SelectedClients; // rebuilt at each pass
+    QStringList SelectedProductTypes;
+    void BuildClientList();
+    void BuildProductList();
+
+    void ShowFontSample();
+    void cmdChangeFontClick();
+    void txtSearchNameChange(const QString& text);
+    void cmdEmailClick();
+    QString statusText() const; // the second panel at rest
+
+    QString settingsSection() const override { return m_section; }
+    void printReport(ReportCanvas& canvas) override;
+
+protected:
+    // The blotter's paper edition and HTML edition, with the options read
+    // from the window.
+    virtual void printBlotter(ReportCanvas& canvas, ReportContext& ctx) = 0;
+    virtual void printHtmlEdition(ReportCanvas& canvas, ReportContext& ctx) = 0;
+
+    bool collectOptions() override;
+    void configureJob(ReportSystem& job) override;
+    void readSettings(const SettingsStore& store, const QString& section) override;
+    void writeSettings(SettingsStore& store, const QString& section) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* buildOptionsPanel();
+    QWidget* buildListsPanel();
+    QWidget* buildFontPanel();
+    QWidget* buildButtons();
+    bool agentChosen();
+    void restoreAtRest();
+
+    QString m_section;
+    FontRoles m_fonts = FontRoles::compliance();
+};

@@ -1,0 +1,84 @@
+#include "compliance/MultiSelectGrid.h"
+
+#include "data/Query.h"
+#include "data/widgets/QueryRowsModel.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+
+MultiSelectGrid::MultiSelectGrid(const QString& title, const QString& field, QWidget* parent)
+    : QTableView(parent)
+    , m_model(new QueryRowsModel({{title, field}}, this))
+{
+    setModel(m_model);
+    setSelectionMode(QAbstractItemView::MultiSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+}
+
+void MultiSelectGrid::load(ClientDatabase& db, const QString& sql)
+{
+    Query q(db, sql);
+    m_model->load(q);
+    setColumnWidth(0, qMax(40, width() - 20));
+}
+
+int MultiSelectGrid::rows() const
+{
+    return m_model->rowCount();
+}
+
+QString MultiSelectGrid::textAt(int row) const
+{
+    return m_model->data(m_model->index(row, 0)).toString();
+}
+
+QStringList MultiSelectGrid::selectedTexts() const
+{
+    QStringList texts;
+    for (int row = 0; row < rows(); ++row)
+        if (selectionModel()->isRowSelected(row, {}))
+            texts << textAt(row);
+    return texts;
+}
+
+void MultiSelectGrid::selectAllRows()
+{
+    if (rows() == 0)
+        return;
+    const QItemSelection all(m_model->index(0, 0), m_model->index(rows() - 1, 0));
+    selectionModel()->select(all, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void MultiSelectGrid::unselectAllRows()
+{
+    selectionModel()->clearSelection();
+}
+
+void MultiSelectGrid::setRowSelected(int row, bool on)
+{
+    selectionModel()->select(m_model->index(row, 0),
+        (on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect)
+            | QItemSelectionModel::Rows);
+}
+
+int MultiSelectGrid::moveToPrefix(const QString& prefix)
+{
+    for (int row = 0; row < rows(); ++row) {
+        if (textAt(row).startsWith(prefix, Qt::CaseInsensitive)) {
+            const QModelIndex index = m_model->index(row, 0);
+            selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+            scrollTo(index);
+            return row;
+        }
+    }
+    return -1;
+}
+
+void MultiSelectGrid::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    setColumnWidth(0, qMax(40, width() - 20));
+}

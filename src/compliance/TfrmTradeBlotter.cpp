@@ -1,0 +1,49 @@
+#include "compliance/TfrmTradeBlotter.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+
+TfrmTradeBlotter::TfrmTradeBlotter(QWidget* parent)
+    : ComplianceWindow(tradeblotter::Title, QStringLiteral("TfrmTradeBlotter"), parent)
+{
+    setObjectName(QStringLiteral("TfrmTradeBlotter"));
+    // The about text is kept but never offered: this window shows no
+    // report-information icon.
+    setProperty("strAboutReport", tradeblotter::About);
+}
+
+TfrmTradeBlotter* TfrmTradeBlotter::create()
+{
+    auto* window = new TfrmTradeBlotter;
+    try {
+        window->FormCreate();
+    } catch (...) {
+        delete window;
+        throw;
+    }
+    return window;
+}
+
+TradeBlotterOptions TfrmTradeBlotter::options() const
+{
+    TradeBlotterOptions o;
+    o.agent = chosenAgent();
+    o.dateStart = dateStart->date();
+    o.dateEnd = dateEnd->date();
+    o.SelectedClients = SelectedClients;
+    o.SelectedProductTypes = SelectedProductTypes;
+    o.chkStocks = chkStocks->isChecked();
+    o.chkvann = chkvann->isChecked();
+    o.chkVLife = chkVLife->isChecked();
+    return o;
+}
+
+void TfrmTradeBlotter::printBlotter(ReportCanvas& canvas, ReportContext& ctx)
+{
+    PrintTransactions(canvas, ctx, options());
+}
+
+void TfrmTradeBlotter::printHtmlEdition(ReportCanvas& canvas, ReportContext& ctx)
+{
+    HTMFilerPrint(canvas, ctx, options());
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "compliance/ComplianceWindow.h"
+#include "compliance/TradeBlotterReport.h"
+
+// "Trade Blotter": the compliance window with the trade blotter's options.
+class TfrmTradeBlotter : public ComplianceWindow {
+    Q_OBJECT
+public:
+    explicit TfrmTradeBlotter(QWidget* parent = nullptr);
+
+    // The options as the window shows them now (lists as last built).
+    TradeBlotterOptions options() const;
+
+    // Builds and fills a window; the catalogue's factory.
+    static TfrmTradeBlotter* create();
+
+protected:
+    void printBlotter(ReportCanvas& canvas, ReportContext& ctx) override;
+    void printHtmlEdition(ReportCanvas& canvas, ReportContext& ctx) override;
+};

@@ -1,0 +1,194 @@
+#include "BlotterFixture.h"
+
+#include "compliance/MultiSelectGrid.h"
+#include "compliance/TfrmTradeBlotter.h"
+#include "core/AppLists.h"
+#include "output/FontResolver.h"
+#include "output/SettingsStore.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+class TradeBlotterWindow : public BlotterFixture {
+protected:
+    void SetUp() override
+    {
+        BlotterFixture::SetUp();
+        qputenv("MERIVANE_CONFIG_DIR", root.filePath("config").toUtf8());
+        savedServices = ReportWindow::services();
+        savedHooks = ComplianceHooks::current();
+        ReportWindow::Services& s = ReportWindow::services();
+        s.database = &db();
+        s.runJob = [this](ReportWindow& w) {
+            ++jobs;
+            PageCanvas page(PaperSize::Letter, Orientation::Landscape);
+            page.beginReport();
+            w.printReport(page);
+            page.endReport();
+            printed = page.takeDocument();
+        };
+        s.showError = [this](QWidget*, const QString& text) { errors << text; };
+        ComplianceHooks& h = ComplianceHooks::current();
+        h.inform = [this](QWidget*, const QString& text) { information << text; };
+        h.chooseFont = [this](QWidget*, const QFont&) { return fontAnswer; };
+        h.showEmail = [this](QWidget*, const QStringList& files) { mailed << files; };
+    }
+    void TearDown() override
+    {
+        ReportWindow::services() = savedServices;
+        ComplianceHooks::current() = savedHooks;
+        qunsetenv("MERIVANE_CONFIG_DIR");
+    }
+
+    std::unique_ptr<TfrmTradeBlotter> window()
+    {
+        return std::unique_ptr<TfrmTradeBlotter>(TfrmTradeBlotter::create());
+    }
+
+    ReportWindow::Services savedServices;
+    ComplianceHooks savedHooks;
+    int jobs = 0;
+    PageDocument printed;
+    QStringList errors, information;
+    QList<QStringList> mailed;
+    std::optional<QFont> fontAnswer;
+};
+
+TEST_F(TradeBlotterWindow, OpensWithEverythingSelectedAndNoAgent)
+{
+    auto w = window();
+    EXPECT_EQ(w->windowTitle(), "Trade Blotter");
+    EXPECT_EQ(
+        w->gridClients->selectedTexts(), QStringList({"A&B <Co>", "Adams, Ann", "Baker, Carl"}));
+    EXPECT_EQ(w->prodGrid->selectedTexts(), QStringList({"Bond", "Growth", "Income"}));
+    EXPECT_EQ(w->cboRep->currentIndex(), -1);
+    EXPECT_EQ(w->cboRep->count(), 2);
+    EXPECT_EQ(w->dateStart->text(), "01/01/2000");
+    EXPECT_EQ(w->dateEnd->text(), "12/31/2001");
+    EXPECT_TRUE(w->chkStocks->isChecked() && w->chkvann->isChecked() && w->chkVLife->isChecked());
+    EXPECT_EQ(w->statusPanel(1)->text(), "Trade Blotter [Brenvox Software]");
+    EXPECT_EQ(w->lblFont->text(), "Report Header");
+    EXPECT_FALSE(w->infoIcon()->isVisible());
+}
+
+TEST_F(TradeBlotterWindow, WithoutAnAgentNothingRunsOrIsWritten)
+{
+    auto w = window();
+    w->cmdPrint->click();
+    w->cmdEmail->click();
+    EXPECT_EQ(jobs, 0);
+    EXPECT_TRUE(mailed.isEmpty());
+    EXPECT_EQ(information,
+        QStringList(
+            {"Please select an agent to report on", "Please select an agent to report on"}));
+    EXPECT_FALSE(QFile::exists(dirs.PrivateDir + "/report.html"));
+}
+
+TEST_F(TradeBlotterWindow, PrintsWhatTheWindowSelects)
+{
+    auto w = window();
+    w->cboRep->setCurrentIndex(0);
+    w->dateStart->setDate(QDate(2026, 1, 1));
+    w->dateEnd->setDate(QDate(2026, 12, 31));
+    w->cmdProductUnSelectAll->click();
+    w->prodGrid->setRowSelected(2, true); // Income
+    w->chkvann->setChecked(false);
+    w->cmdPrint->click();
+    ASSERT_EQ(jobs, 1);
+    const QStringList lines = printed.textLines(1);
+    EXPECT_TRUE(lines.join("\n").contains("S-200")) << lines.join("\n").toStdString();
+    EXPECT_FALSE(lines.join("\n").contains("S-100"));
+    EXPECT_FALSE(lines.join("\n").contains("Variable Annuities"));
+    EXPECT_TRUE(lines.join("\n").contains("Variable Life"));
+    EXPECT_EQ(w->SelectedProductTypes, QStringList({"Income"}));
+    EXPECT_EQ(w->statusPanel(1)->text(), "Trade Blotter [Brenvox Software]");
+}
+
+TEST_F(TradeBlotterWindow, QuickSearchMovesTheCurrentRowOnly)
+{
+    auto w = window();
+    w->cmdClientUnSelectAll->click();
+    w->gridClients->setRowSelected(0, true);
+    w->txtSearchName->setText("bak");
+    EXPECT_EQ(w->gridClients->currentIndex().row(), 2);
+    EXPECT_EQ(w->gridClients->selectedTexts(), QStringList({"A&B <Co>"}));
+}
+
+TEST_F(TradeBlotterWindow, EmailWritesTheHtmlEditionAndOpensTheDialog)
+{
+    auto w = window();
+    w->cboRep->setCurrentIndex(0);
+    w->dateStart->setDate(QDate(2026, 1, 1));
+    w->dateEnd->setDate(QDate(2026, 12, 31));
+    appLists().EmailAttachments = {"stale.html"};
+    w->cmdEmail->click();
+    const QString file = QDir(dirs.PrivateDir).filePath("report.html");
+    ASSERT_EQ(mailed.size(), 1);
+    EXPECT_EQ(mailed[0], QStringList({file}));
+    EXPECT_EQ(appLists().EmailAttachments, QStringList({file}));
+    QFile html(file);
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(html.readAll());
+    EXPECT_TRUE(text.contains("A&amp;B &lt;Co&gt;"));
+    EXPECT_TRUE(text.contains("Agent: Mary Jones / A17"));
+    EXPECT_TRUE(w->cmdEmail->isEnabled());
+    EXPECT_EQ(w->gauge()->value(), 0);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+}
+
+TEST_F(TradeBlotterWindow, FontPanelChangesTheChosenRole)
+{
+    auto w = window();
+    w->cboFSettings->setCurrentIndex(4);
+    EXPECT_EQ(w->lblFont->text(), "Report Body");
+    fontAnswer = std::nullopt; // Cancel changes nothing
+    w->cmdChangeFont->click();
+    EXPECT_EQ(w->fonts().font(RoleName::reportbody), FontRoles::compliance().font("reportbody"));
+    QFont chosen("Liberation Serif");
+    chosen.setPointSizeF(12);
+    chosen.setBold(true);
+    fontAnswer = chosen;
+    w->cmdChangeFont->click();
+    const FontSpec& body = w->fonts().font(RoleName::reportbody);
+    EXPECT_EQ(body.size, 12);
+    EXPECT_TRUE(body.bold);
+    EXPECT_EQ(w->lblFont->font().pointSizeF(), 12);
+    // The next report prints its rows in the new font.
+    w->cboRep->setCurrentIndex(0);
+    w->dateStart->setDate(QDate(2026, 1, 1));
+    w->dateEnd->setDate(QDate(2026, 12, 31));
+    w->cmdPrint->click();
+    const TextOp* row = printed.findText(1, "S-100");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(printed.font(row->font), body);
+}
+
+TEST_F(TradeBlotterWindow, KeepsTheDateTextsOnly)
+{
+    {
+        auto w = window();
+        w->show();
+        w->dateStart->setDate(QDate(2025, 2, 3));
+        w->dateEnd->setDate(QDate(2025, 4, 5));
+        w->chkStocks->setChecked(false);
+        w->close(); // deletes itself
+        w.release();
+    }
+    auto w = window();
+    w->show();
+    EXPECT_EQ(w->dateStart->text(), "02/03/2025");
+    EXPECT_EQ(w->dateEnd->text(), "04/05/2025");
+    EXPECT_TRUE(w->chkStocks->isChecked());
+}
+
+} // namespace
