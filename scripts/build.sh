@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 dir="$root/build/$kind"
 args=(-G Ninja -DMERIVANE_WERROR=ON)
 case "$kind" in
-  release)  args+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
+  release)  args+=(-DCMAKE_BUILD_TYPE=Release) ;;
   debug)    args+=(-DCMAKE_BUILD_TYPE=Debug) ;;
   sanitize) args+=(-DCMAKE_BUILD_TYPE=Debug -DMERIVANE_SANITIZE=ON -DMERIVANE_BENCH=OFF) ;;
   fuzz)     export CC=clang CXX=clang++
