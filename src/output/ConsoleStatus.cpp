@@ -8,30 +8,6 @@ ConsoleStatus::ConsoleStatus(std::FILE* out)
 {
 }
 
-void ConsoleStatus::SetProgressMin(qint64 v)
-{
-    m_progress.setMin(v);
-    update();
-}
-
-void ConsoleStatus::SetProgressMax(qint64 v)
-{
-    m_progress.setMax(v);
-    update();
-}
-
-void ConsoleStatus::SetProgress(qint64 v)
-{
-    m_progress.setPosition(v);
-    update();
-}
-
-void ConsoleStatus::AddProgress(qint64 n)
-{
-    m_progress.add(n);
-    update();
-}
-
 void ConsoleStatus::ShowPageNumber(int n)
 {
     m_page = n;
@@ -59,7 +35,7 @@ QString ConsoleStatus::line() const
 {
     QString text = QStringLiteral("Generating Page: %1").arg(m_page);
     if (m_progressShown)
-        text += QStringLiteral("  %1%").arg(m_progress.percent(), 3);
+        text += QStringLiteral("  %1%").arg(progress().percent(), 3);
     if (!m_info.isEmpty())
         text += QStringLiteral("  ") + m_info;
     return text;

@@ -8,14 +8,10 @@
 // The command line's status face: one progress line on stderr (page,
 // percentage, information), rewritten in place on a terminal and written as
 // a new line elsewhere, only when what it shows changes. Cancel never happens.
-class ConsoleStatus : public ReportStatus {
+class ConsoleStatus : public ProgressStatus {
 public:
     explicit ConsoleStatus(std::FILE* out = stderr);
 
-    void SetProgressMin(qint64 v) override;
-    void SetProgressMax(qint64 v) override;
-    void SetProgress(qint64 v) override;
-    void AddProgress(qint64 n) override;
     void ShowPageNumber(int n) override;
     void NextPageNumber() override;
     void SetStatusInfo(const QString& text) override;
@@ -27,14 +23,13 @@ public:
 
     QString line() const; // what the line shows now
     int pageCounter() const { return m_page; }
-    const ProgressState& progress() const { return m_progress; }
 
 private:
+    void progressChanged(bool) override { update(); }
     void update();
 
     std::FILE* m_out;
     bool m_terminal;
-    ProgressState m_progress;
     int m_page = 1;
     bool m_progressShown = true;
     QString m_info;

@@ -94,3 +94,27 @@ void StatusHook::attachTo(ReportSystem& job)
             running.setStatus(m_handed);
     };
 }
+
+void ProgressStatus::SetProgressMin(qint64 v)
+{
+    m_progress.setMin(v);
+    progressChanged(false);
+}
+
+void ProgressStatus::SetProgressMax(qint64 v)
+{
+    m_progress.setMax(v);
+    progressChanged(false);
+}
+
+void ProgressStatus::SetProgress(qint64 v)
+{
+    m_progress.setPosition(v);
+    progressChanged(false);
+}
+
+void ProgressStatus::AddProgress(qint64 n)
+{
+    m_progress.add(n);
+    progressChanged(true);
+}

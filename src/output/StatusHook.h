@@ -25,6 +25,25 @@ private:
     qint64 m_position = 0;
 };
 
+// The progress half of a status face, shared by the window and the command
+// line: the four progress operations keep their range rules in one place and
+// then tell the face to show the new state (at once for AddProgress).
+class ProgressStatus : public ReportStatus {
+public:
+    void SetProgressMin(qint64 v) override;
+    void SetProgressMax(qint64 v) override;
+    void SetProgress(qint64 v) override;
+    void AddProgress(qint64 n) override;
+
+    const ProgressState& progress() const { return m_progress; }
+
+protected:
+    virtual void progressChanged(bool immediate) = 0;
+
+private:
+    ProgressState m_progress;
+};
+
 // Drives a report's status face around its job. The job calls it with step 0
 // before the first page, 1 when generation starts and 3 when it has ended
 // (normally or not). Step 2 (waiting for Cancel) is never asked for by our job

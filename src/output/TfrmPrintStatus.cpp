@@ -90,7 +90,7 @@ TfrmPrintStatus::TfrmPrintStatus(QWidget* parent)
     m_timer.setInterval(250);
     connect(&m_timer, &QTimer::timeout, m_animation, [this] { m_animation->advance(); });
     ShowPageNumber(m_pageCounter);
-    showProgress();
+    progressChanged(false);
 }
 
 TfrmPrintStatus::~TfrmPrintStatus() = default;
@@ -100,36 +100,14 @@ int TfrmPrintStatus::animationFrame() const
     return m_animation->frame;
 }
 
-void TfrmPrintStatus::showProgress()
+void TfrmPrintStatus::progressChanged(bool immediate)
 {
-    const qint64 span = m_progress.max() - m_progress.min();
-    const double share = span > 0 ? double(m_progress.position() - m_progress.min()) / span : 0;
+    const ProgressState& p = progress();
+    const qint64 span = p.max() - p.min();
+    const double share = span > 0 ? double(p.position() - p.min()) / span : 0;
     proGauge->setValue(int(share * gaugeSteps));
-}
-
-void TfrmPrintStatus::SetProgressMin(qint64 v)
-{
-    m_progress.setMin(v);
-    showProgress();
-}
-
-void TfrmPrintStatus::SetProgressMax(qint64 v)
-{
-    m_progress.setMax(v);
-    showProgress();
-}
-
-void TfrmPrintStatus::SetProgress(qint64 v)
-{
-    m_progress.setPosition(v);
-    showProgress();
-}
-
-void TfrmPrintStatus::AddProgress(qint64 n)
-{
-    m_progress.add(n);
-    showProgress();
-    proGauge->repaint();
+    if (immediate)
+        proGauge->repaint();
 }
 
 void TfrmPrintStatus::ShowPageNumber(int n)

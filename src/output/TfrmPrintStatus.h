@@ -12,16 +12,12 @@ class QPushButton;
 class StatusAnimation;
 
 // The "Report Status" window shown while a job generates its pages.
-class TfrmPrintStatus : public QDialog, public ReportStatus {
+class TfrmPrintStatus : public QDialog, public ProgressStatus {
     Q_OBJECT
 public:
     explicit TfrmPrintStatus(QWidget* parent = nullptr);
     ~TfrmPrintStatus() override;
 
-    void SetProgressMin(qint64 v) override;
-    void SetProgressMax(qint64 v) override;
-    void SetProgress(qint64 v) override;
-    void AddProgress(qint64 n) override;
     void ShowPageNumber(int n) override;
     void NextPageNumber() override;
     void SetStatusInfo(const QString& text) override;
@@ -34,12 +30,11 @@ public:
     void closeStatus() override;
 
     int PageCounter() const { return m_pageCounter; }
-    const ProgressState& progress() const { return m_progress; }
     bool animating() const { return m_timer.isActive(); }
     int animationFrame() const;
 
 private:
-    void showProgress();
+    void progressChanged(bool immediate) override;
 
     QLabel* lblPageGen;
     QProgressBar* proGauge;
@@ -47,7 +42,6 @@ private:
     QPushButton* cmdCancel;
     StatusAnimation* m_animation;
     QTimer m_timer;
-    ProgressState m_progress;
     int m_pageCounter = 1;
     bool m_cancelRequested = false;
 };
