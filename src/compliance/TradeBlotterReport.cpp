@@ -41,6 +41,8 @@ const QString kAmount = QStringLiteral("\"$\"0.00;(\"$\"0.00)");
 
 // The first row of a keyed table for a key, as a keyed look-up finds it: a
 // join on rowid keeps a duplicated key from repeating the transaction.
+// Without statistics SQLite may pick a fund code index that matches
+// thousands of sub-accounts; a unary + keeps it on the contract number.
 QString firstRow(const QString& table, const QString& alias, const QString& where)
 {
     return QStringLiteral("LEFT JOIN %1 %2 ON %2.rowid = (SELECT k.rowid FROM %1 k WHERE %3 "
@@ -74,7 +76,8 @@ QString contractSql(const QString& tx, const QString& subAccounts, const QString
                           "FROM %1 t\n")
                .arg(tx)
         + firstRow(subAccounts, QStringLiteral("sa"),
-            QStringLiteral("k.Number = t.Number AND k.CUSIP = t.CUSIP AND k.FundCode = t.FundCode"))
+            QStringLiteral(
+                "k.Number = t.Number AND +k.CUSIP = t.CUSIP AND +k.FundCode = t.FundCode"))
         + firstRow(contracts, QStringLiteral("v"), QStringLiteral("k.Number = t.Number"))
         + firstRow(QStringLiteral("LClient"), QStringLiteral("c"),
             QStringLiteral("k.ClientID = v.ClientID AND k.DependentID = v.DependentID"))
