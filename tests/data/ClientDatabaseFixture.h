@@ -2,6 +2,7 @@
 
 #include "data/ClientDatabase.h"
 #include "data/demo/FixtureWriter.h"
+#include "support/AgencyDirs.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +25,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(root.isValid());
-        for (const char* sub : {"data", "system", "shared", "private"})
-            QDir(root.path()).mkpath(QString::fromLatin1(sub));
-        dirs.ProgramDir = root.path();
-        dirs.DataDir = root.filePath("data");
-        dirs.SystemDir = root.filePath("system");
-        dirs.SharedDir = root.filePath("shared");
-        dirs.PrivateDir = root.filePath("private");
+        dirs = makeAgencyDirs(root);
         writeClients({});
         writeStock();
         demo::writeTable(dirs.SystemDir + "/BROKERS.DB",

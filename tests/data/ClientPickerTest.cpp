@@ -2,6 +2,7 @@
 #include "core/StartupConfig.h"
 #include "data/ClientDatabase.h"
 #include "data/demo/FixtureWriter.h"
+#include "support/AgencyDirs.h"
 
 #include <gtest/gtest.h>
 
@@ -30,13 +31,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(root.isValid());
-        for (const char* sub : {"data", "system", "shared", "private"})
-            QDir(root.path()).mkpath(QString::fromLatin1(sub));
-        dirs.ProgramDir = root.path();
-        dirs.DataDir = root.filePath("data");
-        dirs.SystemDir = root.filePath("system");
-        dirs.SharedDir = root.filePath("shared");
-        dirs.PrivateDir = root.filePath("private");
+        dirs = makeAgencyDirs(root);
         demo::writeTable(dirs.DataDir + "/LClient.DB",
             {{"ClientID", FieldType::Long}, {"DependentID", FieldType::Short},
                 {"SearchName", FieldType::Alpha, 40}, {"AgentNo", FieldType::Alpha, 15},

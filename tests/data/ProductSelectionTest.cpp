@@ -2,6 +2,7 @@
 #include "data/ClientDatabase.h"
 #include "data/demo/FixtureWriter.h"
 #include "data/widgets/ProductSelectDialog.h"
+#include "support/AgencyDirs.h"
 
 #include <gtest/gtest.h>
 
@@ -25,13 +26,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(root.isValid());
-        for (const char* sub : {"data", "system", "shared", "private"})
-            QDir(root.path()).mkpath(QString::fromLatin1(sub));
-        dirs.ProgramDir = root.path();
-        dirs.DataDir = root.filePath("data");
-        dirs.SystemDir = root.filePath("system");
-        dirs.SharedDir = root.filePath("shared");
-        dirs.PrivateDir = root.filePath("private");
+        dirs = makeAgencyDirs(root);
         for (const char* table : {"Stock", "Annuity", "VLife"})
             writeHolding(QString::fromLatin1(table), "CurrentValue", "AsOf");
         writeHolding("Vann", "CurrentSV", "SVAsOf");

@@ -6,6 +6,7 @@
 #include "output/PageCanvas.h"
 #include "output/ReportContext.h"
 #include "reports/ytd/YtdReport.h"
+#include "support/AgencyDirs.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -24,13 +25,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(root.isValid());
-        for (const char* sub : {"data", "system", "shared", "private"})
-            QDir(root.path()).mkpath(QString::fromLatin1(sub));
-        dirs.ProgramDir = root.path();
-        dirs.DataDir = root.filePath("data");
-        dirs.SystemDir = root.filePath("system");
-        dirs.SharedDir = root.filePath("shared");
-        dirs.PrivateDir = root.filePath("private");
+        dirs = makeAgencyDirs(root);
         write(DemoTable::LClient,
             {{{"ClientID", 1}, {"DependentID", 0}, {"SearchName", "Adams, Ann"},
                  {"FirstName", "Ann"}, {"LastName", "Adams"}, {"Address1", "12 Elm Street"},
