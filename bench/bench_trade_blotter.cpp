@@ -127,8 +127,8 @@ void BM_TradeBlotterPdf(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_TradeBlotterRecord)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_TradeBlotterPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_TradeBlotterRecord)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_TradeBlotterPdf)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 int main(int argc, char** argv)
 {
