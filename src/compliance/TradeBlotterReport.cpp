@@ -3,6 +3,7 @@
 #include "core/Format.h"
 #include "data/ClientDatabase.h"
 #include "data/Query.h"
+#include "output/FontResolver.h"
 #include "output/FontRole.h"
 
 #include <algorithm>
@@ -354,12 +355,26 @@ void PrintHTMLBodyHeader(ReportCanvas& canvas, const ReportContext& ctx)
 
 namespace {
 
-void printHtmlRow(ReportCanvas& canvas, const ReportContext& ctx, const TradeRow& r)
+// The HTML canvas measures at 600 dpi with a fresh measure per call; one
+// measure per section fits the same texts without that cost.
+constexpr double kHtmlDpi = 600.0;
+
+QString fitHtml(const TextMeasure& measure, const QString& text, double width)
+{
+    if (width <= 0)
+        return text;
+    QString fitted = text;
+    while (!fitted.isEmpty() && measure.width(fitted) / kHtmlDpi > width)
+        fitted.chop(1);
+    return fitted;
+}
+
+void printHtmlRow(
+    ReportCanvas& canvas, const ReportContext& ctx, const TextMeasure& measure, const TradeRow& r)
 {
     const FontSpec& font = ctx.fonts.font(RoleName::reportbody);
-    canvas.AssignFont(font); // FitText measures in the cells' font
     const auto cell = [&](const QString& text, double width) {
-        PrintFormatText(canvas, width > 0 ? canvas.FitText(text, width) : text, font);
+        PrintFormatText(canvas, fitHtml(measure, text, width), font);
     };
     cell(blotterDateText(r.date), 0);
     cell(r.client, 0.75);
@@ -390,9 +405,10 @@ void printHtmlSection(ReportCanvas& canvas, const ReportContext& ctx,
         ctx.status->SetStatusInfo(s.statusMessage);
     }
     const TradeSelection selection(options);
+    const TextMeasure measure(ctx.fonts.font(RoleName::reportbody), kHtmlDpi);
     while (rows.next()) {
         if (selection.accepts(rows.row()))
-            printHtmlRow(canvas, ctx, rows.row());
+            printHtmlRow(canvas, ctx, measure, rows.row());
         rowDone(ctx);
     }
 }

@@ -344,6 +344,9 @@ TEST_F(TradeBlotterHtml, EscapesDatabaseTextAndColoursCells)
     EXPECT_TRUE(page.contains("Agent: Mary Jones / A17"));
     EXPECT_TRUE(page.contains("<HR>"));
     EXPECT_TRUE(page.contains("(12.5000)"));
+    // Cells are fitted to their HTML widths: the CUSIP to 0.5 in.
+    EXPECT_TRUE(page.contains(">92290810<"));
+    EXPECT_FALSE(page.contains(">922908108<"));
     EXPECT_TRUE(page.contains("beige"));
     EXPECT_FALSE(page.contains("Page:")); // no page numbers
     EXPECT_FALSE(page.contains("S-201"));
