@@ -42,13 +42,6 @@ bool isCourier(const QString& face)
     return face.startsWith(QLatin1String("Courier"), Qt::CaseInsensitive);
 }
 
-size_t tabSetIndex(int set)
-{
-    if (set < 1 || set > 10)
-        throw std::out_of_range("tab set must be 1 to 10");
-    return size_t(set - 1);
-}
-
 } // namespace
 
 HtmlCanvas::HtmlCanvas(QString title)
@@ -270,8 +263,8 @@ Justify HtmlCanvas::cellJustify(const TabStop& stop) const
 
 QString HtmlCanvas::tabRow() const
 {
-    const bool boxed = std::any_of(
-        m_tabs.begin(), m_tabs.end(), [](const TabStop& s) { return s.boxLines != 0; });
+    const bool boxed = std::any_of(m_tabs.stops().begin(), m_tabs.stops().end(),
+        [](const TabStop& s) { return s.boxLines != 0; });
     QString row = QStringLiteral("<table border=\"%1\" cellspacing=\"0\" cellpadding=\"0\"><tr>")
                       .arg(boxed ? 1 : 0);
     const double lead = m_tabs.empty() ? 0 : m_tabs.front().position;
@@ -338,13 +331,9 @@ double HtmlCanvas::PageHeight() const
 // ---- tab stops and fonts --------------------------------------------------
 
 void HtmlCanvas::SetTab(
-    double position, Justify justify, double width, int margin, int boxLines, int)
+    double position, Justify justify, double width, int margin, int boxLines, int shade)
 {
-    if (position < 0)
-        position = m_tabs.empty() ? MarginLeft() : m_tabs.back().position + m_tabs.back().width;
-    m_tabs.push_back(
-        {position, std::max(0.0, width), justify == Justify::None ? Justify::Left : justify,
-            std::max(0, margin) / 100.0, boxLines & BoxAll});
+    m_tabs.add(position, justify, width, margin, boxLines, shade, MarginLeft());
 }
 
 void HtmlCanvas::ClearTabs()
@@ -354,20 +343,17 @@ void HtmlCanvas::ClearTabs()
 
 void HtmlCanvas::ClearAllTabs()
 {
-    ClearTabs();
-    for (auto& set : m_savedTabs)
-        set.reset();
+    m_tabs.clearAll();
 }
 
 void HtmlCanvas::SaveTabs(int set)
 {
-    m_savedTabs[tabSetIndex(set)] = m_tabs;
+    m_tabs.save(set);
 }
 
 void HtmlCanvas::RestoreTabs(int set)
 {
-    const auto& saved = m_savedTabs[tabSetIndex(set)];
-    m_tabs = saved ? *saved : std::vector<TabStop> {};
+    m_tabs.restore(set);
 }
 
 void HtmlCanvas::SetFont(const QString& name, double size)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "output/ReportCanvas.h"
+#include "output/TabStops.h"
 
 #include <QString>
 
@@ -96,13 +97,6 @@ public:
     static int fontTagSize(double points);
 
 private:
-    struct TabStop {
-        double position = 0;
-        double width = 0;
-        Justify justify = Justify::Left;
-        double margin = 0;
-        int boxLines = 0;
-    };
     // The text of the line being printed: before the first TAB, then one
     // cell for each stop reached.
     struct Line {
@@ -128,8 +122,7 @@ private:
     bool m_ended = false;
     bool m_trueTypeNames = false;
     FontSpec m_font;
-    std::vector<TabStop> m_tabs;
-    std::array<std::optional<std::vector<TabStop>>, 10> m_savedTabs;
+    TabStops m_tabs;
     Justify m_tabJustify = Justify::None;
     Line m_line;
     double m_x = 0;

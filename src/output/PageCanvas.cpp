@@ -274,18 +274,7 @@ void PageCanvas::PrintRaw(const QString&)
 void PageCanvas::SetTab(
     double position, Justify justify, double width, int margin, int boxLines, int shade)
 {
-    TabStop stop;
-    if (position < 0) {
-        // After the previous stop; the first one then starts at the left margin.
-        position = m_tabs.empty() ? m_marginLeft : m_tabs.back().position + m_tabs.back().width;
-    }
-    stop.position = position;
-    stop.justify = justify == Justify::None ? Justify::Left : justify;
-    stop.width = std::max(0.0, width);
-    stop.margin = std::max(0, margin) / 100.0;
-    stop.boxLines = boxLines & BoxAll;
-    stop.shade = std::clamp(shade, 0, 100);
-    m_tabs.push_back(stop);
+    m_tabs.add(position, justify, width, margin, boxLines, shade, m_marginLeft);
 }
 
 void PageCanvas::ClearTabs()
@@ -298,27 +287,17 @@ void PageCanvas::ClearTabs()
 void PageCanvas::ClearAllTabs()
 {
     ClearTabs();
-    for (auto& set : m_savedTabs)
-        set.reset();
-}
-
-static size_t tabSetIndex(int set)
-{
-    if (set < 1 || set > 10)
-        throw std::out_of_range("tab set must be 1 to 10");
-    return size_t(set - 1);
+    m_tabs.clearAll();
 }
 
 void PageCanvas::SaveTabs(int set)
 {
-    m_savedTabs[tabSetIndex(set)] = m_tabs;
+    m_tabs.save(set);
 }
 
 void PageCanvas::RestoreTabs(int set)
 {
-    // A set never saved restores as no stops.
-    const auto& saved = m_savedTabs[tabSetIndex(set)];
-    m_tabs = saved ? *saved : std::vector<TabStop> {};
+    m_tabs.restore(set);
     m_nextTab = 0;
     m_pendingStop.reset();
 }

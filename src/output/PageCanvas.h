@@ -2,6 +2,7 @@
 
 #include "output/PageDocument.h"
 #include "output/ReportCanvas.h"
+#include "output/TabStops.h"
 
 #include "output/FontResolver.h"
 
@@ -93,15 +94,7 @@ public:
     void beginReport() override;
     void endReport() override;
 
-    struct TabStop {
-        double position = 0;
-        Justify justify = Justify::Left;
-        double width = 0;
-        double margin = 0; // inches
-        int boxLines = 0;
-        int shade = 0;
-    };
-    const std::vector<TabStop>& tabs() const { return m_tabs; }
+    const std::vector<TabStop>& tabs() const { return m_tabs.stops(); }
 
 private:
     void checkAbort() const;
@@ -128,8 +121,7 @@ private:
     const TextMeasure* m_measure = nullptr;
     std::vector<std::unique_ptr<TextMeasure>> m_measures; // by font index
 
-    std::vector<TabStop> m_tabs;
-    std::array<std::optional<std::vector<TabStop>>, 10> m_savedTabs;
+    TabStops m_tabs;
     size_t m_nextTab = 0;
     std::optional<TabStop> m_pendingStop;
     Justify m_tabJustify = Justify::None;
