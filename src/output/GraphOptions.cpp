@@ -35,20 +35,6 @@ QString boolText(bool value)
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-GradientDirection toDirection(std::uint8_t value)
-{
-    switch (value) {
-    case 0:
-        return GradientDirection::TopToBottom;
-    case 2:
-        return GradientDirection::LeftToRight;
-    case 4:
-        return GradientDirection::FromCenter;
-    default:
-        return GradientDirection::FromBottomLeft;
-    }
-}
-
 } // namespace
 
 QStringList DefaultGraphOptionStrings()
@@ -108,7 +94,7 @@ void ApplyGraphOptions(Chart& chart, const GraphOptions& options)
 {
     for (int i = 0; i < chart.seriesCount(); ++i)
         chart.series(i).setActive(i == options.chartType - 1);
-    chart.gradient.direction = toDirection(options.gradientDirection);
+    chart.gradient.direction = gradientDirectionOf(options.gradientDirection);
     chart.gradient.enabled = options.useGradient;
     chart.gradient.start = colorFromWin(options.gradientStart);
     chart.gradient.end = colorFromWin(options.gradientEnd);
@@ -133,4 +119,32 @@ std::unique_ptr<Chart> createLineChart()
     ChartSeries& line = chart->addSeries(SeriesKind::Line);
     line.setColor(Qt::red);
     return chart;
+}
+
+GradientDirection gradientDirectionOf(std::uint8_t code)
+{
+    switch (code) {
+    case 0:
+        return GradientDirection::TopToBottom;
+    case 2:
+        return GradientDirection::LeftToRight;
+    case 4:
+        return GradientDirection::FromCenter;
+    default:
+        return GradientDirection::FromBottomLeft;
+    }
+}
+
+std::uint8_t gradientDirectionCode(GradientDirection direction)
+{
+    switch (direction) {
+    case GradientDirection::TopToBottom:
+        return 0;
+    case GradientDirection::LeftToRight:
+        return 2;
+    case GradientDirection::FromCenter:
+        return 4;
+    default:
+        return 6;
+    }
 }

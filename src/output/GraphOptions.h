@@ -42,6 +42,10 @@ std::unique_ptr<Chart> createClassChart();
 // gradient and 3D settings.
 void ApplyGraphOptions(Chart& chart, const GraphOptions& options);
 
+// GradientDirection codes of the record (0, 2, 4, 6) and the chart's directions.
+GradientDirection gradientDirectionOf(std::uint8_t code);
+std::uint8_t gradientDirectionCode(GradientDirection direction);
+
 // The balance line chart: one red line series, 704 x 326 pixels, value axis
 // with a fixed maximum of 568 (callers adjust title and maximum).
 std::unique_ptr<Chart> createLineChart();

@@ -34,34 +34,6 @@ struct DirectionEntry {
 constexpr std::array<DirectionEntry, 4> kDirectionEntries {{{"Bottom To Top", 0},
     {"Left To Right", 2}, {"Bottom Left To Top Right", 6}, {"From Center", 4}}};
 
-GradientDirection directionOf(std::uint8_t code)
-{
-    switch (code) {
-    case 0:
-        return GradientDirection::TopToBottom;
-    case 2:
-        return GradientDirection::LeftToRight;
-    case 4:
-        return GradientDirection::FromCenter;
-    default:
-        return GradientDirection::FromBottomLeft;
-    }
-}
-
-std::uint8_t codeOf(GradientDirection direction)
-{
-    switch (direction) {
-    case GradientDirection::TopToBottom:
-        return 0;
-    case GradientDirection::LeftToRight:
-        return 2;
-    case GradientDirection::FromCenter:
-        return 4;
-    default:
-        return 6;
-    }
-}
-
 bool askYesNo(QWidget* parent, const QString& text)
 {
     QString shown = text;
@@ -211,7 +183,7 @@ QWidget* TfrmGraphOpts::buildFillTab()
     connect(m_direction, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
             m_chart->gradient.direction
-                = directionOf(std::uint8_t(m_direction->itemData(index).toInt()));
+                = gradientDirectionOf(std::uint8_t(m_direction->itemData(index).toInt()));
         updatePreview();
     });
     return page;
@@ -295,7 +267,7 @@ void TfrmGraphOpts::gradientChanged()
     const int index = m_direction->currentIndex();
     if (index >= 0)
         m_chart->gradient.direction
-            = directionOf(std::uint8_t(m_direction->itemData(index).toInt()));
+            = gradientDirectionOf(std::uint8_t(m_direction->itemData(index).toInt()));
     updatePreview();
 }
 
@@ -311,7 +283,7 @@ void TfrmGraphOpts::cmdOKClick()
     m_options.useGradient = m_chart->gradient.enabled;
     m_options.gradientStart = colorToWin(m_chart->gradient.start);
     m_options.gradientEnd = colorToWin(m_chart->gradient.end);
-    m_options.gradientDirection = codeOf(m_chart->gradient.direction);
+    m_options.gradientDirection = gradientDirectionCode(m_chart->gradient.direction);
     m_options.view3D = m_chart->view3D.enabled;
     accept();
 }
