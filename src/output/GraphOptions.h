@@ -1,11 +1,11 @@
 #pragma once
 
+#include "output/Chart.h"
+
 #include <QStringList>
 
 #include <cstdint>
 #include <memory>
-
-class Chart;
 
 // The class chart's options, as an asset allocation window keeps them.
 // Colours are Windows colour numbers (blue x 65536 + green x 256 + red).
