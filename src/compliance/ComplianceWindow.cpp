@@ -112,6 +112,7 @@ ComplianceWindow::ComplianceWindow(const QString& caption, const QString& sectio
     panels->addWidget(buildFontPanel());
     layout->addWidget(panels, 1);
     layout->addWidget(buildButtons());
+    gauge()->setTextVisible(false);
     statusPanel(0)->setMinimumWidth(120);
     statusPanel(1)->setMinimumWidth(220);
     statusPanel(2)->setMinimumWidth(120);
