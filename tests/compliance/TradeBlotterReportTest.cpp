@@ -38,7 +38,8 @@ TEST_F(TradeBlotter, SelectionFollowsClientProductTypeAndAgentRules)
         // Product type "GROWTH" in Stock matches "Growth"; the upper-case agent
         // of S-201 does not match; S-9 has no holding row; 2027 is out of range.
         {"all", {"Adams, Ann", "Baker, Carl", "A&B <Co>"}, {"Growth", "Income", "Bond"},
-            "Mary Jones", {"S-100", "S-200", "S-300", "VA-1", "VL-1", "12/31/2026"},
+            "Mary Jones",
+            {"S-200", "S-300", "VA-1", "VL-1", "01/01/2026 Adams, Ann", "12/31/2026 Adams, Ann"},
             {"S-201", "VA-2", "VL-2", "01/01/2027", "$5.00"}},
         {"client names ignore case", {"ADAMS, ANN"}, {"growth"}, "Mary Jones",
             {"S-100", "VA-1", "VL-1"}, {"S-200", "S-300"}},
