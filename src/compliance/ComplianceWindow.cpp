@@ -362,38 +362,56 @@ void ComplianceWindow::txtSearchNameChange(const QString& text)
     gridClients->moveToPrefix(text);
 }
 
+// Writes the HTML edition into the private directory and lists it as the
+// one attachment; answers the file.
+QString ComplianceWindow::writeEmailEdition()
+{
+    BuildClientList();
+    BuildProductList();
+    GaugeStatus status(gauge(), statusPanel(1));
+    ReportContext ctx = reportContext();
+    if (!ctx.database)
+        throw DatabaseError(QStringLiteral("The client database is not open"));
+    ctx.fonts = m_fonts;
+    ctx.status = &status;
+    const QString file = htmlEditionPath(ctx.database->directories().PrivateDir);
+    writeHtmlEdition(
+        [&](ReportCanvas& canvas) { printHtmlEdition(canvas, ctx); }, windowTitle(), file);
+    appLists().EmailAttachments = {file};
+    return file;
+}
+
 void ComplianceWindow::cmdEmailClick()
 {
     if (!agentChosen())
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    cmdEmail->setEnabled(false);
-    const auto restore = qScopeGuard([this] {
-        QApplication::restoreOverrideCursor();
-        cmdEmail->setEnabled(true);
-        restoreAtRest();
-    });
-    try {
-        BuildClientList();
-        BuildProductList();
-        GaugeStatus status(gauge(), statusPanel(1));
-        ReportContext ctx = reportContext();
-        ctx.fonts = m_fonts;
-        ctx.status = &status;
-        const QString file = htmlEditionPath(ctx.database->directories().PrivateDir);
-        writeHtmlEdition(
-            [&](ReportCanvas& canvas) { printHtmlEdition(canvas, ctx); }, windowTitle(), file);
-        appLists().EmailAttachments = {file};
-        QApplication::restoreOverrideCursor();
-        QApplication::setOverrideCursor(Qt::ArrowCursor);
-        ComplianceHooks::current().showEmail(this, appLists().EmailAttachments);
-    } catch (const std::exception& e) {
-        const QString text = QString::fromUtf8(e.what());
-        if (services().showError)
-            services().showError(this, text);
-        else
-            QMessageBox::critical(this, windowTitle(), text);
+    QString error;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        bool waiting = true;
+        cmdEmail->setEnabled(false);
+        // Cursor, button and gauge come back before any error is shown.
+        const auto restore = qScopeGuard([this, &waiting] {
+            if (waiting)
+                QApplication::restoreOverrideCursor();
+            cmdEmail->setEnabled(true);
+            restoreAtRest();
+        });
+        try {
+            writeEmailEdition();
+            QApplication::restoreOverrideCursor();
+            waiting = false;
+            ComplianceHooks::current().showEmail(this, appLists().EmailAttachments);
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+        }
     }
+    if (error.isEmpty())
+        return;
+    if (services().showError)
+        services().showError(this, error);
+    else
+        QMessageBox::critical(this, windowTitle(), error);
 }
 
 void ComplianceWindow::readSettings(const SettingsStore& store, const QString& section)

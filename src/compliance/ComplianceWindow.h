@@ -95,6 +95,7 @@ private:
     QWidget* buildFontPanel();
     QWidget* buildButtons();
     bool agentChosen();
+    QString writeEmailEdition();
     void restoreAtRest();
 
     QString m_section;

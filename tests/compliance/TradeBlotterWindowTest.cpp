@@ -6,6 +6,7 @@
 #include "output/FontResolver.h"
 #include "output/SettingsStore.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -144,6 +145,27 @@ TEST_F(TradeBlotterWindow, EmailWritesTheHtmlEditionAndOpensTheDialog)
     EXPECT_TRUE(w->cmdEmail->isEnabled());
     EXPECT_EQ(w->gauge()->value(), 0);
     EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+}
+
+TEST_F(TradeBlotterWindow, EmailFailureRestoresTheWindowFirst)
+{
+    auto w = window();
+    w->cboRep->setCurrentIndex(0);
+    ASSERT_TRUE(QDir(dirs.PrivateDir).mkdir("report.html")); // cannot be written
+    bool enabled = false;
+    bool waitCursor = true;
+    ReportWindow::services().showError = [&](QWidget*, const QString& text) {
+        errors << text;
+        enabled = w->cmdEmail->isEnabled();
+        waitCursor = QApplication::overrideCursor() != nullptr;
+    };
+    w->cmdEmail->click();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains("report.html")) << errors[0].toStdString();
+    EXPECT_TRUE(enabled);
+    EXPECT_FALSE(waitCursor);
+    EXPECT_TRUE(mailed.isEmpty());
+    EXPECT_EQ(w->gauge()->value(), 0);
 }
 
 TEST_F(TradeBlotterWindow, FontPanelChangesTheChosenRole)
