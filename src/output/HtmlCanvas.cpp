@@ -240,16 +240,25 @@ void HtmlCanvas::PrintRaw(const QString& text)
         placePiece(text);
 }
 
+const TextMeasure& HtmlCanvas::measure() const
+{
+    for (const auto& [font, measure] : m_measures)
+        if (font == m_font)
+            return *measure;
+    m_measures.emplace_back(m_font, std::make_unique<TextMeasure>(m_font, kMeasureDpi));
+    return *m_measures.back().second;
+}
+
 double HtmlCanvas::TextWidth(const QString& text) const
 {
-    return TextMeasure(m_font, kMeasureDpi).width(text) / kMeasureDpi;
+    return measure().width(text) / kMeasureDpi;
 }
 
 QString HtmlCanvas::FitText(const QString& text, double width) const
 {
-    const TextMeasure measure(m_font, kMeasureDpi);
+    const TextMeasure& m = measure();
     QString fitted = text;
-    while (!fitted.isEmpty() && measure.width(fitted) / kMeasureDpi > width)
+    while (!fitted.isEmpty() && m.width(fitted) / kMeasureDpi > width)
         fitted.chop(1);
     return fitted;
 }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "output/FontResolver.h"
 #include "output/ReportCanvas.h"
 #include "output/TabStops.h"
 
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The HTML edition of a report: the same calls as on paper, written as an
@@ -15,6 +18,7 @@
 // other text a one-cell table; fonts become font, b, i and u tags, Courier a
 // pre block. Lines and pictures write nothing and pages never break. Text is
 // HTML-escaped; only PrintRaw writes markup.
+
 class HtmlCanvas : public ReportCanvas {
 public:
     explicit HtmlCanvas(QString title = {});
@@ -121,6 +125,10 @@ private:
     bool m_bodyOpen = false;
     bool m_ended = false;
     bool m_trueTypeNames = false;
+    // Text measures by font, made once: building one per call made the HTML
+    // edition of a long report slow.
+    const TextMeasure& measure() const;
+    mutable std::vector<std::pair<FontSpec, std::unique_ptr<TextMeasure>>> m_measures;
     FontSpec m_font;
     TabStops m_tabs;
     Justify m_tabJustify = Justify::None;
