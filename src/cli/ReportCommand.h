@@ -31,6 +31,9 @@ struct ReportCommand {
     bool orientationOpen = false; // accepts --landscape / --portrait
     Orientation orientation = Orientation::Portrait; // fixed, or the default when open
     QList<QCommandLineOption> options; // the report's own flags
+    // A flag of the report's own that delivers it (the blotter's "email"): with
+    // it, no file or printer destination is needed.
+    QString deliveringOption;
 
     // Reads the report's flags into its options struct and binds the print
     // routine to it. The context is started up: database open, disclaimer

@@ -25,7 +25,7 @@ namespace {
 const QString kProgram = QStringLiteral("merivane-report");
 
 struct Destination {
-    enum Kind { Pdf, Png, Html, Print } kind = Pdf;
+    enum Kind { Pdf, Png, Html, Print, None } kind = Pdf; // None: the report delivers itself
     QString path; // file, directory or printer (empty: the default printer)
 };
 
@@ -125,6 +125,9 @@ Destination chooseDestination(const QCommandLineParser& p, const ReportCommand& 
         if ((option != QStringLiteral("html") || c.hasHtmlEdition) && p.isSet(option))
             chosen.append({kind, p.value(option)});
     }
+    const QString& self = c.deliveringOption;
+    if (chosen.isEmpty() && !self.isEmpty() && p.isSet(self))
+        return {Destination::None, {}};
     if (chosen.size() != 1)
         throw CliError(QStringLiteral("choose one destination: --pdf FILE, --png DIR%1 or "
                                       "--print [PRINTER]")
@@ -295,9 +298,11 @@ int runReport(const ReportCommand& c, const QStringList& args, std::FILE* out, s
     const ReportRun run = c.prepare(options, ctx);
 
     status.SetStatusInfo(QStringLiteral("Generating %1").arg(c.title));
-    const QStringList written = dest.kind == Destination::Html
-        ? writeHtml(c, run, dest)
-        : writePages(c, run, dest, orientation, status);
+    QStringList written;
+    if (dest.kind == Destination::Html)
+        written = writeHtml(c, run, dest);
+    else if (dest.kind != Destination::None)
+        written = writePages(c, run, dest, orientation, status);
     status.closeStatus();
     for (const QString& w : appLists().WarningList)
         say(err, QStringLiteral("%1: warning: %2\n").arg(kProgram, w));

@@ -91,6 +91,7 @@ ReportCommand tradeBlotterCommand()
     c.title = tradeblotter::Title;
     c.hasHtmlEdition = true;
     c.orientation = Orientation::Landscape;
+    c.deliveringOption = QStringLiteral("email");
     c.options = {
         {QStringLiteral("agent"), QStringLiteral("The agent / rep (ComAgent name, exact)."),
             QStringLiteral("NAME")},

@@ -168,16 +168,16 @@ TEST_F(TradeBlotterCli, BadInputIsRefused)
     }
 }
 
+// --email alone is a complete run: a scheduled job needs no other output.
 TEST_F(TradeBlotterCli, EmailSendsTheHtmlEdition)
 {
     SmtpTestServer server;
     ASSERT_TRUE(server.start()) << server.errorText().toStdString();
     const EmailSettings settings {"compliance@example.com", server.hostName(), "merivane"};
     ASSERT_TRUE(settings.save(dir->path()));
-    const QString html = out.filePath("blotter.html");
     const BlotterRun r = blotter(range()
-        + QStringList {"--html", html, "--email", "officer@example.com", "--subject",
-            "Monthly blotter", "--message", "Attached."});
+        + QStringList {"--email", "officer@example.com", "--subject", "Monthly blotter",
+            "--message", "Attached."});
     QFile::remove(EmailSettings::filePath(dir->path()));
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     ASSERT_EQ(server.messages().size(), 1);
