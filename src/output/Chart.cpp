@@ -6,6 +6,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
+#include <QFont>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QHorizontalStackedBarSeries>
@@ -290,6 +291,13 @@ void Chart::addCartesian(int index, const ChartSeries& s, bool& axesMade)
         auto* categories = new QBarCategoryAxis;
         for (const ChartPoint& p : s.points())
             categories->append(p.label);
+        // Twelve month names do not fit a report-width chart at the default
+        // size, and the axis would cut them to "Janu…".
+        if (s.points().size() > 8) {
+            QFont small = categories->labelsFont();
+            small.setPointSizeF(std::min(small.pointSizeF(), 6.0));
+            categories->setLabelsFont(small);
+        }
         auto* values = new QValueAxis;
         values->setRange(lo, hi);
         if (valueAxisAutoMax)
