@@ -3,7 +3,7 @@
 #include "data/ClientDatabase.h"
 #include "data/demo/DemoData.h"
 #include "reports/sample/SampleReport.h"
-#include "support/TestPaths.h"
+#include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
@@ -15,35 +15,11 @@
 
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-QString toolsDir()
-{
-    return qEnvironmentVariable("MERIVANE_TOOLS_DIR", binaryDir());
-}
-
-CliRun runProgram(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(180000))
-        return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-        QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
+using CliRun = ProgramRun;
 
 CliRun report(const QStringList& args)
 {
     return runProgram(toolsDir() + "/merivane-report", args);
-}
-
-QString pdfText(const QString& pdf)
-{
-    return runProgram(QStringLiteral("pdftotext"), {"-layout", pdf, "-"}).out;
 }
 
 int pdfPages(const QString& pdf)

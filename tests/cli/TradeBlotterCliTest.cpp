@@ -7,8 +7,8 @@
 #include "output/EmailSettings.h"
 #include "output/ReportPreview.h" // ReportSystem.h needs it complete
 #include "output/ReportSystem.h"
+#include "support/ProgramRun.h"
 #include "support/SmtpTestServer.h"
-#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -20,20 +20,7 @@
 
 namespace {
 
-struct BlotterRun {
-    int exitCode = -1;
-    QString out, err;
-};
-
-BlotterRun runProgram(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(180000))
-        return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-        QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
+using BlotterRun = ProgramRun;
 
 const QRegularExpression kRowDate(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$"));
 
@@ -110,7 +97,7 @@ TEST_F(TradeBlotterCli, PdfHoldsTheHeaderAndEveryRow)
     const QString pdf = out.filePath("blotter.pdf");
     const BlotterRun r = blotter(range() + QStringList {"--pdf", pdf});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    const QString text = runProgram("pdftotext", {"-layout", pdf, "-"}).out;
+    const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains("Trade Blotter"));
     EXPECT_TRUE(text.contains("Report generated on: 07/01/2026"));
     EXPECT_TRUE(

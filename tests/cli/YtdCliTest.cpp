@@ -3,7 +3,7 @@
 #include "data/ClientDatabase.h"
 #include "data/Query.h"
 #include "reports/ytd/YtdReport.h"
-#include "support/TestPaths.h"
+#include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
@@ -11,26 +11,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-struct ProgramRun {
-    int exitCode = -1;
-    QString out, err;
-};
-
-ProgramRun runProgram(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(180000))
-        return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-        QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
-
-QString toolsDir()
-{
-    return qEnvironmentVariable("MERIVANE_TOOLS_DIR", binaryDir());
-}
 
 } // namespace
 
