@@ -104,20 +104,6 @@ void HtmlCanvas::write(const QString& markup)
     m_body += markup;
 }
 
-void HtmlCanvas::fireEvent(const PageEvent& event)
-{
-    if (!event || m_inEvent)
-        return;
-    m_inEvent = true;
-    try {
-        event(*this);
-    } catch (...) {
-        m_inEvent = false;
-        throw;
-    }
-    m_inEvent = false;
-}
-
 void HtmlCanvas::beginReport()
 {
     fireEvent(m_header);

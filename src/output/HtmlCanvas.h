@@ -118,7 +118,6 @@ private:
     QString tabRow() const;
     Justify cellJustify(const TabStop& stop) const;
     void write(const QString& markup);
-    void fireEvent(const PageEvent& event);
 
     QString m_title;
     QString m_body;
@@ -138,7 +137,6 @@ private:
     std::array<double, 4> m_margins {}; // top, bottom, left, right
     Orientation m_orientation = Orientation::Portrait;
     bool m_aborted = false;
-    bool m_inEvent = false;
     PageEvent m_header;
     PageEvent m_footer;
 };

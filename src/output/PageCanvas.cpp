@@ -73,20 +73,6 @@ void PageCanvas::startPage()
     homeCursor();
 }
 
-void PageCanvas::fireEvent(const PageEvent& event)
-{
-    if (!event || m_inEvent)
-        return;
-    m_inEvent = true;
-    try {
-        event(*this);
-    } catch (...) {
-        m_inEvent = false;
-        throw;
-    }
-    m_inEvent = false;
-}
-
 void PageCanvas::beginReport()
 {
     if (m_begun)

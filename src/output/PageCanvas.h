@@ -101,7 +101,6 @@ private:
     void fontChanged();
     void startPage();
     void homeCursor();
-    void fireEvent(const PageEvent& event);
     void tabToNextStop();
     void placePiece(const QString& piece);
     void addText(const QString& text, double x, double width, double blockWidth = 0);
@@ -133,7 +132,6 @@ private:
     double m_penX = 0, m_penY = 0;
 
     bool m_aborted = false;
-    bool m_inEvent = false;
     bool m_begun = false;
     PageEvent m_header;
     PageEvent m_footer;

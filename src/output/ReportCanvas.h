@@ -116,4 +116,24 @@ public:
     // the first page and the last footer.
     virtual void beginReport() = 0;
     virtual void endReport() = 0;
+
+protected:
+    // Runs a page event unless one is running already: an event that starts a
+    // new page must not fire the events of that page again.
+    void fireEvent(const PageEvent& event)
+    {
+        if (!event || m_inEvent)
+            return;
+        m_inEvent = true;
+        try {
+            event(*this);
+        } catch (...) {
+            m_inEvent = false;
+            throw;
+        }
+        m_inEvent = false;
+    }
+
+private:
+    bool m_inEvent = false;
 };
