@@ -1,11 +1,11 @@
 #include "TAboutBox.h"
 
+#include "app/DialogParts.h"
 #include "output/AppIcons.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,14 +38,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     groupLayout->addWidget(picture, 1);
     groupLayout->addWidget(centredLabel(versionText(), QStringLiteral("lblVersion")));
 
-    auto* ok = new QPushButton(QStringLiteral("OK"));
-    ok->setObjectName(QStringLiteral("OKButton"));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(ok);
-    bottom->addStretch();
+    QHBoxLayout* bottom = centredOkRow(this, QStringLiteral("OK"), QStringLiteral("OKButton"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group, 1);
     layout->addLayout(bottom);

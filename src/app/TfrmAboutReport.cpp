@@ -1,11 +1,11 @@
 #include "TfrmAboutReport.h"
 
+#include "app/DialogParts.h"
 #include "output/AppIcons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 TfrmAboutReport::TfrmAboutReport(const QStringList& aboutReportLines, QWidget* parent)
@@ -28,14 +28,7 @@ TfrmAboutReport::TfrmAboutReport(const QStringList& aboutReportLines, QWidget* p
     top->addWidget(picture);
     top->addWidget(memAbout_, 1);
 
-    auto* ok = new QPushButton(QStringLiteral("&Ok"));
-    ok->setObjectName(QStringLiteral("cmdOk"));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(ok);
-    bottom->addStretch();
+    QHBoxLayout* bottom = centredOkRow(this, QStringLiteral("&Ok"), QStringLiteral("cmdOk"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
     layout->addLayout(bottom);

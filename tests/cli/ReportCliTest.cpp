@@ -29,21 +29,13 @@ int pdfPages(const QString& pdf)
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
-// A five-client demo agency made by the dbtool, once for the suite.
-class ReportCliTest : public ::testing::Test {
+// The sample report on the demo agency.
+class ReportCliTest : public DemoAgencySuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_demo = new QTemporaryDir;
-        s_made = runProgram(
-            toolsDir() + "/tools/merivane-dbtool", {"make-demo", s_demo->path(), "--clients", "5"});
-    }
-    static void TearDownTestSuite() { delete s_demo; }
-
     void SetUp() override
     {
         ASSERT_TRUE(QFile::exists(toolsDir() + "/merivane-report"));
-        ASSERT_EQ(s_made.exitCode, 0) << s_made.err.toStdString();
+        DemoAgencySuite::SetUp();
     }
 
     static QString demo() { return s_demo->path(); }
@@ -52,13 +44,8 @@ protected:
         return QStringList {"sample", "--program-dir", demo(), "--today", "2023-03-15"} + more;
     }
 
-    static QTemporaryDir* s_demo;
-    static CliRun s_made;
     QTemporaryDir out;
 };
-
-QTemporaryDir* ReportCliTest::s_demo = nullptr;
-CliRun ReportCliTest::s_made;
 
 TEST_F(ReportCliTest, ListNamesTheReports)
 {

@@ -10,23 +10,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-namespace {
-
-} // namespace
-
 // The ytd command on a five-client demo agency, checked through pdftotext.
-class YtdCli : public ::testing::Test {
+class YtdCli : public DemoAgencySuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_demo = new QTemporaryDir;
-        s_made = runProgram(
-            toolsDir() + "/tools/merivane-dbtool", {"make-demo", s_demo->path(), "--clients", "5"});
-    }
-    static void TearDownTestSuite() { delete s_demo; }
-
-    void SetUp() override { ASSERT_EQ(s_made.exitCode, 0) << s_made.err.toStdString(); }
-
     ProgramRun ytd(const QStringList& more)
     {
         return runProgram(toolsDir() + "/merivane-report",
@@ -55,13 +41,8 @@ protected:
         return {};
     }
 
-    static QTemporaryDir* s_demo;
-    static ProgramRun s_made;
     QTemporaryDir out;
 };
-
-QTemporaryDir* YtdCli::s_demo = nullptr;
-ProgramRun YtdCli::s_made;
 
 TEST_F(YtdCli, MutualFundReportWithHistoriesAsPdf)
 {

@@ -2,9 +2,12 @@
 
 #include "support/TestPaths.h"
 
+#include <gtest/gtest.h>
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 // What a program run by a test printed and how it ended (-1: it crashed or
 // did not end within three minutes).
@@ -34,3 +37,23 @@ inline QString pdfText(const QString& pdf)
 {
     return runProgram(QStringLiteral("pdftotext"), {"-layout", pdf, "-"}).out;
 }
+
+// A test suite on a five-client demo agency, made once by merivane-dbtool.
+class DemoAgencySuite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_demo = new QTemporaryDir;
+        s_made = runProgram(
+            toolsDir() + "/tools/merivane-dbtool", {"make-demo", s_demo->path(), "--clients", "5"});
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_demo;
+        s_demo = nullptr;
+    }
+    void SetUp() override { ASSERT_EQ(s_made.exitCode, 0) << s_made.err.toStdString(); }
+
+    static inline QTemporaryDir* s_demo = nullptr;
+    static inline ProgramRun s_made;
+};
