@@ -8,8 +8,8 @@
 #include "data/ClientDatabase.h"
 #include "data/Query.h"
 #include "data/demo/DemoData.h"
-#include "output/ReportPreview.h" // ReportSystem.h needs it complete
-#include "output/ReportSystem.h"
+#include "ui/ReportPreview.h" // ReportSystem.h needs it complete
+#include "ui/ReportSystem.h"
 
 #include <QApplication>
 #include <QDir>

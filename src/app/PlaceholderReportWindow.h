@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/ReportWindow.h"
+#include "ui/ReportWindow.h"
 
 // Stands in for a report whose own window has not been written yet.
 class PlaceholderReportWindow : public ReportWindow {

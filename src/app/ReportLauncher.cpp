@@ -1,6 +1,6 @@
 #include "ReportLauncher.h"
 
-#include "output/ReportWindow.h"
+#include "ui/ReportWindow.h"
 
 #include <QDir>
 

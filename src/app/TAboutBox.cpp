@@ -1,7 +1,7 @@
 #include "TAboutBox.h"
 
 #include "app/DialogParts.h"
-#include "output/AppIcons.h"
+#include "ui/AppIcons.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "TfrmAboutReport.h"
 
 #include "app/DialogParts.h"
-#include "output/AppIcons.h"
+#include "ui/AppIcons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,10 +1,11 @@
 #include "TfrmMain.h"
 
-#include "output/AppIcons.h"
+#include "ui/AppIcons.h"
 #include "TAboutBox.h"
 #include "TfrmRSetup.h"
 #include "output/SettingsStore.h"
-#include "output/TfrmEmailSettings.h"
+#include "ui/WindowPlacement.h"
+#include "ui/TfrmEmailSettings.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -465,7 +466,7 @@ void TfrmMain::restorePlacement()
 {
     const SettingsStore store;
     if (store.readPlacement(settingsSection())) {
-        store.restorePlacement(settingsSection(), *this);
+        ::restorePlacement(store, settingsSection(), *this);
         return;
     }
     // First start: centred on the screen.
@@ -476,6 +477,6 @@ void TfrmMain::restorePlacement()
 void TfrmMain::savePlacement() const
 {
     SettingsStore store;
-    store.savePlacement(settingsSection(), *this);
+    ::savePlacement(store, settingsSection(), *this);
     store.sync();
 }

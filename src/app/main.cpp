@@ -1,4 +1,4 @@
-#include "output/ReportWindow.h"
+#include "ui/ReportWindow.h"
 #include "app/ReportWindows.h"
 #include "app/SingleCopy.h"
 #include "app/TfrmAboutReport.h"
@@ -8,7 +8,7 @@
 #include "core/StartupConfig.h"
 #include "data/ClientDatabase.h"
 #include "data/ScratchTable.h"
-#include "output/TfrmWarnings.h"
+#include "ui/TfrmWarnings.h"
 
 #include <QApplication>
 

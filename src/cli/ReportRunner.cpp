@@ -10,8 +10,8 @@
 #include "output/HtmlCanvas.h"
 #include "output/PngRenderer.h"
 #include "output/ReportContext.h"
-#include "output/ReportPreview.h" // ReportSystem.h needs it for preview()
-#include "output/ReportSystem.h"
+#include "ui/ReportPreview.h" // ReportSystem.h needs it for preview()
+#include "ui/ReportSystem.h"
 
 #include <QCommandLineParser>
 #include <QDir>

@@ -3,8 +3,8 @@
 #include "data/ClientDatabase.h"
 #include "data/Query.h"
 #include "output/HtmlCanvas.h"
-#include "output/MailMessage.h"
-#include "output/SmtpMailer.h"
+#include "mail/MailMessage.h"
+#include "mail/SmtpMailer.h"
 
 #include <QDir>
 

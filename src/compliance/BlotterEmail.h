@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/EmailSettings.h"
+#include "mail/EmailSettings.h"
 #include "output/ReportCanvas.h"
 
 #include <QString>

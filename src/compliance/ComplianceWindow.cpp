@@ -9,10 +9,10 @@
 #include "data/DatabaseError.h"
 #include "data/Query.h"
 #include "output/FontResolver.h"
-#include "output/ReportPreview.h" // ReportSystem.h needs it complete
-#include "output/ReportSystem.h"
+#include "ui/ReportPreview.h" // ReportSystem.h needs it complete
+#include "ui/ReportSystem.h"
 #include "output/SettingsStore.h"
-#include "output/TfrmEmail.h"
+#include "ui/TfrmEmail.h"
 
 #include <QApplication>
 #include <QCheckBox>

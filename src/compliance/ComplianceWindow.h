@@ -2,7 +2,7 @@
 
 #include "output/FontRole.h"
 #include "output/Furniture.h"
-#include "output/ReportWindow.h"
+#include "ui/ReportWindow.h"
 
 #include <QDate>
 #include <QFont>

@@ -1,7 +1,7 @@
 #include "compliance/MultiSelectGrid.h"
 
 #include "data/Query.h"
-#include "data/widgets/QueryRowsModel.h"
+#include "ui/QueryRowsModel.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>

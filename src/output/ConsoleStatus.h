@@ -1,7 +1,6 @@
 #pragma once
 
-#include "output/ReportStatus.h"
-#include "output/StatusHook.h"
+#include "output/ProgressStatus.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 #include "output/HtmlCanvas.h"
 
 #include "output/FontResolver.h"
-#include "output/MailMessage.h"
+#include "core/HtmlEscape.h"
 
 #include <QDir>
 #include <QSaveFile>

@@ -1,11 +1,8 @@
 #include "output/SettingsStore.h"
 
 #include <QDir>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QWidget>
 
 #include <stdexcept>
 
@@ -227,31 +224,6 @@ std::optional<WindowPlacement> SettingsStore::readPlacement(const QString& secti
         readInt(section, item + QStringLiteral("Top"), 0), w, h);
     p.maximized = readText(section, item + QStringLiteral("State"), {}) == u"Maximized";
     return p;
-}
-
-void SettingsStore::savePlacement(const QString& section, const QWidget& window)
-{
-    writePlacement(section, {window.normalGeometry(), window.isMaximized()});
-}
-
-void SettingsStore::restorePlacement(const QString& section, QWidget& window) const
-{
-    const auto p = readPlacement(section);
-    if (!p)
-        return;
-    QRect r = p->normalGeometry;
-    const QScreen* screen = QGuiApplication::screenAt(r.center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (screen) { // a window saved on a screen that is gone comes back on this one
-        const QRect avail = screen->availableGeometry();
-        r.setSize(r.size().boundedTo(avail.size()));
-        r.moveLeft(std::clamp(r.left(), avail.left(), avail.right() - r.width() + 1));
-        r.moveTop(std::clamp(r.top(), avail.top(), avail.bottom() - r.height() + 1));
-    }
-    window.setGeometry(r);
-    if (p->maximized)
-        window.setWindowState(window.windowState() | Qt::WindowMaximized);
 }
 
 bool SettingsStore::sync()

@@ -11,7 +11,6 @@
 #include <optional>
 
 class QSettings;
-class QWidget;
 
 // Where a window was and how big, for the next time it opens.
 struct WindowPlacement {
@@ -61,9 +60,6 @@ public:
 
     void writePlacement(const QString& section, const WindowPlacement& placement);
     std::optional<WindowPlacement> readPlacement(const QString& section) const;
-    void savePlacement(const QString& section, const QWidget& window);
-    // Puts the window back, kept on a screen that exists now.
-    void restorePlacement(const QString& section, QWidget& window) const;
 
     // Writes to disk; false when the file cannot be written.
     bool sync();

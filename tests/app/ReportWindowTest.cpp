@@ -1,9 +1,9 @@
 #include "AppTestSupport.h"
 
-#include "output/ReportWindow.h"
+#include "ui/ReportWindow.h"
 #include "output/ReportCanvas.h"
-#include "output/ReportPreview.h" // ReportSystem.h needs it complete
-#include "output/ReportSystem.h"
+#include "ui/ReportPreview.h" // ReportSystem.h needs it complete
+#include "ui/ReportSystem.h"
 #include "output/SettingsStore.h"
 
 #include <QCheckBox>

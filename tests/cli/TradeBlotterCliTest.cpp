@@ -4,9 +4,9 @@
 #include "data/ClientDatabase.h"
 #include "data/Query.h"
 #include "data/demo/DemoData.h"
-#include "output/EmailSettings.h"
-#include "output/ReportPreview.h" // ReportSystem.h needs it complete
-#include "output/ReportSystem.h"
+#include "mail/EmailSettings.h"
+#include "ui/ReportPreview.h" // ReportSystem.h needs it complete
+#include "ui/ReportSystem.h"
 #include "support/ProgramRun.h"
 #include "support/SmtpTestServer.h"
 

@@ -4,9 +4,9 @@
 #include "data/ClientDatabase.h"
 #include "data/demo/FixtureWriter.h"
 #include "output/PageCanvas.h"
-#include "output/ReportPreview.h" // ReportSystem.h needs it complete
+#include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "output/ReportStatus.h"
-#include "output/ReportSystem.h"
+#include "ui/ReportSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "output/PdfRenderer.h"
 #include "output/PngRenderer.h"
 #include "output/PrinterRenderer.h"
-#include "output/ReportPreview.h"
+#include "ui/ReportPreview.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,4 +1,5 @@
 #include "output/SettingsStore.h"
+#include "ui/WindowPlacement.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -114,13 +115,13 @@ TEST_F(SettingsStoreTest, PlacementComesBackOnAVisibleScreen)
     SettingsStore store(file());
     QWidget w;
     w.setGeometry(40, 50, 320, 240);
-    store.savePlacement("TfrmVannUpdate", w);
+    savePlacement(store, "TfrmVannUpdate", w);
     store.writePlacement("TfrmVLifeUpdate", {QRect(-50000, 90000, 320, 240), false});
     QWidget back;
-    store.restorePlacement("TfrmVannUpdate", back);
+    restorePlacement(store, "TfrmVannUpdate", back);
     EXPECT_EQ(back.geometry(), QRect(40, 50, 320, 240));
     QWidget lost;
-    store.restorePlacement("TfrmVLifeUpdate", lost);
+    restorePlacement(store, "TfrmVLifeUpdate", lost);
     EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(lost.geometry()));
     EXPECT_EQ(lost.size(), QSize(320, 240));
 }

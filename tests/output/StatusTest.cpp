@@ -1,9 +1,9 @@
 #include "output/ConsoleStatus.h"
-#include "output/ReportPreview.h" // ReportSystem.h needs it complete
-#include "output/ReportSystem.h"
-#include "output/StatusHook.h"
-#include "output/TfrmPrintStatus.h"
-#include "output/TfrmWarnings.h"
+#include "ui/ReportPreview.h" // ReportSystem.h needs it complete
+#include "ui/ReportSystem.h"
+#include "ui/StatusHook.h"
+#include "ui/TfrmPrintStatus.h"
+#include "ui/TfrmWarnings.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -1,7 +1,7 @@
 #include "YtdFixture.h"
 
-#include "output/Chart.h"
-#include "output/LineGraphSettings.h"
+#include "chart/Chart.h"
+#include "chart/LineGraphSettings.h"
 
 class YtdHistory : public YtdFixture {
 protected:

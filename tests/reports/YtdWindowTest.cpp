@@ -2,7 +2,7 @@
 
 #include "core/AppLists.h"
 #include "core/MonthName.h"
-#include "data/widgets/ClientPicker.h"
+#include "ui/ClientPicker.h"
 #include "output/SettingsStore.h"
 #include "reports/ytd/TfrmYTD.h"
 

@@ -4,7 +4,7 @@
 #include "data/ClientDatabase.h"
 #include "data/DatabaseError.h"
 #include "data/Query.h"
-#include "output/Chart.h"
+#include "chart/Chart.h"
 
 #include <QPicture>
 

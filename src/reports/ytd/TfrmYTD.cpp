@@ -3,14 +3,14 @@
 #include "core/AppLists.h"
 #include "core/MonthName.h"
 #include "data/ClientDatabase.h"
-#include "data/widgets/ClientPicker.h"
-#include "data/widgets/PickerVariant.h"
-#include "data/widgets/ProductSelectDialog.h"
-#include "output/LineGraphSettings.h"
-#include "output/ReportPreview.h" // ReportSystem.h needs it complete
-#include "output/ReportSystem.h"
+#include "ui/ClientPicker.h"
+#include "ui/PickerVariant.h"
+#include "ui/ProductSelectDialog.h"
+#include "chart/LineGraphSettings.h"
+#include "ui/ReportPreview.h" // ReportSystem.h needs it complete
+#include "ui/ReportSystem.h"
 #include "output/SettingsStore.h"
-#include "output/TfrmLineOpts.h"
+#include "ui/TfrmLineOpts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "output/ReportWindow.h"
+#include "ui/ReportWindow.h"
 #include "output/FontRole.h"
 #include "reports/ytd/YtdReport.h"
 

@@ -5,10 +5,10 @@
 #include "data/ClientDatabase.h"
 #include "data/DatabaseError.h"
 #include "data/Query.h"
-#include "output/Chart.h"
-#include "output/ChartTools.h"
-#include "output/GraphOptions.h"
-#include "output/LineGraphSettings.h"
+#include "chart/Chart.h"
+#include "chart/ChartTools.h"
+#include "chart/GraphOptions.h"
+#include "chart/LineGraphSettings.h"
 #include "output/PageCanvas.h"
 
 #include <algorithm>

@@ -1,0 +1,360 @@
+#include "chart/Chart.h"
+
+#include "chart/SeriesColor.h"
+
+#include <QAreaSeries>
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QFont>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
+#include <QHorizontalStackedBarSeries>
+#include <QImage>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPicture>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QStackedBarSeries>
+#include <QValueAxis>
+
+#include <algorithm>
+
+ChartSeries::ChartSeries(SeriesKind kind)
+    : m_kind(kind)
+{
+}
+
+void ChartSeries::addPoint(double value, const QString& label, const QColor& color)
+{
+    m_points.append({value, label, color});
+}
+
+void ChartSeries::takeUnusedColor()
+{
+    for (int i = 0; i < 100; ++i) {
+        const QColor c = SeriesColor(i);
+        if (!m_chart || !m_chart->colorInUse(c, this)) {
+            m_color = c;
+            return;
+        }
+    }
+}
+
+QColor colorFromWin(int value)
+{
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+int colorToWin(const QColor& color)
+{
+    return color.red() + color.green() * 256 + color.blue() * 65536;
+}
+
+Chart::Chart(QObject* parent)
+    : QObject(parent)
+    , m_scene(std::make_unique<QGraphicsScene>())
+    , m_chart(new QChart)
+{
+    titleFont = QFont(QStringLiteral("Arial"), 10);
+    m_scene->addItem(m_chart);
+    m_chart->setBackgroundRoundness(0);
+    m_chart->layout()->setContentsMargins(0, 0, 0, 0);
+    setPixelSize(m_size);
+}
+
+Chart::~Chart() = default;
+
+ChartSeries& Chart::addSeries(SeriesKind kind)
+{
+    return attach(std::make_unique<ChartSeries>(kind));
+}
+
+ChartSeries& Chart::attach(std::unique_ptr<ChartSeries> series)
+{
+    series->m_chart = this;
+    if (!series->m_color.isValid() || colorInUse(series->m_color, series.get()))
+        series->takeUnusedColor();
+    m_series.push_back(std::move(series));
+    return *m_series.back();
+}
+
+void Chart::removeSeries(int index)
+{
+    if (index < 0 || index >= seriesCount())
+        return;
+    m_series.erase(m_series.begin() + index);
+}
+
+bool Chart::colorInUse(const QColor& color, const ChartSeries* except) const
+{
+    return std::any_of(m_series.begin(), m_series.end(),
+        [&](const auto& s) { return s.get() != except && s->m_color == color; });
+}
+
+void Chart::setPixelSize(const QSize& size)
+{
+    m_size = size.expandedTo(QSize(1, 1));
+    m_chart->resize(m_size);
+    m_scene->setSceneRect(0, 0, m_size.width(), m_size.height());
+}
+
+static QBrush backgroundBrush(const QColor& fill, const GradientSettings& g)
+{
+    if (!g.enabled)
+        return fill;
+    if (g.direction == GradientDirection::FromCenter) {
+        QRadialGradient r(0.5, 0.5, 0.71);
+        r.setCoordinateMode(QGradient::ObjectBoundingMode);
+        r.setColorAt(0, g.start);
+        r.setColorAt(1, g.end);
+        return r;
+    }
+    QLinearGradient l;
+    l.setCoordinateMode(QGradient::ObjectBoundingMode);
+    switch (g.direction) {
+    case GradientDirection::LeftToRight:
+        l.setStart(0, 0), l.setFinalStop(1, 0);
+        break;
+    case GradientDirection::FromBottomLeft:
+        l.setStart(0, 1), l.setFinalStop(1, 0);
+        break;
+    default:
+        l.setStart(0, 0), l.setFinalStop(0, 1);
+        break;
+    }
+    l.setColorAt(0, g.start);
+    l.setColorAt(1, g.end);
+    return l;
+}
+
+void Chart::applyLook()
+{
+    QStringList escaped;
+    for (const QString& line : titleLines)
+        escaped << line.toHtmlEscaped();
+    m_chart->setTitle(escaped.join(QStringLiteral("<br>")));
+    m_chart->setTitleFont(titleFont);
+    m_chart->setTitleBrush(titleColor);
+    m_chart->setBackgroundBrush(backgroundBrush(backgroundColor, gradient));
+    m_chart->setBackgroundPen(frameVisible ? QPen(Qt::black) : QPen(Qt::NoPen));
+    m_chart->setDropShadowEnabled(view3D.enabled);
+    m_chart->setPlotAreaBackgroundVisible(backWallColor.isValid());
+    if (backWallColor.isValid())
+        m_chart->setPlotAreaBackgroundBrush(backWallColor);
+    m_chart->legend()->setVisible(legendVisible);
+    m_chart->setMargins(margins);
+}
+
+void Chart::refresh()
+{
+    m_chart->removeAllSeries();
+    for (QAbstractAxis* axis : m_chart->axes())
+        m_chart->removeAxis(axis), delete axis;
+    applyLook();
+    buildSeries();
+    m_chart->resize(m_size);
+    // Lay out title, axes and plot now: pictures are taken without an event loop.
+    m_chart->layout()->invalidate();
+    m_chart->layout()->activate();
+}
+
+void Chart::buildSeries()
+{
+    bool axesMade = false;
+    for (int i = 0; i < seriesCount(); ++i) {
+        const ChartSeries& s = series(i);
+        if (!s.isActive())
+            continue;
+        if (s.kind() == SeriesKind::Pie)
+            addPie(i, s);
+        else
+            addCartesian(i, s, axesMade);
+    }
+}
+
+static QColor pointColor(const ChartSeries& s, const ChartPoint& p)
+{
+    return p.color.isValid() ? p.color : s.color();
+}
+
+void Chart::addPie(int index, const ChartSeries& s)
+{
+    auto* pie = new QPieSeries;
+    pie->setName(s.title());
+    for (const ChartPoint& p : s.points()) {
+        QPieSlice* slice = pie->append(p.label, std::max(0.0, p.value));
+        slice->setColor(pointColor(s, p));
+        slice->setBorderColor(Qt::black);
+        slice->setLabelVisible(s.showLabels);
+    }
+    m_chart->addSeries(pie);
+    connect(pie, &QPieSeries::clicked, this, [this, index] { emit seriesClicked(index); });
+}
+
+// Lines at x = 0..n-1 (the category positions); with the 3D view a darker
+// ribbon joins each line to a copy offset by the depth.
+static QList<QAbstractSeries*> makeLine(const ChartSeries& s, const View3DSettings& v, double span)
+{
+    QList<QAbstractSeries*> out;
+    auto* line = new QLineSeries;
+    line->setName(s.title());
+    line->setPen(QPen(s.color(), 2));
+    line->setPointsVisible(s.showMarkers);
+    for (int i = 0; i < s.count(); ++i) {
+        const ChartPoint& p = s.points().at(i);
+        line->append(i, p.value);
+        if (p.color.isValid() && s.showMarkers)
+            line->setPointConfiguration(i, QXYSeries::PointConfiguration::Color, p.color);
+    }
+    if (v.enabled && v.depth > 0 && s.count() > 0) {
+        auto* top = new QLineSeries;
+        auto* bottom = new QLineSeries;
+        const double dx = v.depth / 100.0 * 0.4, dy = v.depth / 100.0 * 0.06 * span;
+        for (const QPointF& p : line->points()) {
+            top->append(p.x() + dx, p.y() + dy);
+            bottom->append(p);
+        }
+        auto* ribbon = new QAreaSeries(top, bottom);
+        top->setParent(ribbon);
+        bottom->setParent(ribbon);
+        ribbon->setBrush(s.color().darker(140));
+        ribbon->setPen(QPen(s.color().darker(180), 1));
+        out << ribbon;
+    }
+    out << line;
+    return out;
+}
+
+static QAbstractBarSeries* makeBars(const ChartSeries& s)
+{
+    QAbstractBarSeries* bars = s.kind() == SeriesKind::HorizontalBar
+        ? static_cast<QAbstractBarSeries*>(new QHorizontalStackedBarSeries)
+        : new QStackedBarSeries;
+    bars->setName(s.title());
+    // One set per point, zero elsewhere, so that each bar keeps its own colour.
+    for (int i = 0; i < s.count(); ++i) {
+        const ChartPoint& p = s.points().at(i);
+        auto* set = new QBarSet(p.label);
+        for (int j = 0; j < s.count(); ++j)
+            set->append(j == i ? p.value : 0.0);
+        set->setColor(pointColor(s, p));
+        set->setBorderColor(Qt::black);
+        bars->append(set);
+    }
+    bars->setBarWidth(0.6);
+    return bars;
+}
+
+double Chart::valueAxisMinimum() const
+{
+    double lo = 0;
+    bool any = false, barsOnly = true;
+    for (const auto& s : m_series) {
+        if (!s->isActive() || s->kind() == SeriesKind::Pie)
+            continue;
+        barsOnly = barsOnly && s->kind() != SeriesKind::Line;
+        for (const ChartPoint& p : s->points())
+            lo = any ? std::min(lo, p.value) : p.value, any = true;
+    }
+    return barsOnly ? std::min(lo, 0.0) : lo;
+}
+
+double Chart::valueAxisMaximum() const
+{
+    if (!valueAxisAutoMax)
+        return valueAxisMax;
+    double hi = valueAxisMinimum();
+    for (const auto& s : m_series)
+        if (s->isActive() && s->kind() != SeriesKind::Pie)
+            for (const ChartPoint& p : s->points())
+                hi = std::max(hi, p.value);
+    return hi;
+}
+
+void Chart::addCartesian(int index, const ChartSeries& s, bool& axesMade)
+{
+    const bool horizontal = s.kind() == SeriesKind::HorizontalBar;
+    const double lo = valueAxisMinimum();
+    double hi = valueAxisMaximum();
+    if (hi <= lo)
+        hi = lo + 1;
+    QList<QAbstractSeries*> parts;
+    if (s.kind() == SeriesKind::Line)
+        parts = makeLine(s, view3D, hi - lo);
+    else
+        parts << makeBars(s);
+    for (QAbstractSeries* part : parts)
+        m_chart->addSeries(part);
+    if (!axesMade) {
+        auto* categories = new QBarCategoryAxis;
+        for (const ChartPoint& p : s.points())
+            categories->append(p.label);
+        // Twelve month names do not fit a report-width chart at the default
+        // size, and the axis would cut them to "Janu…".
+        if (s.points().size() > 8) {
+            QFont small = categories->labelsFont();
+            small.setPointSizeF(std::min(small.pointSizeF(), 6.0));
+            categories->setLabelsFont(small);
+        }
+        auto* values = new QValueAxis;
+        values->setRange(lo, hi);
+        if (valueAxisAutoMax)
+            values->applyNiceNumbers();
+        if (hi - lo >= 10)
+            values->setLabelFormat(QStringLiteral("%.0f"));
+        m_chart->addAxis(categories, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
+        m_chart->addAxis(values, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
+        values->setVisible(axesVisible);
+        // Without axes, point labels still show as the category texts.
+        categories->setVisible(axesVisible || s.showLabels);
+        categories->setLineVisible(axesVisible);
+        categories->setGridLineVisible(axesVisible);
+        axesMade = true;
+    }
+    for (QAbstractSeries* part : parts) {
+        for (QAbstractAxis* axis : m_chart->axes())
+            part->attachAxis(axis);
+    }
+    auto clicked = [this, index] { emit seriesClicked(index); };
+    if (auto* bars = qobject_cast<QAbstractBarSeries*>(parts.last()))
+        connect(bars, &QAbstractBarSeries::clicked, this, clicked);
+    else if (auto* line = qobject_cast<QXYSeries*>(parts.last()))
+        connect(line, &QXYSeries::clicked, this, clicked);
+}
+
+void Chart::render(QPainter& painter, const QRectF& target)
+{
+    refresh();
+    m_scene->render(&painter, target, QRectF(QPointF(0, 0), QSizeF(m_size)));
+}
+
+QPicture Chart::picture()
+{
+    QPicture picture;
+    {
+        QPainter painter(&picture);
+        render(painter, QRectF(QPointF(0, 0), QSizeF(m_size)));
+    }
+    picture.setBoundingRect(QRect(QPoint(0, 0), m_size));
+    return picture;
+}
+
+bool Chart::saveToFile(const QString& fileName)
+{
+    const QString suffix = fileName.section(QLatin1Char('.'), -1).toLower();
+    const char* format = suffix == QLatin1String("png") ? "PNG"
+        : suffix == QLatin1String("bmp")                ? "BMP"
+                                                        : nullptr;
+    if (!format)
+        return false;
+    QImage image(m_size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        render(painter, QRectF(image.rect()));
+    }
+    return image.save(fileName, format);
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "output/PageDocument.h"
+#include "output/ReportCanvas.h"
+#include "ui/ReportSetupDialog.h"
+#include "ui/ReportPreview.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ReportStatus;
+
+// What a headless run writes.
+struct ReportTarget {
+    enum Kind { Pdf, PngDir, Printer } kind = Pdf;
+    QString path; // PDF file, PNG directory or printer name (empty: default printer)
+    double pngDpi = 150;
+};
+
+// Everything needed to record a report without any window.
+struct ReportRecording {
+    PaperSize paper = PaperSize::Letter;
+    Orientation orientation = Orientation::Portrait;
+    ReportCanvas::PageEvent pageHeader;
+    ReportCanvas::PageEvent pageFooter;
+};
+
+// A report job: destination dialog, status window, the print routine on a
+// recorded canvas, then preview, printout or PDF file. Abort ends the job
+// silently with nothing shown or printed.
+class ReportSystem {
+public:
+    using PrintEvent = std::function<void(ReportCanvas&)>;
+    // Called with step 0 before the first page, 1 when generation starts and 3
+    // when it has ended (normally or not). Step 1 hands the status to the job
+    // with setStatus().
+    using StatusHook = std::function<void(int step, ReportSystem& job)>;
+    using DestinationChooser
+        = std::function<std::optional<ReportSetupChoice>(const ReportSetupChoice& initial)>;
+
+    enum class Result { Done, Cancelled, Aborted, Failed };
+
+    ReportSystem();
+    ~ReportSystem();
+
+    PrintEvent OnPrint;
+    ReportCanvas::PageEvent OnPageHeader;
+    ReportCanvas::PageEvent OnPageFooter;
+    StatusHook OverrideStatus; // when empty the engine shows its own "Report Status"
+
+    void setOrientation(Orientation o) { m_orientation = o; }
+    void setTitle(const QString& title) { m_title = title; }
+    void setDefaultChoice(const ReportSetupChoice& c) { m_defaults = c; }
+    // Replaces the "Report Setup" dialog (tests, callers that already know).
+    void setDestinationChooser(DestinationChooser chooser) { m_chooser = std::move(chooser); }
+    // Failures show a message box unless turned off.
+    void setShowErrors(bool on) { m_showErrors = on; }
+
+    void setStatus(ReportStatus* status) { m_status = status; }
+    ReportStatus* status() const { return m_status; }
+
+    Result Execute();
+    QString errorMessage() const { return m_error; }
+    // The preview window the last Execute opened, while it is open.
+    ReportPreview* preview() const { return m_preview; }
+
+    // Records a report; no value when the print routine aborted. Other
+    // failures throw.
+    static std::optional<PageDocument> record(
+        const PrintEvent& print, const ReportRecording& options);
+    // Writes a document to a file, a PNG directory or a printer; throws RenderError.
+    static void write(
+        const PageDocument& doc, const ReportTarget& target, const QString& title = QString());
+    // The command line's entry: record and write. False when aborted (nothing written).
+    static bool runHeadless(const PrintEvent& print, const ReportRecording& options,
+        const ReportTarget& target, const QString& title = QString());
+
+private:
+    class EngineStatus;
+    std::optional<ReportSetupChoice> chooseDestination();
+    std::optional<PageDocument> generate(PaperSize paper);
+    void deliver(const ReportSetupChoice& choice, PageDocument doc);
+    void beginStatus();
+    void endStatus();
+    Result fail(const QString& message);
+
+    Orientation m_orientation = Orientation::Portrait;
+    QString m_title;
+    ReportSetupChoice m_defaults;
+    DestinationChooser m_chooser;
+    bool m_showErrors = true;
+    ReportStatus* m_status = nullptr;
+    std::unique_ptr<EngineStatus> m_engineStatus;
+    QString m_error;
+    QPointer<ReportPreview> m_preview;
+};

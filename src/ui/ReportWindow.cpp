@@ -1,0 +1,207 @@
+#include "ReportWindow.h"
+
+#include "ui/AppIcons.h"
+#include "ui/ReportPreview.h" // ReportSystem.h needs it complete
+#include "ui/ReportSystem.h"
+#include "output/SettingsStore.h"
+#include "ui/WindowPlacement.h"
+#include "ui/StatusHook.h"
+#include "ui/TfrmPrintStatus.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QScopeGuard>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+
+QToolButton* makeStatusIcon(AppIcons::Glyph glyph, const QString& tip, const QString& name)
+{
+    auto* button = new QToolButton;
+    button->setObjectName(name);
+    button->setIcon(AppIcons::icon(glyph));
+    button->setIconSize(QSize(16, 16));
+    button->setAutoRaise(true);
+    button->setToolTip(tip);
+    button->setCursor(Qt::PointingHandCursor);
+    button->hide();
+    return button;
+}
+
+} // namespace
+
+ReportWindow::Services& ReportWindow::services()
+{
+    static Services s;
+    return s;
+}
+
+ReportWindow::ReportWindow(const QString& caption, QWidget* parent)
+    : QWidget(parent, Qt::Window)
+{
+    setWindowTitle(caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    body_ = new QWidget(this);
+    body_->setObjectName(QStringLiteral("body"));
+    layout->addWidget(body_, 1);
+    buildStatusBar();
+    layout->addWidget(statusBar_);
+}
+
+void ReportWindow::buildStatusBar()
+{
+    statusBar_ = new QStatusBar(this);
+    statusBar_->setSizeGripEnabled(false);
+    for (int i = 0; i < 3; ++i) {
+        auto* panel = new QLabel;
+        panel->setObjectName(QStringLiteral("panel%1").arg(i));
+        panel->setMinimumWidth(60);
+        panels_.append(panel);
+        statusBar_->addWidget(panel, i == 0 ? 1 : 0);
+    }
+    gauge_ = new QProgressBar;
+    gauge_->setObjectName(QStringLiteral("gauge"));
+    gauge_->setFixedWidth(140);
+    gauge_->setValue(0);
+    statusBar_->addPermanentWidget(gauge_);
+    sQuestion_ = makeStatusIcon(AppIcons::Glyph::Question,
+        QStringLiteral("Click to view report information"), QStringLiteral("sQuestion"));
+    sWarning_ = makeStatusIcon(AppIcons::Glyph::Warning,
+        QStringLiteral("You have warnings, click to view."), QStringLiteral("sWarning"));
+    statusBar_->addPermanentWidget(sQuestion_);
+    statusBar_->addPermanentWidget(sWarning_);
+    connect(sQuestion_, &QToolButton::clicked, this, [this] {
+        if (services().showAboutReport)
+            services().showAboutReport(*this);
+    });
+    connect(sWarning_, &QToolButton::clicked, this, [this] {
+        if (services().showWarnings)
+            services().showWarnings(*this);
+    });
+}
+
+QLabel* ReportWindow::statusPanel(int index) const
+{
+    return panels_.value(index);
+}
+
+void ReportWindow::setAboutReport(const QStringList& lines, bool showIcon)
+{
+    if (QStringList* about = services().aboutReportLines) {
+        about->clear();
+        about->append(lines);
+    }
+    sQuestion_->setVisible(showIcon);
+}
+
+void ReportWindow::cmdPrintClick()
+{
+    if (!collectOptions())
+        return;
+    QStringList* warnings = services().warningList;
+    if (collectsWarnings()) {
+        if (warnings)
+            warnings->clear();
+        sWarning_->hide();
+    }
+    runJobGuarded();
+    if (collectsWarnings() && warnings)
+        sWarning_->setVisible(!warnings->isEmpty());
+}
+
+void ReportWindow::runReportJob()
+{
+    ReportSystem job;
+    job.setTitle(windowTitle());
+    job.OnPrint = [this](ReportCanvas& canvas) { printReport(canvas); };
+    std::unique_ptr<StatusHook> hook;
+    if (usesStatusHook()) {
+        StatusHook::Factory factory = services().makeStatus;
+        if (!factory)
+            factory = [this] { return std::make_unique<TfrmPrintStatus>(this); };
+        hook = std::make_unique<StatusHook>(statusVariant(), std::move(factory));
+        job.OverrideStatus = [h = hook.get()](int step, ReportSystem& j) {
+            (*h)(step);
+            if (step == 1)
+                j.setStatus(h->handedToJob());
+        };
+    }
+    configureJob(job);
+    job_ = &job;
+    const auto clear = qScopeGuard([this] { job_ = nullptr; });
+    job.Execute();
+}
+
+ReportStatus* ReportWindow::jobStatus() const
+{
+    return job_ ? job_->status() : nullptr;
+}
+
+ReportContext ReportWindow::reportContext() const
+{
+    ReportContext context;
+    context.database = services().database;
+    if (services().disclaimerLines)
+        context.DisclaimerLines = *services().disclaimerLines;
+    context.status = jobStatus();
+    context.WarningList = services().warningList;
+    return context;
+}
+
+void ReportWindow::runJobGuarded()
+{
+    try {
+        if (services().runJob)
+            services().runJob(*this);
+        else
+            runReportJob();
+    } catch (const std::exception& e) {
+        const QString text = QString::fromUtf8(e.what());
+        if (services().showError)
+            services().showError(this, text);
+        else
+            QMessageBox::critical(this, windowTitle(), text);
+    }
+}
+
+void ReportWindow::showEvent(QShowEvent* event)
+{
+    if (!settingsRead_ && !settingsSection().isEmpty()) {
+        settingsRead_ = true;
+        const SettingsStore store;
+        restorePlacement(store, settingsSection(), *this);
+        readSettings(store, settingsSection());
+    }
+    QWidget::showEvent(event);
+}
+
+void ReportWindow::closeEvent(QCloseEvent* event)
+{
+    if (!settingsSection().isEmpty()) {
+        SettingsStore store;
+        savePlacement(store, settingsSection(), *this);
+        writeSettings(store, settingsSection());
+        store.sync();
+    }
+    QWidget::closeEvent(event);
+}
+
+HourglassScope::HourglassScope()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+HourglassScope::~HourglassScope()
+{
+    QApplication::restoreOverrideCursor();
+}

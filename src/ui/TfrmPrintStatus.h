@@ -1,0 +1,47 @@
+#pragma once
+
+#include "output/ReportStatus.h"
+#include "ui/StatusHook.h"
+
+#include <QDialog>
+#include <QTimer>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class StatusAnimation;
+
+// The "Report Status" window shown while a job generates its pages.
+class TfrmPrintStatus : public QDialog, public ProgressStatus {
+    Q_OBJECT
+public:
+    explicit TfrmPrintStatus(QWidget* parent = nullptr);
+    ~TfrmPrintStatus() override;
+
+    void ShowPageNumber(int n) override;
+    void NextPageNumber() override;
+    void SetStatusInfo(const QString& text) override;
+    void StartAnimation() override;
+    void StopAnimation() override;
+    void HideProgress() override;
+    bool CancelRequested() const override { return m_cancelRequested; }
+    void processEvents() override;
+    void showStatus() override;
+    void closeStatus() override;
+
+    int PageCounter() const { return m_pageCounter; }
+    bool animating() const { return m_timer.isActive(); }
+    int animationFrame() const;
+
+private:
+    void progressChanged(bool immediate) override;
+
+    QLabel* lblPageGen;
+    QProgressBar* proGauge;
+    QLabel* lblAdditionalInfo;
+    QPushButton* cmdCancel;
+    StatusAnimation* m_animation;
+    QTimer m_timer;
+    int m_pageCounter = 1;
+    bool m_cancelRequested = false;
+};
