@@ -2,11 +2,13 @@
 
 #include "app/ReportCatalogue.h"
 #include "compliance/TfrmTradeBlotter.h"
+#include "reports/portperf/TfrmPortEval.h"
 #include "reports/ytd/TfrmYTD.h"
 
 void registerReportWindows()
 {
     ReportCatalogue& catalogue = ReportCatalogue::instance();
     catalogue.setFactory(ReportIds::YearToDate, [] { return new TfrmYTD; });
+    catalogue.setFactory(ReportIds::PortfolioPerformance, [] { return new TfrmPortEval; });
     catalogue.setFactory(ReportIds::TradeBlotter, [] { return TfrmTradeBlotter::create(); });
 }

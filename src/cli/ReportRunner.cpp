@@ -305,7 +305,8 @@ int runReport(const ReportCommand& c, const QStringList& args, std::FILE* out, s
         written = writePages(c, run, dest, orientation, status);
     status.closeStatus();
     for (const QString& w : appLists().WarningList)
-        say(err, QStringLiteral("%1: warning: %2\n").arg(kProgram, w));
+        say(err,
+            QStringLiteral("%1: warning: %2\n").arg(kProgram, w.trimmed())); // lines end in CR LF
     for (const QString& w : written)
         say(out, w + u'\n');
     return 0;

@@ -1,6 +1,7 @@
 #include "output/Furniture.h"
 
 #include "core/Format.h"
+#include "core/PageText.h"
 #include "data/ClientDatabase.h"
 #include "data/DatabaseError.h"
 #include "data/Query.h"
@@ -14,11 +15,12 @@ void ReportContext::assignFont(ReportCanvas& canvas, const QString& role) const
 
 namespace {
 
-// A column the table may not have prints as empty text.
+// A column the table may not have prints as empty text; a TAB or line break
+// in the text never moves the page's cursor.
 QString field(const Query& q, const char* name)
 {
     const int i = q.fieldIndex(QString::fromLatin1(name));
-    return i < 0 ? QString() : q.text(i);
+    return i < 0 ? QString() : pageText(q.text(i));
 }
 
 } // namespace

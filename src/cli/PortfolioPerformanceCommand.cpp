@@ -1,0 +1,113 @@
+#include "cli/ReportCommand.h"
+#include "compliance/ComplianceFrame.h" // parseBlotterDate: MM/DD/YYYY
+#include "data/ClientDatabase.h"
+#include "data/Query.h"
+#include "output/ReportContext.h"
+#include "reports/portperf/PortEvalReport.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+QDate periodDate(const CliOptions& args, const QString& name)
+{
+    if (!args.isSet(name))
+        return args.today(); // as the window: today when empty
+    const QDate date = parseBlotterDate(args.value(name));
+    if (!date.isValid())
+        throw CliError(QStringLiteral("bad value \"%1\" for --%2: a date MM/DD/YYYY is expected")
+                           .arg(args.value(name), name));
+    return date;
+}
+
+bool clientExists(ClientDatabase& db, const ClientKey& key)
+{
+    Query q(db, QStringLiteral("SELECT 1 FROM LClient WHERE ClientID = :P1 AND DependentID = :P2"));
+    q.bind(QStringLiteral("P1"), key.ClientID);
+    q.bind(QStringLiteral("P2"), key.DependentID);
+    q.exec();
+    return q.next();
+}
+
+// "ID/DEP;ID/DEP;..." in the order given; DEP defaults to 0.
+QList<ClientKey> parseClients(const CliOptions& args, ClientDatabase& db)
+{
+    if (!args.isSet(QStringLiteral("clients")))
+        throw CliError(porteval::NoClient + QStringLiteral(" (--clients ID/DEP;ID/DEP)"));
+    static const QRegularExpression shape(QStringLiteral("^(\\d{1,9})(?:/(\\d{1,5}))?$"));
+    QList<ClientKey> keys;
+    QStringList missing;
+    for (const QString& part : args.value(QStringLiteral("clients")).split(u';')) {
+        const QString text = part.trimmed();
+        if (text.isEmpty())
+            continue;
+        const auto m = shape.match(text);
+        if (!m.hasMatch())
+            throw CliError(QStringLiteral("bad value \"%1\" for --clients: ID or ID/DEP, "
+                                          "separated by ';', is expected")
+                               .arg(text));
+        const ClientKey key {m.captured(1).toInt(), m.captured(2).toInt()};
+        if (!clientExists(db, key))
+            missing << QStringLiteral("%1/%2").arg(key.ClientID).arg(key.DependentID);
+        keys << key;
+    }
+    if (!missing.isEmpty())
+        throw CliError(
+            QStringLiteral("no client %1 in LClient").arg(missing.join(QStringLiteral(", "))),
+            CliError::Failure);
+    if (keys.isEmpty())
+        throw CliError(porteval::NoClient, CliError::Failure);
+    return keys;
+}
+
+PercentChange parsePercentChange(const CliOptions& args)
+{
+    const QString text = args.value(QStringLiteral("percent-change")).toLower();
+    if (text.isEmpty() || text == QLatin1String("auto"))
+        return PercentChange::AutoSelect;
+    if (text == QLatin1String("history"))
+        return PercentChange::BalanceHistory;
+    throw CliError(QStringLiteral("bad value \"%1\" for --percent-change: auto or history is "
+                                  "expected")
+                       .arg(args.value(QStringLiteral("percent-change"))));
+}
+
+} // namespace
+
+ReportCommand portfolioPerformanceCommand()
+{
+    ReportCommand c;
+    c.name = QStringLiteral("portfolio-performance");
+    c.description
+        = QStringLiteral("allocation and return of each person's funds over a period, by class");
+    c.title = porteval::Caption;
+    c.orientation = Orientation::Landscape;
+    c.options = {
+        {QStringLiteral("clients"),
+            QStringLiteral("The people, ID or ID/DEP, separated by ';' (required)."),
+            QStringLiteral("ID/DEP;ID/DEP")},
+        {QStringLiteral("from"), QStringLiteral("First day of the period (default: today)."),
+            QStringLiteral("MM/DD/YYYY")},
+        {QStringLiteral("to"), QStringLiteral("Last day of the period (default: today)."),
+            QStringLiteral("MM/DD/YYYY")},
+        {QStringLiteral("percent-change"),
+            QStringLiteral("auto (daily prices where a fund has them, the default) or history "
+                           "(balance history only)."),
+            QStringLiteral("auto|history")},
+    };
+    c.prepare = [](const CliOptions& args, ReportContext& ctx) {
+        PortEvalOptions o;
+        o.dateStart = periodDate(args, QStringLiteral("from"));
+        o.dateEnd = periodDate(args, QStringLiteral("to"));
+        if (o.dateEnd < o.dateStart)
+            throw CliError(porteval::ReversedPeriod);
+        o.percentChange = parsePercentChange(args);
+        o.clients = parseClients(args, *ctx.database);
+        if (ctx.WarningList)
+            ctx.WarningList->clear();
+        ReportRun run;
+        run.print = [&ctx, o](ReportCanvas& canvas) { PrintPortEval(canvas, ctx, o); };
+        return run;
+    };
+    return c;
+}
