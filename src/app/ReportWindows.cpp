@@ -2,6 +2,7 @@
 
 #include "app/ReportCatalogue.h"
 #include "compliance/TfrmTradeBlotter.h"
+#include "reports/assetrpts/TfrmAssetRpts.h"
 #include "reports/ytd/TfrmYTD.h"
 
 void registerReportWindows()
@@ -9,4 +10,5 @@ void registerReportWindows()
     ReportCatalogue& catalogue = ReportCatalogue::instance();
     catalogue.setFactory(ReportIds::YearToDate, [] { return new TfrmYTD; });
     catalogue.setFactory(ReportIds::TradeBlotter, [] { return TfrmTradeBlotter::create(); });
+    catalogue.setFactory(ReportIds::AssetReports, [] { return new TfrmAssetRpts; });
 }

@@ -5,6 +5,7 @@
 ReportCommand sampleCommand();
 ReportCommand ytdCommand();
 ReportCommand tradeBlotterCommand();
+ReportCommand assetReportsCommand();
 
 QList<ReportCommand> allReportCommands()
 {
@@ -12,6 +13,7 @@ QList<ReportCommand> allReportCommands()
         sampleCommand(),
         ytdCommand(),
         tradeBlotterCommand(),
+        assetReportsCommand(),
     };
 }
 
