@@ -3,6 +3,7 @@
 #include "app/ReportCatalogue.h"
 #include "compliance/TfrmTradeBlotter.h"
 #include "reports/portperf/TfrmPortEval.h"
+#include "reports/assetrpts/TfrmAssetRpts.h"
 #include "reports/ytd/TfrmYTD.h"
 
 void registerReportWindows()
@@ -11,4 +12,5 @@ void registerReportWindows()
     catalogue.setFactory(ReportIds::YearToDate, [] { return new TfrmYTD; });
     catalogue.setFactory(ReportIds::PortfolioPerformance, [] { return new TfrmPortEval; });
     catalogue.setFactory(ReportIds::TradeBlotter, [] { return TfrmTradeBlotter::create(); });
+    catalogue.setFactory(ReportIds::AssetReports, [] { return new TfrmAssetRpts; });
 }

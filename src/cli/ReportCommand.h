@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 struct ReportContext;
 
@@ -18,6 +19,7 @@ struct ReportRun {
     std::function<void(ReportCanvas&)> printHtml; // the HTML edition; empty: print
     ReportCanvas::PageEvent pageHeader;
     ReportCanvas::PageEvent pageFooter;
+    std::optional<Orientation> orientation; // chosen by the options (a style), else the command's
 };
 
 // A report merivane-report can run. Each report has one file

@@ -6,6 +6,7 @@ ReportCommand sampleCommand();
 ReportCommand ytdCommand();
 ReportCommand tradeBlotterCommand();
 ReportCommand portfolioPerformanceCommand();
+ReportCommand assetReportsCommand();
 
 QList<ReportCommand> allReportCommands()
 {
@@ -14,6 +15,7 @@ QList<ReportCommand> allReportCommands()
         ytdCommand(),
         tradeBlotterCommand(),
         portfolioPerformanceCommand(),
+        assetReportsCommand(),
     };
 }
 

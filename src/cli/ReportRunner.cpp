@@ -280,7 +280,7 @@ int runReport(const ReportCommand& c, const QStringList& args, std::FILE* out, s
     }
     const Destination dest = chooseDestination(p, c);
     const QDate today = todayOption(p);
-    const Orientation orientation = orientationOption(p, c);
+    Orientation orientation = orientationOption(p, c);
     if (p.isSet(QStringLiteral("program-dir")))
         setProgramDir(p.value(QStringLiteral("program-dir")));
     checkWritable(dest);
@@ -296,6 +296,7 @@ int runReport(const ReportCommand& c, const QStringList& args, std::FILE* out, s
     ctx.WarningList = &appLists().WarningList;
     const CliOptions options(p, today, orientation);
     const ReportRun run = c.prepare(options, ctx);
+    orientation = run.orientation.value_or(orientation);
 
     status.SetStatusInfo(QStringLiteral("Generating %1").arg(c.title));
     QStringList written;
