@@ -4,6 +4,7 @@
 #include "compliance/TfrmTradeBlotter.h"
 #include "reports/portperf/TfrmPortEval.h"
 #include "reports/assetrpts/TfrmAssetRpts.h"
+#include "reports/assetalloc/TfrmAssetAlloc3.h"
 #include "reports/ytd/TfrmYTD.h"
 
 void registerReportWindows()
@@ -13,4 +14,7 @@ void registerReportWindows()
     catalogue.setFactory(ReportIds::PortfolioPerformance, [] { return new TfrmPortEval; });
     catalogue.setFactory(ReportIds::TradeBlotter, [] { return TfrmTradeBlotter::create(); });
     catalogue.setFactory(ReportIds::AssetReports, [] { return new TfrmAssetRpts; });
+    catalogue.setFactory(ReportIds::AssetAllocation, [] { return new TfrmAssetAlloc3; });
+    catalogue.setFactory(
+        ReportIds::CombinedAssetAllocation, [] { return new TfrmJointAssetAlloc; });
 }

@@ -458,7 +458,8 @@ void Generator::writeContract(const Person& p, int seq, const ContractKind& kind
         const bool fixed = f.iclass == "Fixed";
         out(kind.subAccounts)
             .append({number, f.name, f.cusip, f.fundCode, sa.allocation, sa.units, uv,
-                cents(sa.units * uv), valued, valued, fixed ? QVariant(3.0) : QVariant()});
+                cents(sa.units * uv), valued, valued, fixed ? QVariant(3.0) : QVariant(),
+                f.iclass});
     }
     const int years = int(open.daysTo(asOf_) / 365);
     const double total = value(valued);

@@ -46,7 +46,7 @@ std::vector<FieldInfo> subAccountFields()
     return {alpha("Number", 20), alpha("ProductType", 25), alpha("CUSIP", 9), alpha("FundCode", 10),
         field("Allocation", T::Number), field("UnitBalance", T::Number),
         field("UnitValue", T::Number), field("CurrentValue", T::Money), field("UVAsOf", T::Date),
-        field("AsOf", T::Date), field("FixedRate", T::Number)};
+        field("AsOf", T::Date), field("FixedRate", T::Number), alpha("IClass", 25)};
 }
 
 std::vector<FieldInfo> contractTxFields()

@@ -1,0 +1,229 @@
+#include "reports/assetalloc/TfrmAssetAlloc3.h"
+
+#include "data/ClientDatabase.h"
+#include "output/SettingsStore.h"
+#include "ui/ClientPicker.h"
+#include "ui/PickerVariant.h"
+#include "ui/ReportPreview.h" // ReportSystem.h needs it complete
+#include "ui/ReportSystem.h"
+#include "ui/TfrmGraphOpts.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QCheckBox* checkBox(const QString& name, const QString& caption)
+{
+    auto* box = new QCheckBox(caption);
+    box->setObjectName(name);
+    box->setChecked(true);
+    return box;
+}
+
+QPushButton* button(const QString& name, const QString& caption)
+{
+    auto* b = new QPushButton(caption);
+    b->setObjectName(name);
+    return b;
+}
+
+const QString StrChart = QStringLiteral("strChart.Strings");
+
+} // namespace
+
+TfrmAssetAlloc3::TfrmAssetAlloc3(QWidget* parent)
+    : TfrmAssetAlloc3(false, parent)
+{
+}
+
+TfrmAssetAlloc3::TfrmAssetAlloc3(bool combined, QWidget* parent)
+    : ReportWindow(combined ? assetalloc::CombinedTitle : assetalloc::Title, parent)
+    , combined_(combined)
+{
+    setObjectName(combined ? QStringLiteral("JntAssetAllocFrm") : QStringLiteral("frmAssetAlloc3"));
+    HourglassScope hourglass;
+    strChart = DefaultGraphOptionStrings();
+    StringsToGraphOptions(strChart, graphOptions);
+    auto* outer = new QVBoxLayout(body());
+    auto* layout = new QHBoxLayout;
+    outer->addLayout(layout, 1);
+    if (ClientDatabase* db = services().database) {
+        picker = new ClientPicker(*db,
+            combined ? PickerVariants::CombinedAssetAllocation : PickerVariants::AssetAllocation,
+            body());
+        layout->addWidget(picker, 1);
+        try {
+            picker->open();
+        } catch (const std::exception& e) {
+            showError(QString::fromUtf8(e.what()));
+        }
+    } else {
+        layout->addWidget(new QLabel(QStringLiteral("The client database is not open.")), 1);
+    }
+    layout->addWidget(makeOptions());
+    // The bottom strip: Close and Print / Preview a quarter of its width each.
+    auto* strip = new QHBoxLayout;
+    cmdClose = button(QStringLiteral("cmdClose"), QStringLiteral("Close"));
+    cmdPrint = button(QStringLiteral("cmdPrint"), QStringLiteral("Print / Preview"));
+    strip->addWidget(cmdClose, 1);
+    strip->addWidget(cmdPrint, 1);
+    strip->addStretch(2);
+    outer->addLayout(strip);
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrintClick(); });
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    graphOptionsDialog
+        = [this](GraphOptions& options, const QStringList& names, const QStringList& percents) {
+              TfrmGraphOpts dialog(options, names, percents, this);
+              dialog.exec();
+          };
+}
+
+TfrmAssetAlloc3::~TfrmAssetAlloc3() = default;
+
+QWidget* TfrmAssetAlloc3::makeOptions()
+{
+    auto* panel = new QWidget;
+    auto* side = new QVBoxLayout(panel);
+    side->setContentsMargins(0, 0, 0, 0);
+    auto* kinds = new QGroupBox;
+    auto* kindLayout = new QVBoxLayout(kinds);
+    chkStocks = checkBox(QStringLiteral("chkStocks"), QStringLiteral("Mutual Funds"));
+    chkVann = checkBox(QStringLiteral("chkVann"), QStringLiteral("Variable Annuities"));
+    chkFann = checkBox(QStringLiteral("chkFann"), QStringLiteral("Fixed Annuities"));
+    chkVLife = checkBox(QStringLiteral("chkVLife"), QStringLiteral("Variable Life"));
+    chkOAssets = checkBox(combined_ ? QStringLiteral("chkAssets") : QStringLiteral("chkOAssets"),
+        QStringLiteral("Other Assets"));
+    for (QCheckBox* box : {chkStocks, chkVann, chkFann, chkVLife, chkOAssets})
+        kindLayout->addWidget(box);
+    side->addWidget(kinds);
+
+    auto* graph = new QGroupBox(QStringLiteral("Graph"));
+    auto* graphLayout = new QVBoxLayout(graph);
+    chkShowGraph = checkBox(QStringLiteral("chkShowGraph"), QStringLiteral("Display Graph"));
+    cmdGraphModify = button(QStringLiteral("cmdGraphModify"), QStringLiteral("Graph Options"));
+    graphLayout->addWidget(chkShowGraph);
+    graphLayout->addWidget(cmdGraphModify);
+    side->addWidget(graph);
+    side->addStretch(1);
+    connect(cmdGraphModify, &QPushButton::clicked, this, [this] { cmdGraphModifyClick(); });
+    return panel;
+}
+
+void TfrmAssetAlloc3::showError(const QString& text)
+{
+    if (services().showError)
+        services().showError(this, text);
+    else
+        QMessageBox::critical(this, windowTitle(), text);
+}
+
+QString TfrmAssetAlloc3::settingsSection() const
+{
+    return storeSection(combined_ ? QStringLiteral("Combined Asset Allocation")
+                                  : QStringLiteral("Asset Allocation"))
+        .section;
+}
+
+AssetAllocOptions TfrmAssetAlloc3::currentOptions() const
+{
+    AssetAllocOptions o;
+    o.combined = combined_;
+    if (picker) {
+        o.client = picker->currentClient().value_or(ClientKey {});
+        if (combined_) {
+            o.client.DependentID = 0;
+            for (const ClientKey& d : picker->selectedDependents())
+                o.dependents << d.DependentID;
+        }
+    }
+    o.stocks = chkStocks->isChecked();
+    o.vann = chkVann->isChecked();
+    o.fann = chkFann->isChecked();
+    o.vlife = chkVLife->isChecked();
+    o.oassets = chkOAssets->isChecked();
+    o.showGraph = chkShowGraph->isChecked();
+    o.graph = graphOptions;
+    return o;
+}
+
+bool TfrmAssetAlloc3::collectOptions()
+{
+    if (!picker || !picker->currentClient())
+        return false;
+    options_ = currentOptions();
+    return true;
+}
+
+void TfrmAssetAlloc3::configureJob(ReportSystem& job)
+{
+    job.setTitle(windowTitle());
+}
+
+void TfrmAssetAlloc3::printReport(ReportCanvas& canvas)
+{
+    ReportContext ctx = reportContext();
+    ctx.fonts = fonts_;
+    lastRun_ = PrintAssetAllocation(canvas, ctx, options_);
+    gauge()->setValue(0);
+}
+
+void TfrmAssetAlloc3::cmdGraphModifyClick()
+{
+    StringsToGraphOptions(strChart, graphOptions);
+    graphOptionsDialog(graphOptions, lastRun_.classNames, lastRun_.classPercents);
+    GraphOptionsToStrings(graphOptions, strChart);
+}
+
+void TfrmAssetAlloc3::readSettings(const SettingsStore& store, const QString& section)
+{
+    const auto read = [&](QCheckBox* box) {
+        box->setChecked(
+            store.readBool(section, box->objectName() + QStringLiteral(".Checked"), true));
+    };
+    for (QCheckBox* box : {chkStocks, chkVann, chkVLife, chkFann})
+        read(box);
+    if (picker && store.readBool(section, QStringLiteral("chkClientID.Checked"), false)
+        && !store.readBool(section, QStringLiteral("chkName.Checked"), true))
+        picker->setSearchMode(ClientPicker::SearchMode::ClientID);
+    store.readFontRoles(section, fonts_);
+    const QStringList stored = store.readStrings(section, StrChart);
+    if (!stored.isEmpty())
+        strChart = stored;
+    StringsToGraphOptions(strChart, graphOptions);
+}
+
+void TfrmAssetAlloc3::writeSettings(SettingsStore& store, const QString& section)
+{
+    for (QCheckBox* box : {chkStocks, chkVann, chkVLife, chkFann})
+        store.writeBool(section, box->objectName() + QStringLiteral(".Checked"), box->isChecked());
+    const bool byId = picker && picker->searchMode() == ClientPicker::SearchMode::ClientID;
+    store.writeBool(section, QStringLiteral("chkName.Checked"), !byId);
+    store.writeBool(section, QStringLiteral("chkClientID.Checked"), byId);
+    store.writeFontRoles(section, fonts_);
+    store.writeStrings(section, StrChart, strChart);
+}
+
+void TfrmAssetAlloc3::closeEvent(QCloseEvent* event)
+{
+    ReportWindow::closeEvent(event);
+    if (ClientDatabase* db = services().database) {
+        try {
+            DropAllocationTable(*db);
+        } catch (const std::exception&) {
+            // The table is the user's own and is made anew by every run.
+        }
+    }
+}
+
+TfrmJointAssetAlloc::TfrmJointAssetAlloc(QWidget* parent)
+    : TfrmAssetAlloc3(true, parent)
+{
+}
