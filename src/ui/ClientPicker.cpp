@@ -62,6 +62,16 @@ QList<int> markedRows(const QTableView* grid)
     return rows;
 }
 
+// The grid itself, or a group box of the given caption around it.
+QWidget* captioned(QWidget* grid, const QString& caption)
+{
+    if (caption.isEmpty())
+        return grid;
+    auto* group = new QGroupBox(caption, grid->parentWidget());
+    (new QVBoxLayout(group))->addWidget(grid);
+    return group;
+}
+
 } // namespace
 
 ClientPicker::ClientPicker(ClientDatabase& db, const PickerVariant& variant, QWidget* parent)
@@ -73,7 +83,7 @@ ClientPicker::ClientPicker(ClientDatabase& db, const PickerVariant& variant, QWi
     clientGrid_ = makeGrid(variant_.clients, clients_, QStringLiteral("ClientGrid"));
     auto* left = new QVBoxLayout;
     left->setContentsMargins(0, 0, 0, 0);
-    left->addWidget(clientGrid_, 3);
+    left->addWidget(captioned(clientGrid_, variant_.clients.caption), 3);
     if (variant_.dependents != PickerVariant::Dependents::None)
         left->addWidget(makeDependentsPanel(), 2);
     auto* layout = new QHBoxLayout(this);
@@ -203,7 +213,7 @@ QWidget* ClientPicker::makeDependentsPanel()
     dependentRows_ = new QueryRowsModel(variant_.dependentsGrid.columns, this);
     dependentGrid_
         = makeGrid(variant_.dependentsGrid, dependentRows_, QStringLiteral("dependentGrid"));
-    column->addWidget(dependentGrid_);
+    column->addWidget(captioned(dependentGrid_, variant_.dependentsGrid.caption));
     connect(dependentGrid_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &ClientPicker::dependentsSelectionChanged);
     if (variant_.dependentsContextSelectAll) {

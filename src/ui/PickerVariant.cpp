@@ -101,6 +101,7 @@ PickerVariant assetAllocation()
     PickerVariant v;
     v.startQuery = byName;
     v.clients = grid({name(), clientId()}, false, PickerVariant::Widths::Percent, {80, 10});
+    v.clients.caption = QStringLiteral("Clients to Report On");
     v.modeStored = true;
     return v;
 }
@@ -120,8 +121,10 @@ PickerVariant combinedAssetAllocation()
     v.dependentsQuery = QStringLiteral("SELECT *\nFROM LClient \n"
                                        "WHERE ClientID = :P1 AND DependentID > 0 \n"
                                        "ORDER BY SearchName");
+    v.clients.caption = QStringLiteral("Clients to Report On");
     v.dependentsGrid
         = grid({name(), relationship()}, true, PickerVariant::Widths::Percent, {80, 10});
+    v.dependentsGrid.caption = QStringLiteral("Dependents to include in report");
     v.dependentsContextSelectAll = true;
     v.dependentButtons = true;
     return v;

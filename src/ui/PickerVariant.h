@@ -34,6 +34,7 @@ struct PickerVariant {
         QList<int> sizes; // percent or pixels, one per column
         QColor background; // invalid: the style's own
         bool navyBoldTitles = false;
+        QString caption; // set: the grid stands in a group box of that caption
     };
 
     QString startQuery;

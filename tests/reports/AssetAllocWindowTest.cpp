@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -96,6 +97,15 @@ TEST_F(AssetAllocWindow, OpensWithEveryBoxCheckedOnBothEditions)
         EXPECT_EQ(w->strChart, DefaultGraphOptionStrings());
     }
     EXPECT_EQ(joint->chkOAssets->objectName(), "chkAssets");
+    const auto captions = [](QWidget* w) {
+        QStringList titles;
+        for (const QGroupBox* g : w->findChildren<QGroupBox*>())
+            titles << g->title();
+        return titles;
+    };
+    EXPECT_TRUE(captions(plain.get()).contains("Clients to Report On"));
+    EXPECT_FALSE(captions(plain.get()).contains("Dependents to include in report"));
+    EXPECT_TRUE(captions(joint.get()).contains("Dependents to include in report"));
     // Clients and dependents alike on the plain edition; primary clients on the combined one.
     EXPECT_EQ(plain->picker->rowCount(), 4);
     EXPECT_EQ(joint->picker->rowCount(), 2);
