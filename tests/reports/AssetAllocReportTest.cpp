@@ -368,3 +368,31 @@ TEST_F(CombinedBody, PagesKeepHalfInchMarginsAndRepeatHeadings)
     EXPECT_NEAR(
         doc.findText(1, "Values are not guaranteed.")->y - lastRow->y, 3 * 10 * 1.2 / 72, 0.01);
 }
+
+TEST_F(CombinedBody, ClassHeadingGoesOverWhenFewerThanNPlusFiveLinesAreLeft)
+{
+    // One disclaimer line (N = 1): the check before a class heading asks for
+    // N + 3 + 2 lines, and breaks without repeating the column headings.
+    struct Case {
+        int linesLeft;
+        int headingPage;
+    };
+    for (const Case& c : {Case {5, 2}, Case {6, 1}}) {
+        db();
+        PageCanvas page;
+        page.beginReport();
+        page.SetMarginBottom(0.5);
+        AssetAllocReport report(page, ctx, options);
+        report.BuildTable();
+        page.SetYPos(11.0 - 0.5 - (c.linesLeft - 1) * page.LineHeight());
+        ASSERT_EQ(page.LinesLeft(), c.linesLeft);
+        report.PrintIClass("Growth");
+        page.endReport();
+        const PageDocument& doc = page.document();
+        ASSERT_GE(doc.pageCount(), c.headingPage) << c.linesLeft;
+        EXPECT_EQ(doc.textLines(c.headingPage).first(), "Growth") << c.linesLeft;
+        if (c.headingPage == 2) {
+            EXPECT_EQ(doc.textLines(1), QStringList({"Values are not guaranteed.", "03/15/2026"}));
+        }
+    }
+}
