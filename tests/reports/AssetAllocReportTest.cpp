@@ -205,6 +205,28 @@ TEST_F(AssetAllocBody, DatabaseTextNeverActsAsATab)
     EXPECT_NE(doc.findText(1, "Growth Income"), nullptr);
 }
 
+TEST_F(AssetAllocBody, LongTextsGiveWayAndNumbersAreNeverCut)
+{
+    const QString number = "ACCT-000000000001234"; // twenty characters
+    write(DemoTable::Stock,
+        {holding(1, 0, 1, number, "Consolidated Mutual Fund Company", "Extraordinarily Long Fund",
+            "Growth", 1234567.89)});
+    const PageDocument& doc = run();
+    const TextOp* amount = doc.findText(1, "$1,234,567.89");
+    const TextOp* type = doc.findTextContaining(1, "Extraordinarily");
+    const TextOp* company = doc.findTextContaining(1, "Consolidated");
+    const TextOp* account = doc.findText(1, number);
+    ASSERT_NE(amount, nullptr);
+    ASSERT_NE(type, nullptr);
+    ASSERT_NE(company, nullptr);
+    ASSERT_NE(account, nullptr);
+    EXPECT_NEAR(amount->right(), 4.2, 0.01);
+    EXPECT_LT(type->right(), amount->x);
+    EXPECT_LT(company->right(), type->x);
+    EXPECT_NEAR(account->x, 7.0, 0.01);
+    EXPECT_LE(account->right(), 8.25);
+}
+
 TEST_F(AssetAllocBody, LongClassesBreakThePageWithHeadingsRepeated)
 {
     QList<QVariantMap> funds;

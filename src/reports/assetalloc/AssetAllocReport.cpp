@@ -4,13 +4,17 @@
 #include "chart/ChartTools.h"
 #include "chart/SeriesColor.h"
 #include "core/Format.h"
+#include "core/PageText.h"
 #include "data/ClientDatabase.h"
 #include "data/DatabaseError.h"
 #include "data/Query.h"
 #include "data/ScratchTable.h"
+#include "output/UncutText.h"
 
 #include <QLocale>
 #include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -19,18 +23,13 @@ const QString SignedMoney = QStringLiteral("\"$\"#,##0.00;(\"$\"#,##0.00)");
 const QString Percent = QStringLiteral("0.00");
 const QString AsOfDate = QStringLiteral("m/dd/yyyy");
 constexpr int RowBreakLines = 10;
+constexpr double TabProductType = 2.0;
+constexpr double TabValue = 4.2;
+constexpr double Gutter = 0.05;
+constexpr double NumberWidth = 1.25; // from the 7.0 in stop to a quarter inch from the edge
 constexpr double GraphBreakY = 5.75;
 
 using Kind = AllocationRow::Kind;
-
-// Text from the database never moves to a tab stop or a new line.
-QString flat(QString text)
-{
-    for (QChar& c : text)
-        if (c == u'\t' || c == u'\r' || c == u'\n')
-            c = u' ';
-    return text;
-}
 
 // A field the table may lack reads as empty.
 QString optionalText(const Query& q, const char* field)
@@ -86,7 +85,7 @@ QString classDisplayName(const QString& iclass)
         return QStringLiteral("Unknown");
     if (iclass == OtherAssetsClass)
         return QStringLiteral("Other Assets");
-    return flat(iclass);
+    return pageText(iclass);
 }
 
 } // namespace assetalloc
@@ -366,26 +365,16 @@ void AssetAllocReport::DetailShellBodyAfter()
     step();
 }
 
-namespace {
-ClientInfo flatClient(ClientInfo c)
-{
-    for (QString* s : {&c.FirstName, &c.MI, &c.LastName, &c.Address1, &c.Address2, &c.City,
-             &c.State, &c.ZipCode, &c.PlusFour})
-        *s = flat(*s);
-    return c;
-}
-} // namespace
-
 void AssetAllocReport::PrintReportHeader()
 {
-    const ClientInfo person = flatClient(
-        loadClient(db_, opt_.client.ClientID, opt_.combined ? 0 : opt_.client.DependentID));
+    // The loaders keep TABs and line breaks out of the fields.
+    const ClientInfo person
+        = loadClient(db_, opt_.client.ClientID, opt_.combined ? 0 : opt_.client.DependentID);
     QStringList dependents;
     if (opt_.combined) {
         for (int d : dependentsInGridOrder(db_, opt_.client.ClientID))
             if (opt_.dependents.contains(d))
-                dependents << clientDisplayName(
-                    flatClient(loadClient(db_, opt_.client.ClientID, d)));
+                dependents << clientDisplayName(loadClient(db_, opt_.client.ClientID, d));
     }
     ::PrintReportHeader(canvas_, ctx_, variant_, person, {}, dependents);
 }
@@ -402,8 +391,8 @@ void AssetAllocReport::SetIClassTabs()
     canvas_.ClearTabs();
     canvas_.TabJustify(Justify::None);
     canvas_.SetTab(0.5, Justify::Left);
-    canvas_.SetTab(2.0, Justify::Left);
-    canvas_.SetTab(4.2, Justify::Right);
+    canvas_.SetTab(TabProductType, Justify::Left);
+    canvas_.SetTab(TabValue, Justify::Right);
     canvas_.SetTab(5.0, Justify::Right);
     canvas_.SetTab(5.8, Justify::Right);
     canvas_.SetTab(6.0, Justify::Left);
@@ -477,7 +466,7 @@ QString AssetAllocReport::GetOwnerName(int clientId, int dependentId)
             name += mi + u' ';
         name += last;
     }
-    name = flat(name);
+    name = pageText(name);
     ownerNames_.insert(key, name);
     return name;
 }
@@ -511,15 +500,20 @@ void AssetAllocReport::PrintIClass(const QString& iclass)
             shareSum += s;
             valueSum += value;
         }
-        QString owner = flat(q.text("Owner"));
+        QString owner = pageText(q.text("Owner"));
         if (owner.isEmpty() && !q.isEmpty("ClientID"))
             owner = GetOwnerName(int(q.integer("ClientID")), int(q.integer("DependentID")));
         const QDate asOf = q.date("AsOf");
-        canvas_.Print(u'\t' + canvas_.FitText(flat(q.text("Company")), 1.5) + u'\t'
-            + canvas_.FitText(flat(q.text("ProductType")), 1.5) + u'\t'
-            + formatNumber(SignedMoney, value) + u'\t'
+        const QString amount = formatNumber(SignedMoney, value);
+        // The texts keep a small gap to the next column: a long product type
+        // gives way to a large amount, which is never cut.
+        const double typeWidth
+            = std::min(1.5, TabValue - canvas_.TextWidth(amount) - TabProductType) - Gutter;
+        canvas_.Print(u'\t' + canvas_.FitText(pageText(q.text("Company")), 1.5 - Gutter) + u'\t'
+            + canvas_.FitText(pageText(q.text("ProductType")), typeWidth) + u'\t' + amount + u'\t'
             + (asOf.isValid() ? formatDate(AsOfDate, asOf) : QStringLiteral("N/A")) + u'\t' + share
-            + u'\t' + canvas_.FitText(owner, 0.9) + u'\t' + flat(q.text("Number")));
+            + u'\t' + canvas_.FitText(owner, 0.9));
+        PrintTabUncut(canvas_, pageText(q.text("Number")), NumberWidth);
         canvas_.NewLine();
         // The combined edition checks too, so that a long class cannot run
         // past the foot of the page.
