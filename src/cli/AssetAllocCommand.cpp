@@ -112,7 +112,8 @@ ReportCommand assetAllocationCommand()
 {
     ReportCommand c;
     c.name = QStringLiteral("asset-allocation");
-    c.description = QStringLiteral("Asset Allocation of one client or dependent by class");
+    c.description
+        = QStringLiteral("one person's holdings by investment class, with shares of the total");
     c.title = assetalloc::Title;
     c.options = {{QStringLiteral("client"), QStringLiteral("The client, ID or ID/DEP (required)."),
         QStringLiteral("ID[/DEP]")}};
@@ -132,7 +133,8 @@ ReportCommand combinedAssetAllocationCommand()
 {
     ReportCommand c;
     c.name = QStringLiteral("combined-asset-allocation");
-    c.description = QStringLiteral("Combined Asset Allocation of a client and dependents");
+    c.description
+        = QStringLiteral("a client's and chosen dependents' active holdings against one total");
     c.title = assetalloc::CombinedTitle;
     c.options = {{QStringLiteral("client"), QStringLiteral("The primary client's ID (required)."),
                      QStringLiteral("ID")},
