@@ -4,6 +4,8 @@
 #include "compliance/TfrmTradeBlotter.h"
 #include "reports/portperf/TfrmPortEval.h"
 #include "reports/assetrpts/TfrmAssetRpts.h"
+#include "reports/vupdate/TfrmVLifeUpdate.h"
+#include "reports/vupdate/TfrmVannUpdate.h"
 #include "reports/ytd/TfrmYTD.h"
 
 void registerReportWindows()
@@ -13,4 +15,6 @@ void registerReportWindows()
     catalogue.setFactory(ReportIds::PortfolioPerformance, [] { return new TfrmPortEval; });
     catalogue.setFactory(ReportIds::TradeBlotter, [] { return TfrmTradeBlotter::create(); });
     catalogue.setFactory(ReportIds::AssetReports, [] { return new TfrmAssetRpts; });
+    catalogue.setFactory(ReportIds::VariableAnnuityUpdate, [] { return new TfrmVannUpdate; });
+    catalogue.setFactory(ReportIds::VariableLifeUpdate, [] { return new TfrmVLifeUpdate; });
 }

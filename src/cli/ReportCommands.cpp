@@ -7,6 +7,8 @@ ReportCommand ytdCommand();
 ReportCommand tradeBlotterCommand();
 ReportCommand portfolioPerformanceCommand();
 ReportCommand assetReportsCommand();
+ReportCommand vannUpdateCommand();
+ReportCommand vlifeUpdateCommand();
 
 QList<ReportCommand> allReportCommands()
 {
@@ -16,6 +18,8 @@ QList<ReportCommand> allReportCommands()
         tradeBlotterCommand(),
         portfolioPerformanceCommand(),
         assetReportsCommand(),
+        vannUpdateCommand(),
+        vlifeUpdateCommand(),
     };
 }
 
