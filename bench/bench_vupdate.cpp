@@ -92,7 +92,8 @@ void BM_Update(benchmark::State& state)
     }
     state.counters["people"] = double(o.people.size());
     state.counters["pages"] = pages;
-    state.counters["ms/person"] = benchmark::Counter(double(o.people.size()) / 1000.0,
+    // Seconds per person (shown with an SI prefix: 380u is 0.38 ms).
+    state.counters["s/person"] = benchmark::Counter(double(o.people.size()),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
