@@ -196,10 +196,16 @@ TEST_F(VannUpdate, TwoPeopleTwoStatementsOnSeparatePages)
 
 TEST_F(VannUpdate, DatabaseTextNeverActsAsATabOrLineBreak)
 {
+    QVariantMap ann = person(1, "Adams, Ann", "Ann", "Adams", "");
+    ann["Address1"] = "12 Elm\tStreet";
+    write(DemoTable::LClient, {ann});
+    write(DemoTable::Brokers, {{{"Name", "Northgate\r\nSecurities"}}});
     write(DemoTable::Vann, {contract(1, 1, "V-1", "Acme\tFunds", "Two\nLines")});
     write(DemoTable::VannSA, {sub("V-1", "Tab\tFund", 100, 1, 1, 1)});
     runVann(people({1}));
     EXPECT_EQ(line("Acme"), "Acme Funds Two Lines");
+    EXPECT_EQ(line("12 Elm"), "12 Elm Street");
+    EXPECT_NE(canvas->document().findText(1, "Northgate  Securities"), nullptr);
     EXPECT_EQ(line("Tab Fund"), "Tab Fund 100% 1.000000 $1.00 $1.00");
 }
 

@@ -5,15 +5,6 @@
 #include "data/DatabaseError.h"
 #include "data/Query.h"
 
-QString fieldText(const QString& text)
-{
-    QString out = text;
-    for (QChar& c : out)
-        if (c == u'\t' || c == u'\n' || c == u'\r')
-            c = u' ';
-    return out;
-}
-
 QList<UpdateContract> readUpdateContracts(
     ClientDatabase& db, const QString& table, const QString& subTable, const ClientKey& client)
 {

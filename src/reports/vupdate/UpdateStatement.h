@@ -51,10 +51,6 @@ struct UpdateContract {
 QList<UpdateContract> readUpdateContracts(
     ClientDatabase& db, const QString& table, const QString& subTable, const ClientKey& client);
 
-// Database text as one piece of a line: a TAB or line break in a field must
-// not move the text to another stop or line.
-QString fieldText(const QString& text);
-
 // The person loop and the page flow both update statements share. A
 // subclass prints one person's accounts (printStatement) and says what a
 // page that breaks inside a contract repeats (printContinuation).

@@ -1,6 +1,7 @@
 #include "reports/vupdate/VUpdateReport.h"
 
 #include "core/Format.h"
+#include "core/PageText.h"
 #include "data/DatabaseError.h"
 
 namespace {
@@ -87,8 +88,8 @@ void VLifeUpdateReport::PrintAccounts(const ClientKey& client)
         canvas_.NewLine();
         SetAccountTabs();
         ctx_.assignFont(canvas_, RoleName::Body);
-        canvas_.Print(u'\t' + canvas_.FitText(fieldText(policy.Company), 1.9) + u'\t'
-            + canvas_.FitText(fieldText(policy.ProductType), 1.7) + u'\t'
+        canvas_.Print(u'\t' + canvas_.FitText(pageText(policy.Company), 1.9) + u'\t'
+            + canvas_.FitText(pageText(policy.ProductType), 1.7) + u'\t'
             + formatNumber(Money, policy.AnnualAmount) + u'\t'
             + formatNumber(Money, policy.DeathBenefit) + u'\t'
             + formatNumber(Money, CalcSAValues(policy)));
@@ -101,7 +102,7 @@ void VLifeUpdateReport::printHeading(const UpdateContract& policy, bool continue
 {
     ctx_.assignFont(canvas_, RoleName::BodyHeader);
     QString heading
-        = QStringLiteral("\tCurrent account values for Account # ") + fieldText(policy.Number);
+        = QStringLiteral("\tCurrent account values for Account # ") + pageText(policy.Number);
     if (policy.SVAsOf.isValid())
         heading
             += QStringLiteral(" as of ") + formatDate(QStringLiteral("mm/dd/yyyy"), policy.SVAsOf);
@@ -160,9 +161,9 @@ void VLifeUpdateReport::PrintSubAccounts(const UpdateContract& policy)
         // The last row keeps the rules and totals under it.
         keepRoomFor(i + 1 == count ? 3 : 0, Resume::SubAccountRows);
         ctx_.assignFont(canvas_, RoleName::Body);
-        canvas_.Print(QStringLiteral("\t\t") + canvas_.FitText(fieldText(s.ProductType), 2.3)
-            + u'\t' + formatNumber(Percent, s.Allocation) + u'\t'
-            + formatNumber(Units, s.UnitBalance) + u'\t' + formatNumber(Money, s.UnitValue) + u'\t'
+        canvas_.Print(QStringLiteral("\t\t") + canvas_.FitText(pageText(s.ProductType), 2.3) + u'\t'
+            + formatNumber(Percent, s.Allocation) + u'\t' + formatNumber(Units, s.UnitBalance)
+            + u'\t' + formatNumber(Money, s.UnitValue) + u'\t'
             + formatNumber(Money, s.CurrentValue));
         canvas_.NewLine();
         allocation += s.Allocation;

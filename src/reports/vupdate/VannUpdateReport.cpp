@@ -2,6 +2,7 @@
 
 #include "core/Format.h"
 #include "core/IraTypeName.h"
+#include "core/PageText.h"
 #include "data/DatabaseError.h"
 
 namespace {
@@ -77,11 +78,11 @@ void VannUpdateReport::PrintAccount(const ClientKey& client)
         setAccountTabs();
         canvas_.NewLine();
         ctx_.assignFont(canvas_, RoleName::Body);
-        canvas_.Print(u'\t' + canvas_.FitText(fieldText(contract.Company), 1.9) + u'\t'
-            + canvas_.FitText(fieldText(contract.ProductType), 1.9) + u'\t'
+        canvas_.Print(u'\t' + canvas_.FitText(pageText(contract.Company), 1.9) + u'\t'
+            + canvas_.FitText(pageText(contract.ProductType), 1.9) + u'\t'
             + canvas_.FitText(IraTypeName(contract.IRAType.trimmed()), 1.0) + u'\t'
             + shortDate(contract.AcctOpen) + u'\t'
-            + canvas_.FitText(fieldText(contract.Bene), 1.15));
+            + canvas_.FitText(pageText(contract.Bene), 1.15));
         PrintSubAccounts(contract);
         canvas_.NewLine();
     }
@@ -92,7 +93,7 @@ void VannUpdateReport::printHeading(const UpdateContract& contract, bool continu
 {
     ctx_.assignFont(canvas_, RoleName::BodyHeader);
     QString heading
-        = QStringLiteral("\tCurrent account values for Account# ") + fieldText(contract.Number);
+        = QStringLiteral("\tCurrent account values for Account# ") + pageText(contract.Number);
     if (!contract.subAccounts.isEmpty() && contract.subAccounts.first().UVAsOf.isValid())
         heading += QStringLiteral(" as of ")
             + formatDate(QStringLiteral("m/d/yyyy"), contract.subAccounts.first().UVAsOf);
@@ -159,7 +160,7 @@ void VannUpdateReport::PrintSubAccounts(const UpdateContract& contract)
         const UpdateSubAccount& s = contract.subAccounts[i];
         // The last row keeps the rules and totals under it.
         keepRoomFor(i + 1 == count ? 2 : 0, Resume::SubAccountRows);
-        canvas_.Print(u'\t' + canvas_.FitText(fieldText(s.ProductType), 2.25) + u'\t'
+        canvas_.Print(u'\t' + canvas_.FitText(pageText(s.ProductType), 2.25) + u'\t'
             + formatNumber(Percent, s.Allocation) + u'\t' + formatNumber(Units, s.UnitBalance)
             + u'\t' + formatNumber(Money, s.UnitValue) + u'\t'
             + formatNumber(Money, s.CurrentValue));
