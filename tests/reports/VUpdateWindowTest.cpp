@@ -1,5 +1,7 @@
 #include "VUpdateFixture.h"
 
+#include "app/ReportCatalogue.h"
+#include "app/ReportWindows.h"
 #include "reports/vupdate/TfrmVLifeUpdate.h"
 #include "reports/vupdate/TfrmVannUpdate.h"
 #include "ui/ClientPicker.h"
@@ -144,3 +146,24 @@ INSTANTIATE_TEST_SUITE_P(Windows, VUpdateWindow, ::testing::Values(false, true),
     [](const ::testing::TestParamInfo<bool>& info) {
         return info.param ? std::string("VariableLife") : std::string("VariableAnnuity");
     });
+
+// Both windows replace their placeholders in the catalogue and keep its captions.
+TEST(VUpdateWindows, RegisteredInTheCatalogue)
+{
+    ReportWindow::Services saved = ReportWindow::services();
+    ReportWindow::services().database = nullptr; // the windows must cope
+    registerReportWindows();
+    const ReportCatalogue& catalogue = ReportCatalogue::instance();
+    for (const char* id : {ReportIds::VariableAnnuityUpdate, ReportIds::VariableLifeUpdate}) {
+        const ReportEntry* entry = catalogue.find(id);
+        ASSERT_NE(entry, nullptr) << id;
+        std::unique_ptr<QWidget> window(catalogue.create(id));
+        const bool life = QString(id) == ReportIds::VariableLifeUpdate;
+        EXPECT_EQ(life ? qobject_cast<TfrmVLifeUpdate*>(window.get()) != nullptr
+                       : qobject_cast<TfrmVannUpdate*>(window.get()) != nullptr,
+            true)
+            << id;
+        EXPECT_EQ(window->windowTitle(), entry->caption);
+    }
+    ReportWindow::services() = saved;
+}
