@@ -5,6 +5,8 @@
 #include "reports/portperf/TfrmPortEval.h"
 #include "reports/assetrpts/TfrmAssetRpts.h"
 #include "reports/assetalloc/TfrmAssetAlloc3.h"
+#include "reports/vupdate/TfrmVLifeUpdate.h"
+#include "reports/vupdate/TfrmVannUpdate.h"
 #include "reports/ytd/TfrmYTD.h"
 
 void registerReportWindows()
@@ -17,4 +19,6 @@ void registerReportWindows()
     catalogue.setFactory(ReportIds::AssetAllocation, [] { return new TfrmAssetAlloc3; });
     catalogue.setFactory(
         ReportIds::CombinedAssetAllocation, [] { return new TfrmJointAssetAlloc; });
+    catalogue.setFactory(ReportIds::VariableAnnuityUpdate, [] { return new TfrmVannUpdate; });
+    catalogue.setFactory(ReportIds::VariableLifeUpdate, [] { return new TfrmVLifeUpdate; });
 }

@@ -7,3 +7,8 @@
 // items compare without regard to case. Yes when nothing is wanted; otherwise
 // yes exactly when the client's list holds every wanted item.
 bool MatchTags(const QString& wanted, const QString& clientTags);
+
+// The "Include Tag:" / "Exclude Tag:" client filter: a client is reported when
+// the include text is empty or matches its tags, and the exclude text is
+// empty or does not match them (left out only when it carries every exclude tag).
+bool PassesTagFilter(const QString& include, const QString& exclude, const QString& clientTags);

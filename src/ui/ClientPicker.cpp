@@ -505,10 +505,7 @@ bool ClientPicker::passesTagFilter(const QString& clientTags) const
 {
     if (variant_.tags != PickerVariant::Tags::Used)
         return true;
-    const QString include = txtInclude_->text();
-    const QString exclude = txtExclude_->text();
-    return (include.isEmpty() || MatchTags(include, clientTags))
-        && (exclude.isEmpty() || !MatchTags(exclude, clientTags));
+    return PassesTagFilter(txtInclude_->text(), txtExclude_->text(), clientTags);
 }
 
 // Each marked client is tested with its own Tag.

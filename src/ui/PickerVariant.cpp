@@ -140,8 +140,9 @@ PickerVariant portfolioPerformance()
 
 PickerVariant variableLifeUpdate()
 {
-    PickerVariant v
-        = updatePicker(QStringLiteral("Client Name"), PickerVariant::Tags::ShownUnused, false);
+    // The tag boxes filter as on the annuity window; the re-ordering
+    // queries therefore keep the Tag column.
+    PickerVariant v = updatePicker(QStringLiteral("Client Name"), PickerVariant::Tags::Used, true);
     v.clients.navyBoldTitles = true;
     return v;
 }

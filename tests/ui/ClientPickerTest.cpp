@@ -247,11 +247,20 @@ TEST_F(ClientPickerTest, ReportedClientsAreTheMarkedOnesTheirOwnTagsLetThrough)
     p->excludeTagBox()->clear();
     EXPECT_EQ(p->reportedClients(), keys({{3, 0}, {3, 2}, {10, 0}, {10, 1}}));
 
-    auto unused = picker(PickerVariants::VariableLifeUpdate);
+    // The life window filters as the annuity window does, after a re-order too.
+    auto life = picker(PickerVariants::VariableLifeUpdate);
+    life->selectAll();
+    life->includeTagBox()->setText("a");
+    life->excludeTagBox()->setText("b");
+    life->setSearchMode(ClientPicker::SearchMode::ClientID);
+    EXPECT_EQ(life->reportedClients(), keys({{3, 0}, {3, 2}}));
+
+    auto unused = picker(PickerVariants::CustomClientSummaryA);
     unused->selectAll();
     unused->includeTagBox()->setText("A");
     EXPECT_TRUE(unused->includeTagBox()->isVisibleTo(unused.get()));
-    EXPECT_EQ(unused->reportedClients().size(), 6);
+    EXPECT_EQ(unused->reportedClients(), unused->selectedClients());
+    EXPECT_FALSE(unused->reportedClients().isEmpty());
     auto hidden = picker(PickerVariants::PortfolioPerformance);
     EXPECT_FALSE(hidden->includeTagBox()->isVisibleTo(hidden.get()));
 }

@@ -1,0 +1,129 @@
+// Variable Annuity and Variable Life Update over many people of the
+// 20,000-client demo set, from the contract queries to the recorded pages:
+// the time per person should not grow with the number of people. The demo
+// set is made once under the build directory (or named by MERIVANE_BENCH_DEMO)
+// and mirrored before timing.
+#include "core/StartupConfig.h"
+#include "data/ClientDatabase.h"
+#include "data/Query.h"
+#include "data/demo/DemoData.h"
+#include "reports/vupdate/VUpdateReport.h"
+#include "ui/ReportPreview.h" // ReportSystem.h needs it complete
+#include "ui/ReportSystem.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kClients = 20000;
+
+// MERIVANE_BENCH_DEMO names a set made already; else the trade blotter
+// benchmark's set serves when it is there.
+QString dataDir()
+{
+    const QString given = qEnvironmentVariable("MERIVANE_BENCH_DEMO");
+    if (!given.isEmpty())
+        return given;
+    const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    const QDir build = QFileInfo(exe).dir();
+    const QString shared
+        = build.absoluteFilePath(QStringLiteral("../bench-data/trade-blotter-%1").arg(kClients));
+    if (QFileInfo::exists(shared + QStringLiteral("/startup.ini")))
+        return shared;
+    return build.absoluteFilePath(QStringLiteral("../bench-data/demo-%1").arg(kClients));
+}
+
+struct Setup {
+    std::unique_ptr<ClientDatabase> db;
+    UpdateOptions everyone; // grid order, by name
+};
+
+Setup& setup()
+{
+    static Setup s = [] {
+        Setup s;
+        const QString dir = dataDir();
+        if (!QFileInfo::exists(dir + QStringLiteral("/startup.ini"))) {
+            std::fprintf(
+                stderr, "Making the %d-client demo set in %s ...\n", kClients, qPrintable(dir));
+            demo::makeDemoDatabase(dir, kClients, 1);
+        }
+        s.db = std::make_unique<ClientDatabase>(StartupConfig::load(dir).dirs);
+        Query q(*s.db,
+            QStringLiteral("SELECT ClientID, DependentID, Tag FROM LClient ORDER BY SearchName"));
+        q.exec();
+        while (q.next())
+            s.everyone.people.append({{int(q.integer(0)), int(q.integer(1))}, q.text(2)});
+        // Mirror every table the reports read before any timing.
+        for (const char* table : {"Vann", "VannSA", "VLife", "VLifeSA", "ComAgent"}) {
+            Query warm(*s.db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
+            warm.exec();
+        }
+        std::fprintf(
+            stderr, "%lld people in %s\n", qint64(s.everyone.people.size()), qPrintable(dir));
+        return s;
+    }();
+    return s;
+}
+
+template <int (*Print)(ReportCanvas&, ReportContext&, const UpdateOptions&)>
+void BM_Update(benchmark::State& state)
+{
+    Setup& s = setup();
+    UpdateOptions o;
+    o.people = s.everyone.people.mid(0, state.range(0));
+    ReportContext ctx;
+    ctx.database = s.db.get();
+    ctx.today = QDate(2026, 12, 31);
+    ctx.DisclaimerLines = {QStringLiteral("Values are not guaranteed.")};
+    int pages = 0;
+    for (auto _ : state) {
+        const auto doc = ReportSystem::record(
+            [&](ReportCanvas& canvas) { Print(canvas, ctx, o); }, ReportRecording {});
+        pages = doc ? doc->pageCount() : 0;
+        benchmark::DoNotOptimize(pages);
+    }
+    state.counters["people"] = double(o.people.size());
+    state.counters["pages"] = pages;
+    // Seconds per person (shown with an SI prefix: 380u is 0.38 ms).
+    state.counters["s/person"] = benchmark::Counter(double(o.people.size()),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+} // namespace
+
+BENCHMARK_TEMPLATE(BM_Update, PrintVannUpdate)
+    ->Arg(1)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(kClients)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK_TEMPLATE(BM_Update, PrintVLifeUpdate)
+    ->Arg(1)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(kClients)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    setup();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
