@@ -2,9 +2,11 @@
 
 #include "app/ReportCatalogue.h"
 #include "compliance/TfrmTradeBlotter.h"
-#include "reports/portperf/TfrmPortEval.h"
-#include "reports/assetrpts/TfrmAssetRpts.h"
 #include "reports/assetalloc/TfrmAssetAlloc3.h"
+#include "reports/assetrpts/TfrmAssetRpts.h"
+#include "reports/portperf/TfrmPortEval.h"
+#include "reports/taxqual/TfrmTaxQual.h"
+#include "reports/transblotter/TfrmTransBlotter.h"
 #include "reports/ytd/TfrmYTD.h"
 
 void registerReportWindows()
@@ -17,4 +19,6 @@ void registerReportWindows()
     catalogue.setFactory(ReportIds::AssetAllocation, [] { return new TfrmAssetAlloc3; });
     catalogue.setFactory(
         ReportIds::CombinedAssetAllocation, [] { return new TfrmJointAssetAlloc; });
+    catalogue.setFactory(ReportIds::TaxQualification, [] { return new TfrmTaxQual; });
+    catalogue.setFactory(ReportIds::TransactionBlotter, [] { return new TfrmTransBlotter; });
 }

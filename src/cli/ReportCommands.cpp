@@ -9,6 +9,8 @@ ReportCommand portfolioPerformanceCommand();
 ReportCommand assetReportsCommand();
 ReportCommand assetAllocationCommand();
 ReportCommand combinedAssetAllocationCommand();
+ReportCommand taxQualificationCommand();
+ReportCommand transactionBlotterCommand();
 
 QList<ReportCommand> allReportCommands()
 {
@@ -20,6 +22,8 @@ QList<ReportCommand> allReportCommands()
         assetReportsCommand(),
         assetAllocationCommand(),
         combinedAssetAllocationCommand(),
+        taxQualificationCommand(),
+        transactionBlotterCommand(),
     };
 }
 

@@ -16,3 +16,9 @@ bool MatchTags(const QString& wanted, const QString& clientTags)
     }
     return true;
 }
+
+bool PassesTagFilter(const QString& include, const QString& exclude, const QString& clientTags)
+{
+    return (include.isEmpty() || MatchTags(include, clientTags))
+        && (exclude.isEmpty() || !MatchTags(exclude, clientTags));
+}

@@ -7,3 +7,8 @@
 // items compare without regard to case. Yes when nothing is wanted; otherwise
 // yes exactly when the client's list holds every wanted item.
 bool MatchTags(const QString& wanted, const QString& clientTags);
+
+// The "Include Tag" / "Exclude Tag" filter: a client passes when the include
+// list is empty or matches, and the exclude list is empty or does not match
+// (so only a client carrying every exclude tag is left out).
+bool PassesTagFilter(const QString& include, const QString& exclude, const QString& clientTags);
