@@ -110,7 +110,8 @@ void transBlotter(benchmark::State& state, TxFamily family, bool oneClient)
     int pages = 0;
     for (auto _ : state)
         pages = recordTrans(o).pageCount();
-    const qsizetype clients = uniqueClientList(*s.db, family, s.from, s.to).size();
+    const qsizetype clients
+        = uniqueClientList(*s.db, family, s.from, s.to, &o.selectedNames).size();
     state.counters["pages"] = pages;
     state.counters["clients"] = double(clients);
     state.counters["clients/s"]

@@ -29,14 +29,16 @@ void MultiSelectGrid::load(ClientDatabase& db, const QString& sql)
     fitColumns();
 }
 
-// One column takes the width less 20 pixels; with more, the last one takes
-// what the others leave.
+// One column takes the width less 20 pixels; with more, the others fit
+// their contents and the last one takes what they leave.
 void MultiSelectGrid::fitColumns()
 {
     const int columns = m_model->columnCount();
     int left = width() - 20;
-    for (int c = 0; c + 1 < columns; ++c)
+    for (int c = 0; c + 1 < columns; ++c) {
+        resizeColumnToContents(c);
         left -= columnWidth(c);
+    }
     setColumnWidth(columns - 1, qMax(40, left));
 }
 

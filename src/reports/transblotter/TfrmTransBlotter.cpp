@@ -49,13 +49,13 @@ TfrmTransBlotter::TfrmTransBlotter(QWidget* parent)
     HourglassScope hourglass;
     auto* layout = new QHBoxLayout(body());
     layout->addWidget(makeOptionsPanel());
-    layout->addWidget(makeTypesPanel(), 1);
+    layout->addWidget(makeTypesPanel(), 2);
     if (ClientDatabase* db = services().database) {
         gridClients = new ClientPicker(*db, PickerVariants::TransactionBlotter, body());
         gridClients->setObjectName(QStringLiteral("gridClients"));
         auto* clients = new QGroupBox(QStringLiteral("Clients"));
         (new QVBoxLayout(clients))->addWidget(gridClients);
-        layout->addWidget(clients, 2);
+        layout->addWidget(clients, 3);
     } else {
         layout->addWidget(new QLabel(QStringLiteral("The client database is not open.")), 2);
     }
@@ -65,7 +65,7 @@ TfrmTransBlotter::TfrmTransBlotter(QWidget* parent)
     };
     statusPanel(1)->setText(transblotter::WindowTitle + QStringLiteral(" [Brenvox Software]"));
     FormCreate();
-    resize(980, 480);
+    resize(1060, 500);
 }
 
 TfrmTransBlotter::~TfrmTransBlotter() = default;
