@@ -18,28 +18,6 @@
 
 using demo::DemoTable;
 
-inline QVariantMap client(int id, const QString& name, const QString& tag)
-{
-    const QString last = name.section(", ", 0, 0);
-    const QString first = name.section(", ", 1);
-    return {{"ClientID", id}, {"DependentID", 0}, {"SearchName", name}, {"FirstName", first},
-        {"LastName", last}, {"Address1", QString("%1 Elm Street").arg(id)}, {"City", "Springfield"},
-        {"State", "IL"}, {"ZipCode", "62701"}, {"AgentName", "Mary Jones"}, {"Tag", tag}};
-}
-
-inline QVariantMap holding(int clientId, int seq, const QString& number, const QString& company,
-    const QString& ira, bool qualified, const QVariant& value = {}, const QVariant& asOf = {})
-{
-    return {{"ClientID", clientId}, {"DependentID", 0}, {"SequenceNo", seq}, {"Number", number},
-        {"Company", company}, {"ProductType", company + " Fund"}, {"IRAType", ira},
-        {"IRAQStatus", qualified}, {"CurrentValue", value}, {"AsOf", asOf}};
-}
-
-inline QVariantMap subAccount(const QString& number, double value, const QDate& uvAsOf)
-{
-    return {{"Number", number}, {"CurrentValue", value}, {"UVAsOf", uvAsOf}};
-}
-
 // Three clients; Ann Adams holds a qualified and a non-qualified holding in
 // each family, figures small enough to add up by hand:
 //   stocks      qualified 1,000.25   non-qualified   500.50
@@ -48,6 +26,29 @@ inline QVariantMap subAccount(const QString& number, double value, const QDate& 
 //   totals      qualified 2,500.35   non-qualified 12,846.00
 class TaxQualFixture : public ::testing::Test {
 protected:
+    static QVariantMap client(int id, const QString& name, const QString& tag)
+    {
+        const QString last = name.section(", ", 0, 0);
+        const QString first = name.section(", ", 1);
+        return {{"ClientID", id}, {"DependentID", 0}, {"SearchName", name}, {"FirstName", first},
+            {"LastName", last}, {"Address1", QString("%1 Elm Street").arg(id)},
+            {"City", "Springfield"}, {"State", "IL"}, {"ZipCode", "62701"},
+            {"AgentName", "Mary Jones"}, {"Tag", tag}};
+    }
+
+    static QVariantMap holding(int clientId, int seq, const QString& number, const QString& company,
+        const QString& ira, bool qualified, const QVariant& value = {}, const QVariant& asOf = {})
+    {
+        return {{"ClientID", clientId}, {"DependentID", 0}, {"SequenceNo", seq}, {"Number", number},
+            {"Company", company}, {"ProductType", company + " Fund"}, {"IRAType", ira},
+            {"IRAQStatus", qualified}, {"CurrentValue", value}, {"AsOf", asOf}};
+    }
+
+    static QVariantMap subAccount(const QString& number, double value, const QDate& uvAsOf)
+    {
+        return {{"Number", number}, {"CurrentValue", value}, {"UVAsOf", uvAsOf}};
+    }
+
     void SetUp() override
     {
         ASSERT_TRUE(root.isValid());

@@ -17,38 +17,6 @@
 
 using demo::DemoTable;
 
-inline QVariantMap client(int id, const QString& name)
-{
-    return {{"ClientID", id}, {"DependentID", 0}, {"SearchName", name}};
-}
-
-inline QVariantMap stock(int clientId, const QString& number, const QString& agent)
-{
-    return {{"ClientID", clientId}, {"DependentID", 0}, {"SequenceNo", 1}, {"Number", number},
-        {"Company", "Acme Funds"}, {"ProductType", "Growth"}, {"AgentName", agent},
-        {"InitialPrice", 99.0}};
-}
-
-inline QVariantMap deposit(
-    int clientId, const QDate& date, double shares, double price, const QString& type)
-{
-    return {{"ClientID", clientId}, {"DependentID", 0}, {"SequenceNo", 1}, {"DepositDate", date},
-        {"Shares", shares}, {"InitialSharePrice", price}, {"TxType", type}};
-}
-
-inline QVariantMap contract(int clientId, int seq, const QString& number, const QString& agent)
-{
-    return {{"ClientID", clientId}, {"DependentID", 0}, {"SequenceNo", seq}, {"Number", number},
-        {"Company", "Cedar Life"}, {"ProductType", "Horizon VA"}, {"AgentName", agent}};
-}
-
-inline QVariantMap transaction(
-    const QString& number, const QDate& date, double units, double price, const QString& type)
-{
-    return {{"Number", number}, {"TxDate", date}, {"Units", units}, {"UnitPrice", price},
-        {"Amount", units * price}, {"TxType", type}};
-}
-
 // Four clients, two of them sharing the name "Baker, Carl"; Dana Cole's
 // holding belongs to another agent. January 2026 is the range; Ann Adams has
 // deposits on the day before, the first day, mid-month, the last day and the
@@ -58,6 +26,39 @@ inline QVariantMap transaction(
 //   1/31  300  1.5 shares at $14.00 = $21.00
 class TransBlotterFixture : public ::testing::Test {
 protected:
+    static QVariantMap client(int id, const QString& name)
+    {
+        return {{"ClientID", id}, {"DependentID", 0}, {"SearchName", name}};
+    }
+
+    static QVariantMap stock(int clientId, const QString& number, const QString& agent)
+    {
+        return {{"ClientID", clientId}, {"DependentID", 0}, {"SequenceNo", 1}, {"Number", number},
+            {"Company", "Acme Funds"}, {"ProductType", "Growth"}, {"AgentName", agent},
+            {"InitialPrice", 99.0}};
+    }
+
+    static QVariantMap deposit(
+        int clientId, const QDate& date, double shares, double price, const QString& type)
+    {
+        return {{"ClientID", clientId}, {"DependentID", 0}, {"SequenceNo", 1},
+            {"DepositDate", date}, {"Shares", shares}, {"InitialSharePrice", price},
+            {"TxType", type}};
+    }
+
+    static QVariantMap contract(int clientId, int seq, const QString& number, const QString& agent)
+    {
+        return {{"ClientID", clientId}, {"DependentID", 0}, {"SequenceNo", seq}, {"Number", number},
+            {"Company", "Cedar Life"}, {"ProductType", "Horizon VA"}, {"AgentName", agent}};
+    }
+
+    static QVariantMap transaction(
+        const QString& number, const QDate& date, double units, double price, const QString& type)
+    {
+        return {{"Number", number}, {"TxDate", date}, {"Units", units}, {"UnitPrice", price},
+            {"Amount", units * price}, {"TxType", type}};
+    }
+
     void SetUp() override
     {
         ASSERT_TRUE(root.isValid());
