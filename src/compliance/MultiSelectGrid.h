@@ -1,37 +1,4 @@
 #pragma once
 
-#include <QStringList>
-#include <QTableView>
-
-class ClientDatabase;
-class QueryRowsModel;
-
-// A one-column grid whose rows the user marks in any number (a click marks
-// or unmarks a row). The current row is its own: moving it, as the quick
-// search does, leaves the marks alone.
-class MultiSelectGrid : public QTableView {
-    Q_OBJECT
-public:
-    MultiSelectGrid(const QString& title, const QString& field, QWidget* parent = nullptr);
-
-    // Loads the rows of sql (bound values only); throws DatabaseError.
-    void load(ClientDatabase& db, const QString& sql);
-
-    int rows() const;
-    QString textAt(int row) const;
-    // The marked rows' texts in grid order.
-    QStringList selectedTexts() const;
-    void selectAllRows();
-    void unselectAllRows();
-    void setRowSelected(int row, bool on);
-
-    // Moves the current row to the first text that begins with prefix,
-    // ignoring case; answers the row, or -1 when none does.
-    int moveToPrefix(const QString& prefix);
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    QueryRowsModel* m_model;
-};
+// The grid lives with the other shared widgets; this name stays for the blotters.
+#include "ui/MultiSelectGrid.h"

@@ -58,6 +58,7 @@ ClientInfo loadClient(ClientDatabase& db, int clientId, int dependentId)
     c.ZipCode = field(q, "ZipCode");
     c.PlusFour = field(q, "PlusFour");
     c.AgentName = field(q, "AgentName");
+    c.Tag = field(q, "Tag");
     return c;
 }
 

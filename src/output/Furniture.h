@@ -18,6 +18,7 @@ struct ClientInfo {
     QString FirstName, MI, LastName;
     QString Address1, Address2, City, State, ZipCode, PlusFour;
     QString AgentName;
+    QString Tag; // comma-separated tags of the client filters
 };
 
 struct BrokerInfo {

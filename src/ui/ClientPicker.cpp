@@ -501,6 +501,24 @@ QList<ClientKey> ClientPicker::selectedClients() const
     return keys;
 }
 
+QStringList ClientPicker::selectedNames() const
+{
+    int column = -1;
+    for (int c = 0; c < clients_->columns().size(); ++c)
+        if (clients_->columns()[c].field.compare(QStringLiteral("SearchName"), Qt::CaseInsensitive)
+            == 0)
+            column = c;
+    QList<int> rows;
+    if (variant_.clients.multiSelect)
+        rows = markedRows(clientGrid_);
+    else if (currentRow() >= 0)
+        rows.append(currentRow());
+    QStringList names;
+    for (int row : rows)
+        names << (column < 0 ? QString() : clients_->data(clients_->index(row, column)).toString());
+    return names;
+}
+
 bool ClientPicker::passesTagFilter(const QString& clientTags) const
 {
     if (variant_.tags != PickerVariant::Tags::Used)

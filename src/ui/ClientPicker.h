@@ -4,6 +4,7 @@
 #include "data/ClientKey.h"
 
 #include <QList>
+#include <QStringList>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -51,6 +52,8 @@ public:
     QString tagAt(int row) const; // "" when the grid query has no Tag
     // Single selection: the current row. Multi selection: the marked rows in grid order.
     QList<ClientKey> selectedClients() const;
+    // The SearchName of each selected client, in grid order ("" where the grid has no such column).
+    QStringList selectedNames() const;
     // The selected clients the tag boxes let through (all of them where tags are not used).
     QList<ClientKey> reportedClients() const;
     bool passesTagFilter(const QString& clientTags) const;

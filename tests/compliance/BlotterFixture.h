@@ -4,8 +4,9 @@
 #include "data/ClientDatabase.h"
 #include "data/demo/FixtureWriter.h"
 #include "output/PageCanvas.h"
-#include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "output/ReportStatus.h"
+#include "support/TestStatus.h"
+#include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
 
 #include <gtest/gtest.h>
@@ -17,27 +18,6 @@
 #include <optional>
 
 using paradox::FieldType;
-
-// A status face whose Cancel can be pressed from a test.
-class TestStatus : public ReportStatus {
-public:
-    void SetProgressMin(qint64) override { }
-    void SetProgressMax(qint64 v) override { max = v; }
-    void SetProgress(qint64 v) override { position = v; }
-    void AddProgress(qint64 n) override { position += n; }
-    void ShowPageNumber(int) override { }
-    void NextPageNumber() override { }
-    void SetStatusInfo(const QString& text) override { info << text; }
-    void StartAnimation() override { }
-    void StopAnimation() override { }
-    void HideProgress() override { }
-    bool CancelRequested() const override { return cancel; }
-
-    bool cancel = false;
-    qint64 max = 0;
-    qint64 position = 0;
-    QStringList info;
-};
 
 // A small agency: two agents, a handful of clients and trades in each of
 // the three sections, written as Paradox tables by our own writer.

@@ -1,14 +1,18 @@
-#include "compliance/MultiSelectGrid.h"
+#include "ui/MultiSelectGrid.h"
 
 #include "data/Query.h"
-#include "ui/QueryRowsModel.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
 
 MultiSelectGrid::MultiSelectGrid(const QString& title, const QString& field, QWidget* parent)
+    : MultiSelectGrid(QList<QueryRowsModel::Column> {{title, field}}, parent)
+{
+}
+
+MultiSelectGrid::MultiSelectGrid(QList<QueryRowsModel::Column> columns, QWidget* parent)
     : QTableView(parent)
-    , m_model(new QueryRowsModel({{title, field}}, this))
+    , m_model(new QueryRowsModel(std::move(columns), this))
 {
     setModel(m_model);
     setSelectionMode(QAbstractItemView::MultiSelection);
@@ -22,7 +26,20 @@ void MultiSelectGrid::load(ClientDatabase& db, const QString& sql)
 {
     Query q(db, sql);
     m_model->load(q);
-    setColumnWidth(0, qMax(40, width() - 20));
+    fitColumns();
+}
+
+// One column takes the width less 20 pixels; with more, the others fit
+// their contents and the last one takes what they leave.
+void MultiSelectGrid::fitColumns()
+{
+    const int columns = m_model->columnCount();
+    int left = width() - 20;
+    for (int c = 0; c + 1 < columns; ++c) {
+        resizeColumnToContents(c);
+        left -= columnWidth(c);
+    }
+    setColumnWidth(columns - 1, qMax(40, left));
 }
 
 int MultiSelectGrid::rows() const
@@ -80,5 +97,5 @@ int MultiSelectGrid::moveToPrefix(const QString& prefix)
 void MultiSelectGrid::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
-    setColumnWidth(0, qMax(40, width() - 20));
+    fitColumns();
 }

@@ -1,0 +1,175 @@
+// Tax Qualification and Transaction Blotter on the 20,000-client demo set
+// (the trade blotter's, made once under the build directory and mirrored
+// before timing), from the queries to the recorded pages:
+// - the transaction blotter over every client for the last year of the data
+//   (the unique client list, then one joined query per client), stocks and
+//   variable annuities;
+// - the same for a single chosen client;
+// - the tax qualification report for the first 1,000 and 4,000 clients by
+//   name, to show the run grows linearly.
+#include "core/StartupConfig.h"
+#include "data/ClientDatabase.h"
+#include "data/Query.h"
+#include "data/demo/DemoData.h"
+#include "reports/taxqual/TaxQualReport.h"
+#include "reports/transblotter/TransBlotterReport.h"
+#include "ui/ReportPreview.h" // ReportSystem.h needs it complete
+#include "ui/ReportSystem.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kClients = 20000;
+
+QString dataDir()
+{
+    const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return QFileInfo(exe).dir().absoluteFilePath(
+        QStringLiteral("../bench-data/trade-blotter-%1").arg(kClients));
+}
+
+struct Setup {
+    std::unique_ptr<ClientDatabase> db;
+    QDate from, to;
+    QStringList allNames;
+    QString oneName;
+    QList<ClientKey> byName;
+};
+
+QString text(ClientDatabase& db, const QString& sql)
+{
+    Query q(db, sql);
+    q.exec();
+    return q.next() ? q.text(0) : QString();
+}
+
+Setup& setup()
+{
+    static Setup s = [] {
+        Setup s;
+        const QString dir = dataDir();
+        if (!QFileInfo::exists(dir + QStringLiteral("/startup.ini"))) {
+            std::fprintf(
+                stderr, "Making the %d-client demo set in %s ...\n", kClients, qPrintable(dir));
+            demo::makeDemoDatabase(dir, kClients, 1);
+        }
+        s.db = std::make_unique<ClientDatabase>(StartupConfig::load(dir).dirs);
+        s.to = QDate::fromString(
+            text(*s.db, QStringLiteral("SELECT MAX(DepositDate) FROM SDeposit")), Qt::ISODate);
+        s.from = s.to.addYears(-1).addDays(1);
+        Query q(*s.db,
+            QStringLiteral("SELECT ClientID, DependentID, SearchName FROM LClient "
+                           "ORDER BY SearchName, ClientID, DependentID"));
+        q.exec();
+        while (q.next()) {
+            s.byName.append({int(q.integer(0)), int(q.integer(1))});
+            s.allNames << q.text(2);
+        }
+        s.oneName = s.allNames.value(s.allNames.size() / 2);
+        // Mirror every table the reports read before any timing.
+        TaxQualOptions warm;
+        warm.clients = s.byName.mid(0, 1);
+        ReportContext ctx;
+        ctx.database = s.db.get();
+        ReportSystem::record([&](ReportCanvas& c) { PrintTaxQual(c, ctx, warm); }, {});
+        for (TxFamily f : {TxFamily::Stocks, TxFamily::Vann, TxFamily::VLife})
+            uniqueClientList(*s.db, f, s.from, s.to);
+        allTransactionTypes(*s.db);
+        std::fprintf(stderr, "%lld clients, %s .. %s\n", qlonglong(s.byName.size()),
+            qPrintable(s.from.toString(Qt::ISODate)), qPrintable(s.to.toString(Qt::ISODate)));
+        return s;
+    }();
+    return s;
+}
+
+PageDocument recordTrans(const TransBlotterOptions& o)
+{
+    ReportContext ctx;
+    ctx.database = setup().db.get();
+    ReportRecording rec;
+    rec.orientation = Orientation::Landscape;
+    return *ReportSystem::record([&](ReportCanvas& c) { PrintTransBlotter(c, ctx, o); }, rec);
+}
+
+void transBlotter(benchmark::State& state, TxFamily family, bool oneClient)
+{
+    Setup& s = setup();
+    TransBlotterOptions o;
+    o.StartDate = s.from;
+    o.EndDate = s.to;
+    o.family = family;
+    o.selectedNames = oneClient ? QStringList {s.oneName} : s.allNames;
+    int pages = 0;
+    for (auto _ : state)
+        pages = recordTrans(o).pageCount();
+    const qsizetype clients
+        = uniqueClientList(*s.db, family, s.from, s.to, &o.selectedNames).size();
+    state.counters["pages"] = pages;
+    state.counters["clients"] = double(clients);
+    state.counters["clients/s"]
+        = benchmark::Counter(double(clients), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_TransBlotterStocksAll(benchmark::State& state)
+{
+    transBlotter(state, TxFamily::Stocks, false);
+}
+void BM_TransBlotterVannAll(benchmark::State& state)
+{
+    transBlotter(state, TxFamily::Vann, false);
+}
+void BM_TransBlotterStocksOne(benchmark::State& state)
+{
+    transBlotter(state, TxFamily::Stocks, true);
+}
+
+void BM_TaxQual(benchmark::State& state)
+{
+    Setup& s = setup();
+    TaxQualOptions o;
+    o.clients = s.byName.mid(0, state.range(0));
+    ReportContext ctx;
+    ctx.database = s.db.get();
+    ctx.DisclaimerLines = {QStringLiteral("Values are not guaranteed.")};
+    ReportRecording rec;
+    rec.orientation = Orientation::Landscape;
+    int pages = 0;
+    for (auto _ : state)
+        pages = ReportSystem::record([&](ReportCanvas& c) { PrintTaxQual(c, ctx, o); }, rec)
+                    ->pageCount();
+    state.counters["pages"] = pages;
+    state.counters["clients/s"] = benchmark::Counter(
+        double(o.clients.size()), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+} // namespace
+
+BENCHMARK(BM_TransBlotterStocksAll)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_TransBlotterVannAll)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_TransBlotterStocksOne)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_TaxQual)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    setup(); // demo set made and mirrored before any timing
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "reports/transblotter/TransBlotterReport.h"
+#include "ui/ReportWindow.h"
+
+#include <functional>
+
+class ClientPicker;
+class MultiSelectGrid;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QPushButton;
+class QRadioButton;
+
+// The Transaction Blotter window: a date range, a product family, the
+// transaction types and clients marked in two lists, an optional agent and
+// separate pages; landscape pages in fixed fonts.
+class TfrmTransBlotter : public ReportWindow {
+    Q_OBJECT
+public:
+    explicit TfrmTransBlotter(QWidget* parent = nullptr);
+    ~TfrmTransBlotter() override;
+
+    // The information box; tests replace it.
+    std::function<void(const QString& text)> informationBox;
+
+    TransBlotterOptions currentOptions() const; // what the controls say
+    const TransBlotterOptions& lastOptions() const { return options_; }
+
+    void printReport(ReportCanvas& canvas) override;
+    QString settingsSection() const override;
+
+    QDateEdit *StartDate = nullptr, *EndDate = nullptr;
+    QButtonGroup* family = nullptr;
+    QRadioButton *chkStocks = nullptr, *chkVann = nullptr, *chkVLife = nullptr;
+    QCheckBox* chkSeperate = nullptr;
+    MultiSelectGrid* gridTxTypes = nullptr;
+    QPushButton *cmdTypesSelectAll = nullptr, *cmdTypesDeselectAll = nullptr;
+    ClientPicker* gridClients = nullptr; // null when the database is not open
+    QCheckBox* chkUseAgent = nullptr;
+    QComboBox* cboAgentLookup = nullptr;
+    QPushButton *cmdPrint = nullptr, *cmdClose = nullptr;
+
+protected:
+    bool collectOptions() override;
+    void readSettings(const SettingsStore& store, const QString& section) override;
+    void writeSettings(SettingsStore& store, const QString& section) override;
+    void configureJob(ReportSystem& job) override;
+
+private:
+    QWidget* makeOptionsPanel();
+    QWidget* makeTypesPanel();
+    QWidget* makeButtons();
+    void FormCreate();
+
+    TransBlotterOptions options_;
+};

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "data/ClientKey.h"
+#include "output/ReportCanvas.h"
+#include "output/ReportContext.h"
+
+#include <QDate>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+class ClientDatabase;
+
+// The product family whose transactions the blotter lists (the window's radio order).
+enum class TxFamily { Stocks = 0, Vann = 1, VLife = 2 };
+
+// Everything the window collects for one job.
+struct TransBlotterOptions {
+    QDate StartDate, EndDate; // both days included
+    TxFamily family = TxFamily::Stocks;
+    bool chkSeperate = false; // each client on a page of its own
+    QStringList txTypes; // the chosen RecordCodes; empty: every type
+    QStringList selectedNames; // SearchName of the chosen clients, any letter case
+    bool chkUseAgent = false;
+    QString agentName; // compared exactly, letter case included
+};
+
+namespace transblotter {
+inline const QString Title = QStringLiteral("Detailed Transactions List");
+inline const QString WindowTitle = QStringLiteral("Transaction Blotter");
+inline const QString NoType
+    = QStringLiteral("Please select at least one transaction type to report on");
+inline const QString StockUnits = QStringLiteral("###0.0000");
+inline const QString ContractUnits = QStringLiteral("#,##0.0000");
+inline const QString Money = QStringLiteral("\"$\"#,##0.00");
+} // namespace transblotter
+
+// "Stocks / Funds", "Variable Annuities", "Variable Life".
+QString txFamilyName(TxFamily family);
+
+// The chosen codes as the restriction needs them: empty when they cover
+// every code of the type table (no restriction), else the chosen codes,
+// each once, in their order. Codes compare without regard to letter case.
+QStringList restrictedTypes(const QStringList& chosen, const QStringList& allCodes);
+
+// Every RecordCode of RECCODE, in table order.
+QStringList allTransactionTypes(ClientDatabase& db);
+
+// A client with transactions in the range.
+struct TxClient {
+    ClientKey key;
+    QString searchName;
+};
+
+// The clients with transactions of the family in the date range, each once,
+// ordered by SearchName (then ClientID, DependentID, so that two clients
+// sharing a name never interleave). No limit on their number. With names,
+// only the clients whose SearchName is among them (letter case ignored);
+// a few names are looked up by name rather than read with every client.
+QList<TxClient> uniqueClientList(ClientDatabase& db, TxFamily family, const QDate& from,
+    const QDate& to, const QStringList* names = nullptr);
+
+// One printed transaction with its holding's or contract's fields.
+struct TxRow {
+    QString number, company, productType, agentName;
+    double units = 0, unitPrice = 0;
+    QDate date;
+};
+
+// A client's transactions in the range, restricted to the types (bound
+// values; empty: all types): deposits in date order, or contract by contract
+// each in date order. One query per client, the holding or contract joined.
+QList<TxRow> clientTransactions(ClientDatabase& db, TxFamily family, const ClientKey& client,
+    const QDate& from, const QDate& to, const QStringList& types);
+
+// Prints the report: the heading, then the family's clients (landscape).
+// Throws DatabaseError; ReportAborted when the user cancels.
+void PrintTransBlotter(
+    ReportCanvas& canvas, ReportContext& ctx, const TransBlotterOptions& options);
+
+// The print routines of one job. PrintTransBlotter drives it.
+class TransBlotterReport {
+public:
+    TransBlotterReport(
+        ReportCanvas& canvas, ReportContext& ctx, const TransBlotterOptions& options);
+
+    void DetailShellBodyAfter(); // the whole report
+    void PrintReportHeader();
+    void SetTabs();
+    void PrintSection();
+    // One client's block; answers whether a row was printed. The first
+    // chosen client of the list reserves one line less for its heading.
+    bool PrintClientBlock(const TxClient& client, bool firstOfList);
+    void PrintClientHeader(const QString& searchName);
+
+private:
+    enum class Pending { None, PageBreak, SeparatePage };
+
+    void reserveHeading(bool firstOfList, bool afterPageBreak);
+    void printRow(const TxRow& row);
+    void printHeadingAt(double top, const QString& searchName);
+    void startPendingPage();
+    void checkCancel();
+    int pageRuleLines() const;
+
+    ReportCanvas& canvas_;
+    ReportContext& ctx_;
+    const TransBlotterOptions& opt_;
+    ClientDatabase& db_;
+    QStringList types_; // the restriction; empty: all types
+    Pending pending_ = Pending::None;
+};

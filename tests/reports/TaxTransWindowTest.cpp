@@ -1,0 +1,212 @@
+#include "TaxQualFixture.h"
+#include "TransBlotterFixture.h"
+
+#include "app/ReportCatalogue.h"
+#include "app/ReportWindows.h"
+#include "reports/taxqual/TfrmTaxQual.h"
+#include "reports/transblotter/TfrmTransBlotter.h"
+#include "ui/ClientPicker.h"
+#include "ui/MultiSelectGrid.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+
+// What the windows get from the program, set for one test: the fixture's
+// database, a job that records the pages, errors collected.
+class WindowServices {
+public:
+    WindowServices(ClientDatabase& db, const QTemporaryDir& root)
+        : saved_(ReportWindow::services())
+    {
+        qputenv("MERIVANE_CONFIG_DIR", root.filePath("config").toUtf8());
+        ReportWindow::Services& s = ReportWindow::services();
+        s.database = &db;
+        s.disclaimerLines = &disclaimer_;
+        s.runJob = [this](ReportWindow& w) {
+            ++jobs;
+            PageCanvas page;
+            page.SetOrientation(Orientation::Landscape);
+            page.beginReport();
+            w.printReport(page);
+            page.endReport();
+            printed = page.takeDocument();
+        };
+        s.showError = [this](QWidget*, const QString& text) { errors << text; };
+    }
+    ~WindowServices()
+    {
+        ReportWindow::services() = saved_;
+        qunsetenv("MERIVANE_CONFIG_DIR");
+    }
+
+    int jobs = 0;
+    PageDocument printed;
+    QStringList errors;
+
+private:
+    ReportWindow::Services saved_;
+    QStringList disclaimer_ = {"Values are not guaranteed."};
+};
+
+namespace {
+
+void markRow(QTableView* grid, int row)
+{
+    grid->selectionModel()->select(
+        grid->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+} // namespace
+
+TEST(TaxTransCatalogue, BothWindowsReplaceTheirPlaceholders)
+{
+    ReportWindow::Services saved = ReportWindow::services();
+    ReportWindow::services().database = nullptr; // the windows must cope
+    registerReportWindows();
+    const ReportCatalogue& catalogue = ReportCatalogue::instance();
+    const std::unique_ptr<QWidget> tax(catalogue.create(ReportIds::TaxQualification));
+    const std::unique_ptr<QWidget> trans(catalogue.create(ReportIds::TransactionBlotter));
+    EXPECT_NE(qobject_cast<TfrmTaxQual*>(tax.get()), nullptr);
+    EXPECT_NE(qobject_cast<TfrmTransBlotter*>(trans.get()), nullptr);
+    EXPECT_EQ(tax->windowTitle(), catalogue.find(ReportIds::TaxQualification)->caption);
+    EXPECT_EQ(trans->windowTitle(), catalogue.find(ReportIds::TransactionBlotter)->caption);
+    ReportWindow::services() = saved;
+}
+
+class TaxQualWindow : public TaxQualFixture {
+protected:
+    std::unique_ptr<TfrmTaxQual> window()
+    {
+        if (!database)
+            database = std::make_unique<ClientDatabase>(dirs);
+        if (!services)
+            services = std::make_unique<WindowServices>(*database, root);
+        return std::make_unique<TfrmTaxQual>();
+    }
+    std::unique_ptr<WindowServices> services;
+};
+
+TEST_F(TaxQualWindow, MarkedClientsTagsAndSectionsMakeTheOptions)
+{
+    const auto w = window();
+    EXPECT_EQ(w->statusPanel(1)->text(), "Tax Qualification Report [Brenvox Software]");
+    for (QCheckBox* box : {w->chkStocks, w->chkVann, w->chkAnnuities})
+        EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(w->chkAnnuities->text(), "Fixed Annuities");
+    ASSERT_NE(w->picker, nullptr);
+    ASSERT_EQ(w->picker->rowCount(), 3);
+    w->picker->selectAll();
+    w->picker->includeTagBox()->setText("A");
+    w->picker->excludeTagBox()->setText("C");
+    w->chkVann->setChecked(false);
+    w->cmdPrintClick();
+    ASSERT_EQ(services->jobs, 1);
+    const TaxQualOptions& o = w->lastOptions();
+    EXPECT_EQ(o.clients.size(), 3);
+    EXPECT_EQ(o.includeTags, "A");
+    EXPECT_EQ(o.excludeTags, "C");
+    EXPECT_FALSE(o.chkVann);
+    // Only Carl Baker carries A without C.
+    EXPECT_EQ(services->printed.pageCount(), 1);
+    EXPECT_NE(services->printed.findText(1, "Carl Baker"), nullptr);
+    EXPECT_EQ(services->printed.page(1).orientation, Orientation::Landscape);
+}
+
+TEST_F(TaxQualWindow, SectionsAndSearchModeAreKeptPerUser)
+{
+    {
+        const auto w = window();
+        w->show();
+        w->chkStocks->setChecked(false);
+        w->picker->setSearchMode(ClientPicker::SearchMode::ClientID);
+        w->close();
+    }
+    const auto w = window();
+    w->show();
+    EXPECT_FALSE(w->chkStocks->isChecked());
+    EXPECT_TRUE(w->chkVann->isChecked());
+    EXPECT_EQ(w->picker->searchMode(), ClientPicker::SearchMode::ClientID);
+    // The list has the focus with its current row marked.
+    EXPECT_EQ(w->picker->selectedClients().size(), 1);
+}
+
+class TransBlotterWindow : public TransBlotterFixture {
+protected:
+    std::unique_ptr<TfrmTransBlotter> window()
+    {
+        if (!services)
+            services = std::make_unique<WindowServices>(db(), root);
+        auto w = std::make_unique<TfrmTransBlotter>();
+        w->informationBox = [this](const QString& text) { information << text; };
+        return w;
+    }
+    std::unique_ptr<WindowServices> services;
+    QStringList information;
+};
+
+TEST_F(TransBlotterWindow, NoTransactionTypeStopsWithTheMessage)
+{
+    const auto w = window();
+    EXPECT_EQ(w->gridTxTypes->rows(), 4);
+    w->cmdTypesDeselectAll->click();
+    w->cmdPrint->click();
+    EXPECT_EQ(
+        information, QStringList {"Please select at least one transaction type to report on"});
+    EXPECT_EQ(services->jobs, 0);
+}
+
+TEST_F(TransBlotterWindow, ControlsMakeTheOptions)
+{
+    const auto w = window();
+    EXPECT_EQ(w->StartDate->date(), QDate::currentDate());
+    EXPECT_EQ(w->chkSeperate->text(), "Print each client on a seperate page");
+    EXPECT_TRUE(w->chkStocks->isChecked());
+    EXPECT_FALSE(w->cboAgentLookup->isEnabled());
+    w->chkUseAgent->setChecked(true);
+    EXPECT_TRUE(w->cboAgentLookup->isEnabled());
+    w->cboAgentLookup->setCurrentText("Mary Jones");
+    w->StartDate->setDate({2026, 1, 1});
+    w->EndDate->setDate({2026, 1, 31});
+    w->chkVann->setChecked(true);
+    // Every type marked: no restriction; some: those codes.
+    EXPECT_TRUE(w->currentOptions().txTypes.isEmpty());
+    w->gridTxTypes->unselectAllRows();
+    w->gridTxTypes->setRowSelected(1, true);
+    ASSERT_NE(w->gridClients, nullptr);
+    markRow(w->gridClients->clientGrid(), 0); // Adams, Ann
+    w->cmdPrint->click();
+    ASSERT_EQ(services->jobs, 1);
+    const TransBlotterOptions& o = w->lastOptions();
+    EXPECT_EQ(o.txTypes, QStringList {"200"});
+    EXPECT_EQ(o.family, TxFamily::Vann);
+    EXPECT_EQ(o.selectedNames, QStringList {"Adams, Ann"});
+    EXPECT_TRUE(o.chkUseAgent);
+    EXPECT_EQ(o.agentName, "Mary Jones");
+    const QStringList texts = services->printed.texts(1);
+    EXPECT_TRUE(texts.contains("Agent / Representative: Mary Jones"));
+    EXPECT_TRUE(texts.contains("-1.0000"));
+    EXPECT_FALSE(texts.contains("2.5000"));
+}
+
+TEST_F(TransBlotterWindow, DateTextsAreKeptPerUser)
+{
+    {
+        const auto w = window();
+        w->show();
+        w->StartDate->setDate({2025, 7, 4});
+        w->EndDate->setDate({2025, 12, 31});
+        w->close();
+    }
+    const auto w = window();
+    w->show();
+    EXPECT_EQ(w->StartDate->date(), QDate(2025, 7, 4));
+    EXPECT_EQ(w->EndDate->date(), QDate(2025, 12, 31));
+}
