@@ -2,9 +2,11 @@
 
 #include "app/ReportCatalogue.h"
 #include "compliance/TfrmTradeBlotter.h"
-#include "reports/portperf/TfrmPortEval.h"
-#include "reports/assetrpts/TfrmAssetRpts.h"
 #include "reports/assetalloc/TfrmAssetAlloc3.h"
+#include "reports/assetrpts/TfrmAssetRpts.h"
+#include "reports/clist/TfrmCList.h"
+#include "reports/insrpts/TfrmInsRpts.h"
+#include "reports/portperf/TfrmPortEval.h"
 #include "reports/vupdate/TfrmVLifeUpdate.h"
 #include "reports/vupdate/TfrmVannUpdate.h"
 #include "reports/ytd/TfrmYTD.h"
@@ -21,4 +23,6 @@ void registerReportWindows()
         ReportIds::CombinedAssetAllocation, [] { return new TfrmJointAssetAlloc; });
     catalogue.setFactory(ReportIds::VariableAnnuityUpdate, [] { return new TfrmVannUpdate; });
     catalogue.setFactory(ReportIds::VariableLifeUpdate, [] { return new TfrmVLifeUpdate; });
+    catalogue.setFactory(ReportIds::InsuranceReports, [] { return new TfrmInsRpts; });
+    catalogue.setFactory(ReportIds::ClientLists, [] { return new TfrmCList; });
 }

@@ -11,6 +11,8 @@ ReportCommand assetAllocationCommand();
 ReportCommand combinedAssetAllocationCommand();
 ReportCommand vannUpdateCommand();
 ReportCommand vlifeUpdateCommand();
+ReportCommand insuranceCommand();
+ReportCommand clientListCommand();
 
 QList<ReportCommand> allReportCommands()
 {
@@ -24,6 +26,8 @@ QList<ReportCommand> allReportCommands()
         combinedAssetAllocationCommand(),
         vannUpdateCommand(),
         vlifeUpdateCommand(),
+        insuranceCommand(),
+        clientListCommand(),
     };
 }
 
