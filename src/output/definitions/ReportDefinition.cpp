@@ -289,7 +289,7 @@ Band band(const QJsonValue& v, const FontDef& reportFont, const Place& at0)
             "items"},
         at0);
     const QString kind = string(o, "band", at0);
-    const Place at = at0.sub(QStringLiteral("(%1)").arg(kind));
+    const Place at(at0.text() + QStringLiteral(" (%1)").arg(kind));
     Band b;
     bool known = false;
     for (const BandName& n : bandNames)
