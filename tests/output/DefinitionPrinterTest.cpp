@@ -1,6 +1,6 @@
+#include "output/definitions/DefinitionPrinter.h"
 #include "output/PageCanvas.h"
 #include "output/ReportContext.h"
-#include "output/definitions/DefinitionPrinter.h"
 #include "support/TestPaths.h"
 
 #include <QTemporaryDir>
@@ -73,12 +73,12 @@ protected:
         return {};
     }
 
-    RowsConnection policies { {"Number", "Company", "Premium", "AsOf", "State"},
+    RowsConnection policies {{"Number", "Company", "Premium", "AsOf", "State"},
         {{"P-1", "Acme", 1234.5, QDate(2026, 2, 3), "MA"},
             {"P-2", "Bolt\tCo", -20.0, QDate(), "MA"},
-            {"P-3", "Crest", QVariant(), QDate(2025, 12, 31), "RI"}} };
-    RowsConnection client { {"FirstName", "LastName"}, {{"Ann", "Adams"}} };
-    Connections connections { {"Pol", &policies}, {"Cli", &client} };
+            {"P-3", "Crest", QVariant(), QDate(2025, 12, 31), "RI"}}};
+    RowsConnection client {{"FirstName", "LastName"}, {{"Ann", "Adams"}}};
+    Connections connections {{"Pol", &policies}, {"Cli", &client}};
     ReportContext ctx;
     ReportProject p;
     std::unique_ptr<PageCanvas> canvas;
@@ -137,8 +137,10 @@ TEST_F(DefinitionPrinterTest, PageBreaksKeepTheFooterAndRepeatTheColumnHeader)
         {"band": "detail", "connection": "Pol", "height": 1.5, "items": [{"field": "Number", "x": 1, "y": 0.2}]},
         {"band": "pageFooter", "height": 0.5, "items": [{"text": "Page {page}", "x": 1, "y": 0.2}]})"));
     ASSERT_EQ(doc.pageCount(), 3);
-    EXPECT_EQ(doc.textLines(1), QStringList({"Head", "Cols", "R1", "R2", "R3", "R4", "R5", "Page 1"}));
-    EXPECT_EQ(doc.textLines(2), QStringList({"Head", "Cols", "R6", "R7", "R8", "R9", "R10", "Page 2"}));
+    EXPECT_EQ(
+        doc.textLines(1), QStringList({"Head", "Cols", "R1", "R2", "R3", "R4", "R5", "Page 1"}));
+    EXPECT_EQ(
+        doc.textLines(2), QStringList({"Head", "Cols", "R6", "R7", "R8", "R9", "R10", "Page 2"}));
     EXPECT_EQ(doc.textLines(3), QStringList({"Head", "Cols", "R11", "R12", "Page 3"}));
     const TextOp* footer = doc.findText(3, "Page 3");
     ASSERT_NE(footer, nullptr);
@@ -176,8 +178,8 @@ TEST_F(DefinitionPrinterTest, ColumnsLayRowsAcrossThePage)
 
 TEST_F(DefinitionPrinterTest, LongTextIsCutButUncutTextShrinks)
 {
-    RowsConnection one({"Name", "Account"},
-        {{"A very long client name that cannot fit", "ACCT-000123456789"}});
+    RowsConnection one(
+        {"Name", "Account"}, {{"A very long client name that cannot fit", "ACCT-000123456789"}});
     connections.insert("One", &one);
     const PageDocument& doc = run(project(R"(
         {"band": "detail", "connection": "One", "height": 0.3, "items": [
@@ -207,7 +209,8 @@ TEST_F(DefinitionPrinterTest, AMissingFieldOrConnectionIsReportedBeforePrinting)
         "items": [{"field": "Premum", "x": 1, "y": 0.1}]})")),
         "test.rav: report \"R\": connection Pol has no field \"Premum\"");
     EXPECT_TRUE(error(project(R"({"band": "detail", "connection": "Nope", "height": 0.2,
-        "items": []})")).startsWith("test.rav: report \"R\": there is no data connection \"Nope\""));
+        "items": []})"))
+                    .startsWith("test.rav: report \"R\": there is no data connection \"Nope\""));
 }
 
 TEST_F(DefinitionPrinterTest, MalformedFilesNameTheFileAndTheLine)
@@ -224,7 +227,8 @@ TEST_F(DefinitionPrinterTest, MalformedFilesNameTheFileAndTheLine)
         {project(R"({"band": "detail", "height": 1})"),
             "test.rav: report \"R\", band 1 (detail): a detail band needs a \"connection\""},
         {project(R"({"band": "summary", "height": 1, "items": [{"text": "{Number}"}]})"),
-            "test.rav: report \"R\", band 1 (summary), item 1: field \"Number\" names no connection"},
+            "test.rav: report \"R\", band 1 (summary), item 1: field \"Number\" names no "
+            "connection"},
         {project(R"({"band": "summary", "height": 1, "items": [{"text": "{Pol.Premium:0.0.0}"}]})"),
             "test.rav: report \"R\", band 1 (summary), item 1: "},
         {project(R"({"band": "columnHeader", "height": 1}, {"band": "summary", "height": 1})"),

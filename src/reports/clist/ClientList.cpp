@@ -63,7 +63,7 @@ std::optional<Condition> parseCondition(const QString& text)
     // Field and operator are fixed words; the value is everything between the
     // first and the last double quote, quotes in it included.
     const qsizetype blank = text.indexOf(u' ');
-    if (blank < 0 || text.size() < blank + 6)
+    if (blank < 0 || text.size() < blank + 5)
         return std::nullopt;
     Condition c;
     c.field = text.left(blank);
