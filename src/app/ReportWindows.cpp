@@ -4,6 +4,8 @@
 #include "compliance/TfrmTradeBlotter.h"
 #include "reports/assetalloc/TfrmAssetAlloc3.h"
 #include "reports/assetrpts/TfrmAssetRpts.h"
+#include "reports/clist/TfrmCList.h"
+#include "reports/insrpts/TfrmInsRpts.h"
 #include "reports/portperf/TfrmPortEval.h"
 #include "reports/taxqual/TfrmTaxQual.h"
 #include "reports/transblotter/TfrmTransBlotter.h"
@@ -25,4 +27,6 @@ void registerReportWindows()
     catalogue.setFactory(ReportIds::VariableLifeUpdate, [] { return new TfrmVLifeUpdate; });
     catalogue.setFactory(ReportIds::TaxQualification, [] { return new TfrmTaxQual; });
     catalogue.setFactory(ReportIds::TransactionBlotter, [] { return new TfrmTransBlotter; });
+    catalogue.setFactory(ReportIds::InsuranceReports, [] { return new TfrmInsRpts; });
+    catalogue.setFactory(ReportIds::ClientLists, [] { return new TfrmCList; });
 }

@@ -13,6 +13,8 @@ ReportCommand vannUpdateCommand();
 ReportCommand vlifeUpdateCommand();
 ReportCommand taxQualificationCommand();
 ReportCommand transactionBlotterCommand();
+ReportCommand insuranceCommand();
+ReportCommand clientListCommand();
 
 QList<ReportCommand> allReportCommands()
 {
@@ -28,6 +30,8 @@ QList<ReportCommand> allReportCommands()
         vlifeUpdateCommand(),
         taxQualificationCommand(),
         transactionBlotterCommand(),
+        insuranceCommand(),
+        clientListCommand(),
     };
 }
 

@@ -14,6 +14,12 @@
 #include <memory>
 #include <set>
 
+// Resources of a static library are registered by hand, outside any namespace.
+static void initProgramFiles()
+{
+    Q_INIT_RESOURCE(programfiles);
+}
+
 namespace demo {
 
 qint64 DemoSummary::totalRows() const
@@ -642,6 +648,14 @@ void Generator::writeConfig() const
     for (const QString& line : disclaimerLines())
         disclaimer += line + '\n';
     save(root + "/Disclaim.txt", disclaimer);
+    // The report definition files the program ships beside itself.
+    initProgramFiles();
+    for (const char* name : {"insurrpt.rav", "CReport.rav"}) {
+        QFile shipped(QStringLiteral(":/programfiles/") + QLatin1String(name));
+        if (!shipped.open(QIODevice::ReadOnly))
+            throw paradox::Error(shipped.fileName(), shipped.errorString());
+        save(root + u'/' + QLatin1String(name), QString::fromUtf8(shipped.readAll()));
+    }
 }
 
 } // namespace

@@ -1,0 +1,115 @@
+#include "cli/ReportCommand.h"
+#include "core/ProgramDir.h"
+#include "output/ReportContext.h"
+#include "reports/clist/ClientList.h"
+
+#include <QRegularExpression>
+
+#include <memory>
+
+namespace {
+
+ClientListStyle parseStyle(const CliOptions& args)
+{
+    const QString text = args.value(QStringLiteral("style")).toLower();
+    if (text.isEmpty() || text == QLatin1String("simple"))
+        return ClientListStyle::Simple;
+    if (text == QLatin1String("quadrant"))
+        return ClientListStyle::Quadrant;
+    throw CliError(QStringLiteral("bad value \"%1\" for --style: simple or quadrant is expected")
+                       .arg(args.value(QStringLiteral("style"))));
+}
+
+// Sort fields as the window adds them: from the fixed list, a repeat ignored.
+QStringList parseSort(const CliOptions& args)
+{
+    ClientListChoices choices;
+    for (const QString& value : args.values(QStringLiteral("sort")))
+        for (const QString& part : value.split(u',', Qt::SkipEmptyParts)) {
+            const QString name = part.trimmed();
+            QString field;
+            for (const QString& f : clist::sortFields())
+                if (f.compare(name, Qt::CaseInsensitive) == 0)
+                    field = f;
+            if (field.isEmpty())
+                throw CliError(QStringLiteral("bad sort field \"%1\": one of %2 is expected")
+                                   .arg(name, clist::sortFields().join(QStringLiteral(", "))));
+            choices.addSort(field);
+        }
+    return choices.sortStrings;
+}
+
+// "FIELD OP VALUE": a field of the fixed list, =, > or <, and the value as
+// it stands (it may be empty or hold quotes).
+QStringList parseWhere(const CliOptions& args)
+{
+    ClientListChoices choices;
+    for (const QString& text : args.values(QStringLiteral("where"))) {
+        const QString t = text.trimmed();
+        const qsizetype opAt = t.indexOf(QRegularExpression(QStringLiteral("[=<>]")));
+        const QString name = opAt < 0 ? QString() : t.left(opAt).trimmed();
+        QString field;
+        for (const QString& f : clist::whereFields())
+            if (f.compare(name, Qt::CaseInsensitive) == 0)
+                field = f;
+        if (field.isEmpty())
+            throw CliError(
+                QStringLiteral("bad --where \"%1\": FIELD OP VALUE with FIELD one of %2 and OP "
+                               "one of =, >, <")
+                    .arg(text, clist::whereFields().join(QStringLiteral(", "))));
+        const QString op = t.mid(opAt, 1);
+        const int caption = op == u"=" ? 0 : op == u">" ? 1 : 2;
+        choices.addCondition(field, clist::operatorCaptions()[caption], t.mid(opAt + 1).trimmed());
+    }
+    return choices.whereStrings;
+}
+
+} // namespace
+
+ReportCommand clientListCommand()
+{
+    ReportCommand c;
+    c.name = QStringLiteral("client-list");
+    c.description = QStringLiteral("the agency's clients, sorted and selected, simple or by "
+                                   "quadrants");
+    c.title = clist::JobTitle;
+    c.options = {
+        {QStringLiteral("style"), QStringLiteral("simple (default) or quadrant."),
+            QStringLiteral("STYLE")},
+        {QStringLiteral("sort"),
+            QStringLiteral("Sort fields, comma-separated, in order (AgentName, AgentNo, City, "
+                           "ClientID, DependentID, FirstName, LastName, State, ZipCode)."),
+            QStringLiteral("FIELD,...")},
+        {QStringLiteral("desc"),
+            QStringLiteral("From Greatest to Least (governs the last sort field only).")},
+        {QStringLiteral("where"),
+            QStringLiteral("A condition \"FIELD OP VALUE\" (OP =, > or <; FIELD AgentName, "
+                           "AgentNo, City, FirstName, LastName, State or ZipCode); repeat for "
+                           "more, all must hold."),
+            QStringLiteral("CONDITION")},
+        {QStringLiteral("include"), QStringLiteral("Only clients with all these tags."),
+            QStringLiteral("TAGS")},
+        {QStringLiteral("exclude"), QStringLiteral("Leaves out clients with all these tags."),
+            QStringLiteral("TAGS")},
+    };
+    c.prepare = [](const CliOptions& args, ReportContext& ctx) {
+        ClientListOptions o;
+        o.style = parseStyle(args);
+        o.sortStrings = parseSort(args);
+        o.descending = args.isSet(QStringLiteral("desc"));
+        o.whereStrings = parseWhere(args);
+        o.include = args.value(QStringLiteral("include"));
+        o.exclude = args.value(QStringLiteral("exclude"));
+        const auto project = std::make_shared<rdef::ReportProject>(
+            rdef::loadReportProject(clist::projectPath(ProgramDir())));
+        const rdef::ReportDefinition& definition = project->report(clist::definitionName(o.style));
+        // A condition that cannot be used is reported before any page is made.
+        clist::BuildClientQuery(o.sortStrings, o.descending, o.whereStrings);
+        ReportRun run;
+        run.orientation = definition.orientation;
+        run.print = [&ctx, o, project, &definition](
+                        ReportCanvas& canvas) { PrintClientList(canvas, ctx, definition, o); };
+        return run;
+    };
+    return c;
+}

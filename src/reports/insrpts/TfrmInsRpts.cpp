@@ -1,0 +1,183 @@
+#include "reports/insrpts/TfrmInsRpts.h"
+
+#include "core/ProgramDir.h"
+#include "data/ClientDatabase.h"
+#include "output/SettingsStore.h"
+#include "ui/ClientPicker.h"
+#include "ui/PickerVariant.h"
+#include "ui/ReportPreview.h" // ReportSystem.h needs it complete
+#include "ui/ReportSystem.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+TfrmInsRpts::TfrmInsRpts(QWidget* parent)
+    : ReportWindow(QStringLiteral("Insurance Reports"), parent)
+{
+    setObjectName(QStringLiteral("frmInsRpts"));
+    HourglassScope hourglass;
+    resize(569, 408);
+    auto* layout = new QHBoxLayout(body());
+    if (ClientDatabase* db = services().database) {
+        picker = new ClientPicker(*db, PickerVariants::InsuranceReports, body());
+        layout->addWidget(picker, 1);
+    } else {
+        layout->addWidget(new QLabel(QStringLiteral("The client database is not open.")), 1);
+    }
+    layout->addWidget(makeRightPanel());
+    statusPanel(0)->setFixedWidth(120);
+    statusPanel(1)->setText(insrpts::StatusText);
+    statusPanel(2)->hide();
+    FormCreate();
+}
+
+TfrmInsRpts::~TfrmInsRpts() = default;
+
+QString TfrmInsRpts::settingsSection() const
+{
+    return storeSection(QStringLiteral("Insurance Reports")).section;
+}
+
+QWidget* TfrmInsRpts::makeRightPanel()
+{
+    auto* panel = new QWidget;
+    panel->setFixedWidth(160);
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* report = new QGroupBox(QStringLiteral("Report"));
+    auto* radios = new QVBoxLayout(report);
+    chkPolicyList = new QRadioButton(QStringLiteral("Policy List"));
+    chkPolicyList->setObjectName(QStringLiteral("chkPolicyList"));
+    chkPolicyList->setChecked(true);
+    RadioButton2 = new QRadioButton(QStringLiteral("Projected Values"));
+    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
+    radios->addWidget(chkPolicyList);
+    radios->addWidget(RadioButton2);
+    connect(chkPolicyList, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            selectedReport_ = insrpts::definitionName(InsuranceForm::PolicyList);
+    });
+    connect(RadioButton2, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            selectedReport_ = insrpts::definitionName(InsuranceForm::ProjectedValues);
+    });
+
+    cmdPrint = new QPushButton(QStringLiteral("Print / Preview"));
+    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    cmdClose = new QPushButton(QStringLiteral("&Close"));
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrintClick(); });
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+
+    column->addStretch(1);
+    column->addWidget(report);
+    column->addWidget(cmdPrint);
+    column->addWidget(cmdClose);
+    return panel;
+}
+
+void TfrmInsRpts::FormCreate()
+{
+    if (picker) {
+        try {
+            picker->open();
+        } catch (const std::exception& e) {
+            showError(QString::fromUtf8(e.what()));
+        }
+    }
+    openProject();
+}
+
+// The definition file is read when the window is created; when that failed,
+// each Print / Preview reads it again and shows the same error if it still fails.
+bool TfrmInsRpts::openProject()
+{
+    try {
+        project_ = rdef::loadReportProject(insrpts::projectPath(ProgramDir()));
+        return true;
+    } catch (const rdef::DefinitionError& e) {
+        project_.reset();
+        showError(e.message());
+        return false;
+    }
+}
+
+void TfrmInsRpts::showError(const QString& text)
+{
+    if (services().showError)
+        services().showError(this, text);
+    else
+        QMessageBox::critical(this, windowTitle(), text);
+}
+
+void TfrmInsRpts::showEvent(QShowEvent* event)
+{
+    ReportWindow::showEvent(event);
+    if (picker)
+        picker->clientGrid()->setFocus();
+}
+
+InsuranceOptions TfrmInsRpts::currentOptions() const
+{
+    InsuranceOptions o;
+    if (picker)
+        o.client = picker->currentClient();
+    o.form = selectedReport_ == insrpts::definitionName(InsuranceForm::ProjectedValues)
+        ? InsuranceForm::ProjectedValues
+        : InsuranceForm::PolicyList;
+    return o;
+}
+
+bool TfrmInsRpts::collectOptions()
+{
+    if (!services().database) {
+        showError(QStringLiteral("The client database is not open."));
+        return false;
+    }
+    if (!project_ && !openProject())
+        return false;
+    try {
+        definition_ = &project_->report(selectedReport_);
+    } catch (const rdef::DefinitionError& e) {
+        showError(e.message());
+        return false;
+    }
+    options_ = currentOptions();
+    return true;
+}
+
+void TfrmInsRpts::configureJob(ReportSystem& job)
+{
+    job.setTitle(insrpts::JobTitle);
+    job.setOrientation(definition_->orientation);
+}
+
+void TfrmInsRpts::printReport(ReportCanvas& canvas)
+{
+    ReportContext ctx = reportContext();
+    HourglassScope hourglass;
+    PrintInsuranceReport(canvas, ctx, *definition_, options_);
+}
+
+void TfrmInsRpts::readSettings(const SettingsStore& store, const QString& section)
+{
+    const bool values = store.readBool(section, QStringLiteral("RadioButton2.Checked"), false);
+    const bool list = store.readBool(section, QStringLiteral("chkPolicyList.Checked"), !values);
+    // Restoring "Projected Values" selects its definition, as a click does.
+    if (values && !list)
+        RadioButton2->setChecked(true);
+    else
+        chkPolicyList->setChecked(true);
+}
+
+void TfrmInsRpts::writeSettings(SettingsStore& store, const QString& section)
+{
+    store.writeBool(section, QStringLiteral("chkPolicyList.Checked"), chkPolicyList->isChecked());
+    store.writeBool(section, QStringLiteral("RadioButton2.Checked"), RadioButton2->isChecked());
+}

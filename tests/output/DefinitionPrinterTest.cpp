@@ -1,0 +1,262 @@
+#include "output/definitions/DefinitionPrinter.h"
+#include "output/PageCanvas.h"
+#include "output/ReportContext.h"
+#include "support/TestPaths.h"
+
+#include <QTemporaryDir>
+#include <QVariant>
+#include <gtest/gtest.h>
+
+using namespace rdef;
+
+namespace {
+
+// Rows held in memory: the interpreter tested without a database.
+class RowsConnection : public DataConnection {
+public:
+    RowsConnection(QStringList fields, QList<QVariantList> rows)
+        : fields_(std::move(fields))
+        , rows_(std::move(rows))
+    {
+    }
+    QStringList fieldNames() const override { return fields_; }
+    bool first() override
+    {
+        at_ = 0;
+        return onRow();
+    }
+    bool next() override
+    {
+        ++at_;
+        return onRow();
+    }
+    bool onRow() const override { return at_ >= 0 && at_ < rows_.size(); }
+    bool isEmpty(int f) const override { return !onRow() || rows_[at_][f].toString().isEmpty(); }
+    QString text(int f) const override { return onRow() ? rows_[at_][f].toString() : QString(); }
+    double number(int f) const override { return onRow() ? rows_[at_][f].toDouble() : 0; }
+    QDate date(int f) const override { return onRow() ? rows_[at_][f].toDate() : QDate(); }
+
+private:
+    QStringList fields_;
+    QList<QVariantList> rows_;
+    qsizetype at_ = -1;
+};
+
+// A project holding one definition with these bands.
+QByteArray project(const QString& bands, const QString& extra = {})
+{
+    return QStringLiteral(R"({"format": "merivane report definitions 1", "reports": [
+        {"name": "R", "margins": [1, 1, 1, 1]%1, "bands": [%2]}]})")
+        .arg(extra, bands)
+        .toUtf8();
+}
+
+class DefinitionPrinterTest : public ::testing::Test {
+protected:
+    const PageDocument& run(const QByteArray& json)
+    {
+        p = parseReportProject(json, QStringLiteral("test.rav"));
+        canvas = std::make_unique<PageCanvas>();
+        canvas->beginReport();
+        ExecuteDefinition(*canvas, p.report(QStringLiteral("R")), connections, ctx);
+        canvas->endReport();
+        return canvas->document();
+    }
+    // The message of the DefinitionError a run or parse throws.
+    QString error(const QByteArray& json)
+    {
+        try {
+            run(json);
+        } catch (const DefinitionError& e) {
+            return e.message();
+        }
+        return {};
+    }
+
+    RowsConnection policies {{"Number", "Company", "Premium", "AsOf", "State"},
+        {{"P-1", "Acme", 1234.5, QDate(2026, 2, 3), "MA"},
+            {"P-2", "Bolt\tCo", -20.0, QDate(), "MA"},
+            {"P-3", "Crest", QVariant(), QDate(2025, 12, 31), "RI"}}};
+    RowsConnection client {{"FirstName", "LastName"}, {{"Ann", "Adams"}}};
+    Connections connections {{"Pol", &policies}, {"Cli", &client}};
+    ReportContext ctx;
+    ReportProject p;
+    std::unique_ptr<PageCanvas> canvas;
+};
+
+} // namespace
+
+TEST_F(DefinitionPrinterTest, BandsPrintInOrderWithFormattedFieldsAndPageNumbers)
+{
+    ctx.today = QDate(2026, 3, 15);
+    const PageDocument& doc = run(project(R"J(
+        {"band": "pageHeader", "height": 0.5, "items": [
+            {"text": "{Cli.FirstName} {Cli.LastName}, {today:m/d/yyyy}", "x": 1, "y": 0.2},
+            {"text": "Page {page}", "x": 6.5, "width": 1, "align": "right", "y": 0.2}]},
+        {"band": "columnHeader", "height": 0.25, "items": [{"text": "Number", "x": 1, "y": 0.2},
+            {"line": [1, 0.24, 7.5, 0.24]}]},
+        {"band": "detail", "connection": "Pol", "height": 0.25, "items": [
+            {"field": "Number", "x": 1, "y": 0.2},
+            {"field": "Company", "x": 2, "y": 0.2},
+            {"field": "Premium", "format": "\"$\"#,##0.00;(\"$\"#,##0.00)", "x": 4, "width": 1.5, "align": "right", "y": 0.2},
+            {"field": "AsOf", "format": "mm/dd/yyyy", "x": 6, "y": 0.2}]},
+        {"band": "summary", "height": 0.3, "items": [
+            {"text": "{count} policies, {sum(Pol.Premium):#,##0.00}", "x": 1, "y": 0.2},
+            {"box": [1, 0, 2, 0.3]}]})J"));
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_EQ(doc.textLines(1),
+        QStringList({"Ann Adams, 3/15/2026 Page 1", "Number", "P-1 Acme $1,234.50 02/03/2026",
+            "P-2 Bolt Co ($20.00)", "P-3 Crest 12/31/2025", "3 policies, 1,214.50"}));
+    // Bands stack from the top margin; y is the baseline within the band.
+    const TextOp* header = doc.findText(1, "Number");
+    ASSERT_NE(header, nullptr);
+    EXPECT_DOUBLE_EQ(header->x, 1.0);
+    EXPECT_DOUBLE_EQ(header->y, 1.0 + 0.5 + 0.2);
+    const TextOp* third = doc.findText(1, "P-3");
+    ASSERT_NE(third, nullptr);
+    EXPECT_DOUBLE_EQ(third->y, 1.75 + 2 * 0.25 + 0.2);
+    const TextOp* amount = doc.findText(1, "$1,234.50");
+    ASSERT_NE(amount, nullptr);
+    EXPECT_NEAR(amount->right(), 5.5, 1e-9);
+    // The column header's line and the box's four sides.
+    EXPECT_EQ(doc.lines(1).size(), 5u);
+}
+
+TEST_F(DefinitionPrinterTest, PageBreaksKeepTheFooterAndRepeatTheColumnHeader)
+{
+    // 11 in paper, 1 in margins, 0.5 header, 0.5 footer: 8 in of body holds
+    // one repeated column header (0.5) and 5 detail rows of 1.5 in.
+    QList<QVariantList> rows;
+    for (int i = 1; i <= 12; ++i)
+        rows << QVariantList {QStringLiteral("R%1").arg(i), {}, 0, QDate(), {}};
+    RowsConnection many({"Number", "Company", "Premium", "AsOf", "State"}, rows);
+    connections.insert("Pol", &many);
+    const PageDocument& doc = run(project(R"(
+        {"band": "pageHeader", "height": 0.5, "items": [{"text": "Head", "x": 1, "y": 0.2}]},
+        {"band": "columnHeader", "height": 0.5, "repeat": true, "items": [{"text": "Cols", "x": 1, "y": 0.2}]},
+        {"band": "detail", "connection": "Pol", "height": 1.5, "items": [{"field": "Number", "x": 1, "y": 0.2}]},
+        {"band": "pageFooter", "height": 0.5, "items": [{"text": "Page {page}", "x": 1, "y": 0.2}]})"));
+    ASSERT_EQ(doc.pageCount(), 3);
+    EXPECT_EQ(
+        doc.textLines(1), QStringList({"Head", "Cols", "R1", "R2", "R3", "R4", "R5", "Page 1"}));
+    EXPECT_EQ(
+        doc.textLines(2), QStringList({"Head", "Cols", "R6", "R7", "R8", "R9", "R10", "Page 2"}));
+    EXPECT_EQ(doc.textLines(3), QStringList({"Head", "Cols", "R11", "R12", "Page 3"}));
+    const TextOp* footer = doc.findText(3, "Page 3");
+    ASSERT_NE(footer, nullptr);
+    EXPECT_DOUBLE_EQ(footer->y, 11.0 - 1.0 - 0.5 + 0.2);
+}
+
+TEST_F(DefinitionPrinterTest, GroupsPrintHeadersAndFootersWithTheirOwnTotals)
+{
+    const PageDocument& doc = run(project(R"(
+        {"band": "groupHeader", "groupBy": "State", "height": 0.25, "connection": "Pol", "items": [{"text": "State {State}", "x": 1, "y": 0.2}]},
+        {"band": "detail", "connection": "Pol", "height": 0.25, "items": [{"field": "Number", "x": 1.2, "y": 0.2}]},
+        {"band": "groupFooter", "groupBy": "State", "height": 0.25, "connection": "Pol", "items": [
+            {"text": "{State}: {count} rows, {sum(Premium):0.00}", "x": 1, "y": 0.2}]},
+        {"band": "summary", "height": 0.25, "items": [{"text": "All: {count}", "x": 1, "y": 0.2}]})"));
+    EXPECT_EQ(doc.textLines(1),
+        QStringList({"State MA", "P-1", "P-2", "MA: 2 rows, 1214.50", "State RI", "P-3",
+            "RI: 1 rows, 0.00", "All: 3"}));
+}
+
+TEST_F(DefinitionPrinterTest, ColumnsLayRowsAcrossThePage)
+{
+    const PageDocument& doc = run(project(R"(
+        {"band": "detail", "connection": "Pol", "height": 4, "columns": 2, "items": [
+            {"field": "Number", "x": 1.1, "y": 0.2}, {"box": [1, 0, 3, 3.9]}]})"));
+    ASSERT_EQ(doc.pageCount(), 1);
+    const TextOp* a = doc.findText(1, "P-1");
+    const TextOp* b = doc.findText(1, "P-2");
+    const TextOp* c = doc.findText(1, "P-3");
+    ASSERT_TRUE(a && b && c);
+    EXPECT_DOUBLE_EQ(b->x - a->x, 3.25); // (8.5 - 2) / 2
+    EXPECT_DOUBLE_EQ(b->y, a->y);
+    EXPECT_DOUBLE_EQ(c->x, a->x);
+    EXPECT_DOUBLE_EQ(c->y, a->y + 4);
+}
+
+TEST_F(DefinitionPrinterTest, LongTextIsCutButUncutTextShrinks)
+{
+    RowsConnection one(
+        {"Name", "Account"}, {{"A very long client name that cannot fit", "ACCT-000123456789"}});
+    connections.insert("One", &one);
+    const PageDocument& doc = run(project(R"(
+        {"band": "detail", "connection": "One", "height": 0.3, "items": [
+            {"field": "Name", "x": 1, "y": 0.2, "width": 1},
+            {"field": "Account", "x": 3, "y": 0.2, "width": 0.8, "uncut": true}]})"));
+    const QStringList texts = doc.texts(1);
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_TRUE(QString("A very long client name that cannot fit").startsWith(texts[0]));
+    EXPECT_LT(texts[0].size(), 20);
+    EXPECT_EQ(texts[1], "ACCT-000123456789");
+    const TextOp* account = doc.findText(1, "ACCT-000123456789");
+    EXPECT_LT(doc.font(account->font).size, 10.0);
+    EXPECT_LE(account->width, 0.8 + 1e-6);
+}
+
+TEST_F(DefinitionPrinterTest, HideEmptyDropsAnItemWhoseFieldsAreEmpty)
+{
+    const PageDocument& doc = run(project(R"(
+        {"band": "detail", "connection": "Pol", "height": 0.25, "items": [
+            {"text": "Premium {Premium:0}", "x": 1, "y": 0.2, "hideEmpty": true}]})"));
+    EXPECT_EQ(doc.textLines(1), QStringList({"Premium 1235", "Premium -20"}));
+}
+
+TEST_F(DefinitionPrinterTest, AMissingFieldOrConnectionIsReportedBeforePrinting)
+{
+    EXPECT_EQ(error(project(R"({"band": "detail", "connection": "Pol", "height": 0.2,
+        "items": [{"field": "Premum", "x": 1, "y": 0.1}]})")),
+        "test.rav: report \"R\": connection Pol has no field \"Premum\"");
+    EXPECT_TRUE(error(project(R"({"band": "detail", "connection": "Nope", "height": 0.2,
+        "items": []})"))
+                    .startsWith("test.rav: report \"R\": there is no data connection \"Nope\""));
+}
+
+TEST_F(DefinitionPrinterTest, MalformedFilesNameTheFileAndTheLine)
+{
+    const struct {
+        QByteArray json;
+        QString message;
+    } cases[] = {
+        {"{\n\"format\": \"merivane report definitions 1\",\n\"reports\": [\n{\"name\": \"R\",,}]}",
+            "test.rav, line 4: "},
+        {"{\"format\": \"something else\"}", "test.rav: not a report definition file"},
+        {project(R"({"band": "detial", "height": 1})"),
+            "test.rav: report \"R\", band 1: unknown band \"detial\""},
+        {project(R"({"band": "detail", "height": 1})"),
+            "test.rav: report \"R\", band 1 (detail): a detail band needs a \"connection\""},
+        {project(R"({"band": "summary", "height": 1, "items": [{"text": "{Number}"}]})"),
+            "test.rav: report \"R\", band 1 (summary), item 1: field \"Number\" names no "
+            "connection"},
+        {project(R"({"band": "summary", "height": 1, "items": [{"text": "{Pol.Premium:0.0.0}"}]})"),
+            "test.rav: report \"R\", band 1 (summary), item 1: "},
+        {project(R"({"band": "columnHeader", "height": 1}, {"band": "summary", "height": 1})"),
+            "test.rav: report \"R\": a column or group header must be followed by its detail band"},
+    };
+    for (const auto& c : cases) {
+        const QString message = error(c.json);
+        EXPECT_TRUE(message.startsWith(c.message)) << message.toStdString();
+    }
+}
+
+TEST_F(DefinitionPrinterTest, AMissingFileIsNamed)
+{
+    QTemporaryDir dir;
+    try {
+        loadReportProject(dir.filePath("insurrpt.rav"));
+        FAIL() << "no error";
+    } catch (const DefinitionError& e) {
+        EXPECT_TRUE(e.message().startsWith("insurrpt.rav: the report definition file is missing"))
+            << e.message().toStdString();
+    }
+}
+
+TEST(ShippedDefinitions, EveryShippedDefinitionReads)
+{
+    const QString dir = sourceDir() + "/src/output/definitions/";
+    const ReportProject ins = loadReportProject(dir + "insurrpt.rav");
+    EXPECT_EQ(ins.reports.keys(), QStringList({"InsList", "ValList"}));
+    const ReportProject cl = loadReportProject(dir + "CReport.rav");
+    EXPECT_EQ(cl.reports.keys(), QStringList({"ClientList", "QuadReport"}));
+}
