@@ -5,6 +5,8 @@
 #include "reports/assetalloc/TfrmAssetAlloc3.h"
 #include "reports/assetrpts/TfrmAssetRpts.h"
 #include "reports/clist/TfrmCList.h"
+#include "reports/customa/TfrmCustomA.h"
+#include "reports/fcompare/TfrmFundCompare.h"
 #include "reports/insrpts/TfrmInsRpts.h"
 #include "reports/portperf/TfrmPortEval.h"
 #include "reports/taxqual/TfrmTaxQual.h"
@@ -18,6 +20,8 @@ void registerReportWindows()
     ReportCatalogue& catalogue = ReportCatalogue::instance();
     catalogue.setFactory(ReportIds::YearToDate, [] { return new TfrmYTD; });
     catalogue.setFactory(ReportIds::PortfolioPerformance, [] { return new TfrmPortEval; });
+    catalogue.setFactory(ReportIds::FundComparison, [] { return new TfrmFundCompare; });
+    catalogue.setFactory(ReportIds::CustomClientSummaryA, [] { return new TfrmCustomA; });
     catalogue.setFactory(ReportIds::TradeBlotter, [] { return TfrmTradeBlotter::create(); });
     catalogue.setFactory(ReportIds::AssetReports, [] { return new TfrmAssetRpts; });
     catalogue.setFactory(ReportIds::AssetAllocation, [] { return new TfrmAssetAlloc3; });

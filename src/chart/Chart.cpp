@@ -5,12 +5,15 @@
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QFont>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QHorizontalStackedBarSeries>
 #include <QImage>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPicture>
@@ -227,6 +230,9 @@ static QList<QAbstractSeries*> makeLine(const ChartSeries& s, const View3DSettin
     return out;
 }
 
+// Beyond this many points a line's axis labels only some of them.
+constexpr qsizetype kMaxCategoryLabels = 12;
+
 static QAbstractBarSeries* makeBars(const ChartSeries& s)
 {
     QAbstractBarSeries* bars = s.kind() == SeriesKind::HorizontalBar
@@ -285,12 +291,32 @@ void Chart::addCartesian(int index, const ChartSeries& s, bool& axesMade)
         parts = makeLine(s, view3D, hi - lo);
     else
         parts << makeBars(s);
-    for (QAbstractSeries* part : parts)
+    for (QAbstractSeries* part : parts) {
         m_chart->addSeries(part);
+        // The 3D ribbon belongs to its line: no legend entry of its own.
+        if (part != parts.last())
+            for (QLegendMarker* marker : m_chart->legend()->markers(part))
+                marker->setVisible(false);
+    }
     if (!axesMade) {
-        auto* categories = new QBarCategoryAxis;
-        for (const ChartPoint& p : s.points())
-            categories->append(p.label);
+        QAbstractAxis* categories = nullptr;
+        if (s.kind() == SeriesKind::Line && s.points().size() > kMaxCategoryLabels) {
+            // A long line (a daily price history) labels only some of its
+            // points: every label would be cut to nothing.
+            auto* some = new QCategoryAxis;
+            some->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+            some->setRange(0, double(s.points().size() - 1));
+            const qsizetype n = s.points().size();
+            const qsizetype step = (n + kMaxCategoryLabels - 1) / kMaxCategoryLabels;
+            for (qsizetype i = 0; i < n; i += step)
+                some->append(s.points()[i].label, double(i));
+            categories = some;
+        } else {
+            auto* all = new QBarCategoryAxis;
+            for (const ChartPoint& p : s.points())
+                all->append(p.label);
+            categories = all;
+        }
         // Twelve month names do not fit a report-width chart at the default
         // size, and the axis would cut them to "Janu…".
         if (s.points().size() > 8) {

@@ -15,6 +15,8 @@ ReportCommand taxQualificationCommand();
 ReportCommand transactionBlotterCommand();
 ReportCommand insuranceCommand();
 ReportCommand clientListCommand();
+ReportCommand fundCompareCommand();
+ReportCommand customSummaryACommand();
 
 QList<ReportCommand> allReportCommands()
 {
@@ -32,6 +34,8 @@ QList<ReportCommand> allReportCommands()
         transactionBlotterCommand(),
         insuranceCommand(),
         clientListCommand(),
+        fundCompareCommand(),
+        customSummaryACommand(),
     };
 }
 

@@ -1,11 +1,14 @@
 #include "chart/Chart.h"
 #include "chart/ChartTools.h"
-#include "output/PageCanvas.h"
 #include "chart/SeriesColor.h"
+#include "output/PageCanvas.h"
 
 #include <QBarCategoryAxis>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QImage>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QPainter>
 #include <QPicture>
 #include <QPieSeries>
@@ -157,6 +160,51 @@ TEST(Chart, ThreeDLineAddsADepthRibbonBehindTheLine)
     chart.refresh();
     ASSERT_EQ(chart.qchart()->series().size(), 2);
     EXPECT_EQ(chart.qchart()->series().first()->type(), QAbstractSeries::SeriesTypeArea);
+}
+
+// The ribbon has no legend entry: one entry per line.
+TEST(Chart, ThreeDRibbonsHaveNoLegendEntry)
+{
+    Chart chart;
+    chart.view3D.enabled = true;
+    for (const char* title : {"A", "B"}) {
+        ChartSeries& line = chart.addSeries(SeriesKind::Line);
+        line.setTitle(title);
+        line.addPoint(1, "Jan");
+        line.addPoint(2, "Feb");
+    }
+    chart.refresh();
+    QStringList shown;
+    for (QLegendMarker* m : chart.qchart()->legend()->markers())
+        if (m->isVisible())
+            shown << m->label();
+    EXPECT_EQ(shown, QStringList({"A", "B"}));
+}
+
+// A daily line labels about a dozen of its points, from the first; a short
+// one labels them all.
+TEST(Chart, LongLinesLabelSomePoints)
+{
+    Chart chart;
+    ChartSeries& line = chart.addSeries(SeriesKind::Line);
+    for (int i = 0; i < 250; ++i)
+        line.addPoint(i, QString("d%1").arg(i));
+    chart.refresh();
+    auto* axis = qobject_cast<QCategoryAxis*>(chart.qchart()->axes(Qt::Horizontal).value(0));
+    ASSERT_NE(axis, nullptr);
+    const QStringList labels = axis->categoriesLabels();
+    EXPECT_LE(labels.size(), 12);
+    EXPECT_GE(labels.size(), 10);
+    EXPECT_EQ(labels.first(), "d0");
+    EXPECT_DOUBLE_EQ(axis->endValue(labels[1]), 21.0);
+
+    line.clear();
+    for (int i = 0; i < 12; ++i)
+        line.addPoint(i, QString("m%1").arg(i));
+    chart.refresh();
+    auto* all = qobject_cast<QBarCategoryAxis*>(chart.qchart()->axes(Qt::Horizontal).value(0));
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(all->count(), 12);
 }
 
 TEST(Chart, TitleLinesAndLegend)

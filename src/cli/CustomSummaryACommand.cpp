@@ -1,0 +1,68 @@
+#include "cli/ReportCommand.h"
+#include "data/ClientDatabase.h"
+#include "data/Query.h"
+#include "output/ReportContext.h"
+#include "reports/customa/CustomAReport.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// "ID;ID;..." in the order given; primary clients only.
+QList<ClientKey> parsePrimaryClients(const CliOptions& args, ClientDatabase& db)
+{
+    if (!args.isSet(QStringLiteral("clients")))
+        throw CliError(customa::NoClient + QStringLiteral(" (--clients ID;ID)"));
+    static const QRegularExpression shape(QStringLiteral("^\\d{1,9}$"));
+    QList<ClientKey> keys;
+    QStringList missing;
+    Query q(db, QStringLiteral("SELECT 1 FROM LClient WHERE ClientID = :P1 AND DependentID = 0"));
+    for (const QString& part : args.value(QStringLiteral("clients")).split(u';')) {
+        const QString text = part.trimmed();
+        if (text.isEmpty())
+            continue;
+        if (!shape.match(text).hasMatch())
+            throw CliError(QStringLiteral("bad value \"%1\" for --clients: client IDs separated "
+                                          "by ';' are expected")
+                               .arg(text));
+        const ClientKey key {text.toInt(), 0};
+        q.bind(QStringLiteral("P1"), key.ClientID);
+        q.exec();
+        if (!q.next())
+            missing << text;
+        keys << key;
+    }
+    if (!missing.isEmpty())
+        throw CliError(QStringLiteral("no primary client %1 in LClient")
+                           .arg(missing.join(QStringLiteral(", "))),
+            CliError::Failure);
+    if (keys.isEmpty())
+        throw CliError(customa::NoClient, CliError::Failure);
+    return keys;
+}
+
+} // namespace
+
+ReportCommand customSummaryACommand()
+{
+    ReportCommand c;
+    c.name = QStringLiteral("custom-summary-a");
+    c.description = QStringLiteral("one landscape summary per client: details, dependents, "
+                                   "funds and variable annuities");
+    c.title = customa::Caption;
+    c.orientation = Orientation::Landscape;
+    c.options = {
+        {QStringLiteral("clients"),
+            QStringLiteral("The primary clients, by ID, separated by ';', printed in that order "
+                           "(required)."),
+            QStringLiteral("ID;ID")},
+    };
+    c.prepare = [](const CliOptions& args, ReportContext& ctx) {
+        CustomAOptions o;
+        o.clients = parsePrimaryClients(args, *ctx.database);
+        ReportRun run;
+        run.print = [&ctx, o](ReportCanvas& canvas) { PrintCustomA(canvas, ctx, o); };
+        return run;
+    };
+    return c;
+}

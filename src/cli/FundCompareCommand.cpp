@@ -1,0 +1,93 @@
+#include "chart/Chart.h"
+#include "cli/ReportCommand.h"
+#include "compliance/ComplianceFrame.h" // parseBlotterDate: MM/DD/YYYY
+#include "output/ReportContext.h"
+#include "reports/fcompare/FundCompare.h"
+
+#include <QRegularExpression>
+
+#include <memory>
+
+namespace {
+
+QDate rangeDate(const CliOptions& args, const QString& name)
+{
+    if (!args.isSet(name))
+        return args.today(); // as the window: today when empty
+    const QDate date = parseBlotterDate(args.value(name));
+    if (!date.isValid())
+        throw CliError(QStringLiteral("bad value \"%1\" for --%2: a date MM/DD/YYYY is expected")
+                           .arg(args.value(name), name));
+    return date;
+}
+
+// "CUSIP/FUNDCODE", the flag repeated or the funds separated by ';'.
+QList<FundKey> parseFunds(const CliOptions& args)
+{
+    static const QRegularExpression shape(QStringLiteral("^([^/;]+)/([^/;]*)$"));
+    QList<FundKey> funds;
+    for (const QString& value : args.values(QStringLiteral("fund"))) {
+        for (const QString& part : value.split(u';')) {
+            const QString text = part.trimmed();
+            if (text.isEmpty())
+                continue;
+            const auto m = shape.match(text);
+            if (!m.hasMatch())
+                throw CliError(
+                    QStringLiteral("bad value \"%1\" for --fund: CUSIP/FUNDCODE is expected")
+                        .arg(text));
+            funds.append({m.captured(1).trimmed(), m.captured(2).trimmed()});
+        }
+    }
+    if (funds.isEmpty())
+        throw CliError(QStringLiteral("name at least one fund (--fund CUSIP/FUNDCODE)"));
+    return funds;
+}
+
+} // namespace
+
+ReportCommand fundCompareCommand()
+{
+    ReportCommand c;
+    c.name = QStringLiteral("fund-compare");
+    c.description = QStringLiteral("price history of one or more funds as lines on one chart");
+    c.title = fcompare::Caption;
+    c.orientationOpen = true;
+    c.orientation = Orientation::Landscape;
+    c.options = {
+        {QStringLiteral("fund"),
+            QStringLiteral("A fund to draw, CUSIP/FUNDCODE; repeat the flag or separate funds "
+                           "by ';' (required)."),
+            QStringLiteral("CUSIP/FUNDCODE")},
+        {QStringLiteral("from"), QStringLiteral("Prices after this day (default: today)."),
+            QStringLiteral("MM/DD/YYYY")},
+        {QStringLiteral("to"), QStringLiteral("Prices before this day (default: today)."),
+            QStringLiteral("MM/DD/YYYY")},
+        {QStringLiteral("no-legend"), QStringLiteral("Leaves the legend out.")},
+        {QStringLiteral("depth"), QStringLiteral("3D depth in percent, 1 to 99 (default 1)."),
+            QStringLiteral("N")},
+    };
+    c.prepare = [](const CliOptions& args, ReportContext& ctx) {
+        FundCompareOptions o;
+        o.funds = parseFunds(args);
+        o.startDate = rangeDate(args, QStringLiteral("from"));
+        o.endDate = rangeDate(args, QStringLiteral("to"));
+        o.legend = !args.isSet(QStringLiteral("no-legend"));
+        o.depth = args.integer(
+            QStringLiteral("depth"), fcompare::MinDepth, fcompare::MinDepth, fcompare::MaxDepth);
+        o.orientation = args.orientation();
+        auto chart = std::make_shared<Chart>();
+        chart->setPixelSize(
+            o.orientation == Orientation::Landscape ? QSize(1000, 700) : QSize(750, 900));
+        const QList<FundKey> without = BuildFundChart(*chart, *ctx.database, o);
+        if (ctx.WarningList) {
+            ctx.WarningList->clear();
+            for (const FundKey& f : without)
+                ctx.WarningList->append(f.title() + QStringLiteral(": ") + fcompare::NoPrices);
+        }
+        ReportRun run;
+        run.print = [chart](ReportCanvas& canvas) { PrintFundChart(canvas, *chart); };
+        return run;
+    };
+    return c;
+}

@@ -1,0 +1,139 @@
+#include "reports/customa/TfrmCustomA.h"
+
+#include "data/ClientDatabase.h"
+#include "data/Query.h"
+#include "ui/ClientPicker.h"
+#include "ui/PickerVariant.h"
+#include "ui/ReportPreview.h" // ReportSystem.h needs it complete
+#include "ui/ReportSystem.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+const QString TfrmCustomA::AllClientsQuery
+    = QStringLiteral("SELECT * FROM LCLIENT\nWHERE DEPENDENTID = 0\nORDER BY SEARCHNAME");
+// The agent's name is bound, never written into the text.
+const QString TfrmCustomA::AgentClientsQuery = QStringLiteral(
+    "SELECT * FROM LCLIENT WHERE\nDependentId=0 AND\nAgentName= :P1\nORDER BY SearchName");
+
+TfrmCustomA::TfrmCustomA(QWidget* parent)
+    : ReportWindow(customa::Caption, parent)
+{
+    setObjectName(QStringLiteral("frmCustomA"));
+    auto* layout = new QHBoxLayout(body());
+    if (ClientDatabase* db = services().database) {
+        picker = new ClientPicker(*db, PickerVariants::CustomClientSummaryA, body());
+        picker->setObjectName(QStringLiteral("clientGrid"));
+        layout->addWidget(picker, 1);
+    } else {
+        layout->addWidget(new QLabel(QStringLiteral("The client database is not open.")), 1);
+    }
+    layout->addWidget(makeOptionsPanel());
+    errorBox = [this](const QString& text) {
+        QMessageBox::information(this, windowTitle(), text, QMessageBox::Ok);
+    };
+    if (!picker)
+        return;
+    try {
+        picker->open();
+        loadAgents();
+    } catch (const std::exception& e) {
+        if (services().showError)
+            services().showError(this, QString::fromUtf8(e.what()));
+    }
+}
+
+TfrmCustomA::~TfrmCustomA() = default;
+
+QWidget* TfrmCustomA::makeOptionsPanel()
+{
+    auto* panel = new QWidget;
+    auto* side = new QVBoxLayout(panel);
+    side->setContentsMargins(0, 0, 0, 0);
+    auto* agent = new QGroupBox(QStringLiteral("Show only clients for"));
+    auto* av = new QVBoxLayout(agent);
+    chkEnableAgent = new QCheckBox(QStringLiteral("Enable"));
+    chkEnableAgent->setObjectName(QStringLiteral("chkEnableAgent"));
+    cboRep = new QComboBox;
+    cboRep->setObjectName(QStringLiteral("cboRep"));
+    av->addWidget(chkEnableAgent);
+    av->addWidget(cboRep);
+    side->addWidget(agent);
+    connect(chkEnableAgent, &QCheckBox::toggled, this, [this] { applyAgentFilter(); });
+    connect(cboRep, &QComboBox::currentIndexChanged, this, [this] {
+        if (chkEnableAgent->isChecked())
+            applyAgentFilter();
+    });
+    side->addStretch(1);
+    cmdPrint = new QPushButton(QStringLiteral("Print / Preview"));
+    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    cmdClose = new QPushButton(QStringLiteral("Close"));
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    side->addWidget(cmdPrint);
+    side->addWidget(cmdClose);
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrintClick(); });
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    return panel;
+}
+
+void TfrmCustomA::loadAgents()
+{
+    Query q(*services().database, QStringLiteral("SELECT Name FROM COMAGENT"));
+    q.exec();
+    const QSignalBlocker block(cboRep);
+    while (q.next())
+        cboRep->addItem(q.text(0));
+}
+
+void TfrmCustomA::applyAgentFilter()
+{
+    if (!picker)
+        return;
+    HourglassScope hourglass;
+    try {
+        if (chkEnableAgent->isChecked())
+            picker->reload(AgentClientsQuery, {{QStringLiteral("P1"), cboRep->currentText()}});
+        else
+            picker->reload(AllClientsQuery);
+    } catch (const std::exception& e) {
+        if (services().showError)
+            services().showError(this, QString::fromUtf8(e.what()));
+    }
+}
+
+CustomAOptions TfrmCustomA::currentOptions() const
+{
+    CustomAOptions o;
+    if (picker)
+        o.clients = picker->selectedClients();
+    return o;
+}
+
+bool TfrmCustomA::collectOptions()
+{
+    const CustomAOptions o = currentOptions();
+    if (o.clients.isEmpty()) {
+        errorBox(customa::NoClient);
+        return false;
+    }
+    options_ = o;
+    return true;
+}
+
+void TfrmCustomA::configureJob(ReportSystem& job)
+{
+    job.setTitle(customa::Caption);
+    job.setOrientation(Orientation::Landscape);
+}
+
+void TfrmCustomA::printReport(ReportCanvas& canvas)
+{
+    ReportContext ctx = reportContext();
+    PrintCustomA(canvas, ctx, options_);
+}
