@@ -7,6 +7,7 @@
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QCoreApplication>
 #include <QFont>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
@@ -155,12 +156,20 @@ void Chart::refresh()
     m_chart->removeAllSeries();
     for (QAbstractAxis* axis : m_chart->axes())
         m_chart->removeAxis(axis), delete axis;
+    // Qt Charts deletes the drawings of removed axes and series later, from the
+    // event loop; a picture taken now would show them over the new ones.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     applyLook();
     buildSeries();
     m_chart->resize(m_size);
     // Lay out title, axes and plot now: pictures are taken without an event loop.
     m_chart->layout()->invalidate();
     m_chart->layout()->activate();
+    // The legend lays out its entries in a layout of its own.
+    if (QGraphicsLayout* legend = m_chart->legend()->layout()) {
+        legend->invalidate();
+        legend->activate();
+    }
 }
 
 void Chart::buildSeries()
@@ -230,8 +239,14 @@ static QList<QAbstractSeries*> makeLine(const ChartSeries& s, const View3DSettin
     return out;
 }
 
-// Beyond this many points a line's axis labels only some of them.
-constexpr qsizetype kMaxCategoryLabels = 12;
+// A line of more points than this (a daily price history, not the months of
+// a year) labels only some of them: about one per 80 pixels of chart width,
+// at most twelve.
+constexpr qsizetype kAllLabels = 24;
+static qsizetype maxCategoryLabels(const QSize& size)
+{
+    return std::clamp<qsizetype>(size.width() / 80, 2, 12);
+}
 
 static QAbstractBarSeries* makeBars(const ChartSeries& s)
 {
@@ -300,14 +315,15 @@ void Chart::addCartesian(int index, const ChartSeries& s, bool& axesMade)
     }
     if (!axesMade) {
         QAbstractAxis* categories = nullptr;
-        if (s.kind() == SeriesKind::Line && s.points().size() > kMaxCategoryLabels) {
+        if (s.kind() == SeriesKind::Line && s.points().size() > kAllLabels) {
             // A long line (a daily price history) labels only some of its
             // points: every label would be cut to nothing.
             auto* some = new QCategoryAxis;
             some->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
             some->setRange(0, double(s.points().size() - 1));
             const qsizetype n = s.points().size();
-            const qsizetype step = (n + kMaxCategoryLabels - 1) / kMaxCategoryLabels;
+            const qsizetype most = maxCategoryLabels(m_size);
+            const qsizetype step = (n + most - 1) / most;
             for (qsizetype i = 0; i < n; i += step)
                 some->append(s.points()[i].label, double(i));
             categories = some;

@@ -6,6 +6,8 @@
 #include <QBarCategoryAxis>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QLegend>
 #include <QLegendMarker>
@@ -186,6 +188,7 @@ TEST(Chart, ThreeDRibbonsHaveNoLegendEntry)
 TEST(Chart, LongLinesLabelSomePoints)
 {
     Chart chart;
+    chart.setPixelSize({1000, 700});
     ChartSeries& line = chart.addSeries(SeriesKind::Line);
     for (int i = 0; i < 250; ++i)
         line.addPoint(i, QString("d%1").arg(i));
@@ -198,6 +201,14 @@ TEST(Chart, LongLinesLabelSomePoints)
     EXPECT_EQ(labels.first(), "d0");
     EXPECT_DOUBLE_EQ(axis->endValue(labels[1]), 21.0);
 
+    // A narrow chart labels fewer.
+    chart.setPixelSize({400, 300});
+    chart.refresh();
+    axis = qobject_cast<QCategoryAxis*>(chart.qchart()->axes(Qt::Horizontal).value(0));
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(axis->categoriesLabels().size(), 5);
+
+    // Twelve months keep every label, however narrow the chart.
     line.clear();
     for (int i = 0; i < 12; ++i)
         line.addPoint(i, QString("m%1").arg(i));
@@ -205,6 +216,28 @@ TEST(Chart, LongLinesLabelSomePoints)
     auto* all = qobject_cast<QBarCategoryAxis*>(chart.qchart()->axes(Qt::Horizontal).value(0));
     ASSERT_NE(all, nullptr);
     EXPECT_EQ(all->count(), 12);
+}
+
+// Refreshed twice without an event loop (a window redraws, then prints), the
+// chart shows only the new axis labels.
+TEST(Chart, RefreshLeavesNoOldAxisLabels)
+{
+    Chart chart;
+    chart.setPixelSize({400, 300});
+    ChartSeries& line = chart.addSeries(SeriesKind::Line);
+    line.addPoint(1000, "a");
+    line.addPoint(2000, "b");
+    chart.refresh();
+    line.clear();
+    line.addPoint(1, "a");
+    line.addPoint(2, "b");
+    chart.picture();
+    QStringList labels;
+    for (QGraphicsItem* item : chart.scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && item->isVisible())
+            labels << text->toPlainText();
+    EXPECT_FALSE(labels.contains("2000")) << labels.join(' ').toStdString();
+    EXPECT_TRUE(labels.contains("2.00")) << labels.join(' ').toStdString();
 }
 
 TEST(Chart, TitleLinesAndLegend)

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileDialog>
+#include <QGraphicsScene>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -54,7 +55,10 @@ TfrmFundCompare::TfrmFundCompare(QWidget* parent)
     cChart->setMinimumSize(480, 320);
     layout->addWidget(cChart, 1);
     layout->addWidget(makeOptionsPanel());
-    connect(&chart_, &Chart::seriesClicked, this, &TfrmFundCompare::cChartClickSeries);
+    // Queued: removing the line rebuilds the chart, deleting the Qt series
+    // whose click is still being delivered.
+    connect(&chart_, &Chart::seriesClicked, this, &TfrmFundCompare::cChartClickSeries,
+        Qt::QueuedConnection);
 
     infoBox = [this](const QString& text) {
         QMessageBox::information(this, windowTitle(), text, QMessageBox::Ok);
@@ -270,9 +274,15 @@ void TfrmFundCompare::cmdSaveBMPClick()
 
 void TfrmFundCompare::redraw()
 {
-    // The scene is rebuilt; the view needs fitting again.
+    // The chart takes the view's size (printing keeps its proportions); the
+    // rebuilt scene is fitted and painted afresh, without old axes.
+    const QSize size = cChart->viewport()->size();
+    if (size.width() > 50 && size.height() > 50)
+        chart_.setPixelSize(size);
     chart_.refresh();
     cChart->fitInView(chart_.qchart(), Qt::KeepAspectRatio);
+    chart_.scene()->update();
+    cChart->viewport()->update();
 }
 
 void TfrmFundCompare::configureJob(ReportSystem& job)
@@ -298,12 +308,15 @@ void TfrmFundCompare::resizeEvent(QResizeEvent* event)
 {
     ReportWindow::resizeEvent(event);
     sizeColumns();
+    if (isVisible())
+        redraw();
 }
 
 void TfrmFundCompare::showEvent(QShowEvent* event)
 {
     ReportWindow::showEvent(event);
     sizeColumns();
+    redraw();
 }
 
 // ---- stored settings ----------------------------------------------------------
