@@ -201,7 +201,7 @@ PickerVariant customClientSummaryA()
         QStringLiteral("SELECT * FROM LCLIENT\nWHERE DEPENDENTID = 0\nORDER BY SEARCHNAME"),
         deselectAll);
     v.clients = oneColumn(QStringLiteral("Client Name"), true);
-    v.tags = PickerVariant::Tags::ShownUnused;
+    v.tags = PickerVariant::Tags::Used; // as the other client reports
     v.dependents = PickerVariant::Dependents::FollowsCurrentRow;
     v.dependentsQuery = QStringLiteral("SELECT * FROM LClient \nWHERE\nClientID = :P1\nAND\n"
                                        "DependentID > 0");

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QTableView>
 
 class CustomAWindow : public CustomAFixture {
@@ -90,6 +91,29 @@ TEST_F(CustomAWindow, PrintsTheMarkedClientsInListOrder)
     ASSERT_EQ(printed->pageCount(), 2);
     EXPECT_NE(printed->findText(1, "Client Name: Adams, Ann"), nullptr);
     EXPECT_NE(printed->findText(2, "Client Name: Cole, Dana"), nullptr);
+}
+
+// The tag boxes filter the marked clients as on the other client reports.
+TEST_F(CustomAWindow, TagBoxesFilterTheMarkedClients)
+{
+    QVariantMap ann = person(1, 0, "Adams, Ann", "Mary Jones", "1"),
+                carl = person(2, 0, "Baker, Carl", "Mary Jones", "2"),
+                dana = person(3, 0, "Cole, Dana", "Mary Jones", "3");
+    ann["Tag"] = "VIP,Retired";
+    carl["Tag"] = "VIP";
+    write(DemoTable::LClient, {ann, carl, dana});
+    database = std::make_unique<ClientDatabase>(dirs);
+    ReportWindow::services().database = database.get();
+    auto w = window();
+    w->picker->selectAll();
+    EXPECT_EQ(w->currentOptions().clients.size(), 3);
+    w->picker->includeTagBox()->setText("vip");
+    w->picker->excludeTagBox()->setText("Retired");
+    EXPECT_EQ(w->currentOptions().clients, QList<ClientKey>({{2, 0}}));
+    w->picker->includeTagBox()->setText("Nobody");
+    w->cmdPrintClick();
+    EXPECT_EQ(boxes, QStringList {customa::NoClient});
+    EXPECT_FALSE(printed);
 }
 
 TEST_F(CustomAWindow, ReplacesItsPlaceholder)

@@ -255,12 +255,13 @@ TEST_F(ClientPickerTest, ReportedClientsAreTheMarkedOnesTheirOwnTagsLetThrough)
     life->setSearchMode(ClientPicker::SearchMode::ClientID);
     EXPECT_EQ(life->reportedClients(), keys({{3, 0}, {3, 2}}));
 
-    auto unused = picker(PickerVariants::CustomClientSummaryA);
-    unused->selectAll();
-    unused->includeTagBox()->setText("A");
-    EXPECT_TRUE(unused->includeTagBox()->isVisibleTo(unused.get()));
-    EXPECT_EQ(unused->reportedClients(), unused->selectedClients());
-    EXPECT_FALSE(unused->reportedClients().isEmpty());
+    // The client summary filters its primary clients the same way: Carl has no tags.
+    auto summary = picker(PickerVariants::CustomClientSummaryA);
+    summary->selectAll();
+    summary->includeTagBox()->setText("A");
+    EXPECT_TRUE(summary->includeTagBox()->isVisibleTo(summary.get()));
+    EXPECT_EQ(summary->selectedClients().size(), 3);
+    EXPECT_EQ(summary->reportedClients(), keys({{3, 0}, {10, 0}}));
     auto hidden = picker(PickerVariants::PortfolioPerformance);
     EXPECT_FALSE(hidden->includeTagBox()->isVisibleTo(hidden.get()));
 }

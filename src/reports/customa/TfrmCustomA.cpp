@@ -111,7 +111,7 @@ CustomAOptions TfrmCustomA::currentOptions() const
 {
     CustomAOptions o;
     if (picker)
-        o.clients = picker->selectedClients();
+        o.clients = picker->reportedClients(); // marked, through the tag boxes
     return o;
 }
 

@@ -11,8 +11,9 @@ class QComboBox;
 class QPushButton;
 
 // The Custom Client Summary A window: primary clients (several), their
-// dependents, and a filter that lists only one agent's clients. The job
-// prints one landscape summary per marked client in list order.
+// dependents, the tag boxes and a filter that lists only one agent's
+// clients. The job prints one landscape summary per marked client that the
+// tag boxes let through, in list order.
 class TfrmCustomA : public ReportWindow {
     Q_OBJECT
 public:
