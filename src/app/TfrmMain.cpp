@@ -1,11 +1,11 @@
 #include "TfrmMain.h"
 
-#include "ui/AppIcons.h"
 #include "TAboutBox.h"
 #include "TfrmRSetup.h"
 #include "output/SettingsStore.h"
-#include "ui/WindowPlacement.h"
+#include "ui/AppIcons.h"
 #include "ui/TfrmEmailSettings.h"
+#include "ui/WindowPlacement.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -381,6 +381,21 @@ void TfrmMain::buildStatusBar()
         if (i == 0)
             banner_ = panel;
     }
+    cacheStatus_ = new QLabel;
+    cacheStatus_->setObjectName(QStringLiteral("cacheStatus"));
+    cacheStatus_->hide();
+    bar->addPermanentWidget(cacheStatus_);
+}
+
+void TfrmMain::setCacheStatus(const QString& text)
+{
+    cacheStatus_->setText(text);
+    cacheStatus_->setVisible(!text.isEmpty());
+}
+
+QString TfrmMain::cacheStatus() const
+{
+    return cacheStatus_->text();
 }
 
 void TfrmMain::setViewStyle(ViewStyle style)

@@ -57,6 +57,10 @@ public:
     void openReportSetup();
     void openAbout();
     void openEmailSetup();
+    // The background reading of tables into the cache, in the status bar;
+    // empty hides it.
+    void setCacheStatus(const QString& text);
+    QString cacheStatus() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -84,6 +88,7 @@ private:
     QListWidget* lstRpts_ = nullptr;
     QListWidget* lstCompliance_ = nullptr;
     QLabel* banner_ = nullptr;
+    QLabel* cacheStatus_ = nullptr;
     ViewStyle viewStyle_ = ViewStyle::LargeIcons;
     bool placementRestored_ = false;
 };
