@@ -9,6 +9,7 @@
 class QAction;
 class QDialog;
 class QLabel;
+class QProgressBar;
 class QListWidget;
 class QTabWidget;
 
@@ -57,9 +58,9 @@ public:
     void openReportSetup();
     void openAbout();
     void openEmailSetup();
-    // The background reading of tables into the cache, in the status bar;
-    // empty hides it.
-    void setCacheStatus(const QString& text);
+    // The background reading of tables into the cache, in the status bar
+    // beside its panels; an empty text hides it.
+    void setCacheStatus(const QString& text, int percent);
     QString cacheStatus() const;
 
 protected:
@@ -88,7 +89,7 @@ private:
     QListWidget* lstRpts_ = nullptr;
     QListWidget* lstCompliance_ = nullptr;
     QLabel* banner_ = nullptr;
-    QLabel* cacheStatus_ = nullptr;
+    QProgressBar* cacheStatus_ = nullptr;
     ViewStyle viewStyle_ = ViewStyle::LargeIcons;
     bool placementRestored_ = false;
 };

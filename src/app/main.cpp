@@ -90,16 +90,12 @@ int main(int argc, char** argv)
         warmer = std::make_unique<CacheWarmer>(currentConfig().dirs, currentConfig().database);
         QObject::connect(warmer.get(), &CacheWarmer::progress, &frmMain,
             [&frmMain](const QString& table, int index, int count, qint64 done, qint64 total) {
-                const QString share
-                    = total > 0 ? QStringLiteral(" %1%").arg(done * 100 / total) : QString();
-                frmMain.setCacheStatus(QStringLiteral("Reading %1 (%2 of %3)%4")
-                                           .arg(table)
-                                           .arg(index)
-                                           .arg(count)
-                                           .arg(share));
+                frmMain.setCacheStatus(
+                    QStringLiteral("Reading %1 (%2 of %3) %p%").arg(table).arg(index).arg(count),
+                    total > 0 ? int(done * 100 / total) : 0);
             });
         QObject::connect(warmer.get(), &CacheWarmer::finished, &frmMain,
-            [&frmMain](int) { frmMain.setCacheStatus({}); });
+            [&frmMain](int) { frmMain.setCacheStatus({}, 0); });
         warmer->start();
     }
     const int rc = app.exec();
