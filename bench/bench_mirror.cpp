@@ -95,7 +95,7 @@ void readWithPxlib(const QString& path, benchmark::State& state)
         state.SkipWithError("cannot open the table");
         return;
     }
-    std::vector<char> block(size_t(blockSize));
+    std::vector<char> block(static_cast<size_t>(blockSize));
     double sum = 0;
     qint64 rows = 0;
     for (int number = int(head->px_firstblock); number > 0;) {
