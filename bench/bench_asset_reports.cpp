@@ -79,10 +79,10 @@ Setup& setup()
         most.next();
         s.busiest = int(most.integer(0));
         // Mirror everything the report reads before timing.
-        for (const char* t :
-            {"LClient", "Stock", "SDeposit", "Annuity", "ADeposit", "Policy", "Vann", "VannSA",
-                "VannTx", "VLife", "VLifeSA", "VLifeTx", "OAssets", "ComAgent", "BROKERS"})
+        for (const char* t : {"LClient", "Stock", "SDeposit", "Annuity", "ADeposit", "Policy",
+                 "Vann", "VannSA", "VannTx", "VLife", "VLifeSA", "VLifeTx", "OAssets", "ComAgent"})
             s.db->ensureTable(QString::fromLatin1(t));
+        s.db->ensureTable(QStringLiteral("BROKERS"), QStringLiteral("DBBrenvox"));
         std::fprintf(stderr, "%lld primary clients; busiest client %d\n",
             static_cast<long long>(s.clients.size()), s.busiest);
         return s;

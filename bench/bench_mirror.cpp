@@ -1,6 +1,10 @@
-// Mirroring a large transaction table into the SQLite cache, against a bare
-// pxlib loop over the same file, and re-opening the demo database when no
-// file changed. Prints the figures and the mirror / pxlib ratio at the end.
+// Mirroring a large transaction table into the SQLite cache, against two
+// anchors over the same file: our reader's sequential scan (every field
+// decoded as the mirror decodes it) and a sequential pxlib loop (the blocks
+// read in list order, the fields decoded by pxlib). Then the refresh after a
+// day's work (1 % appended, 1 % changed in place) against a full mirror, and
+// re-opening the demo database when no file changed. Times are CPU seconds
+// of the process; the ratios are printed at the end.
 //
 // MERIVANE_BENCH_ROWS (default 1000000) sets the table size,
 // MERIVANE_BENCH_CLIENTS (default 200) the demo database size.
@@ -72,6 +76,9 @@ QString transactionTable()
     return path;
 }
 
+// pxlib's PX_get_record(doc, r) walks the block list from the start for every
+// record; this loop reads the blocks in list order itself and lets pxlib
+// decode the fields, which is what a sequential pxlib reader costs.
 void readWithPxlib(const QString& path, benchmark::State& state)
 {
     pxdoc_t* doc = PX_new();
@@ -81,47 +88,63 @@ void readWithPxlib(const QString& path, benchmark::State& state)
         return;
     }
     const pxhead_t* head = doc->px_head;
-    std::vector<char> record(size_t(head->px_recordsize));
+    const int blockSize = head->px_maxtablesize * 1024;
+    const int recordSize = head->px_recordsize;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("cannot open the table");
+        return;
+    }
+    std::vector<char> block(static_cast<size_t>(blockSize));
     double sum = 0;
-    for (int r = 0; r < head->px_numrecords; ++r) {
-        if (!PX_get_record(doc, r, record.data()))
+    qint64 rows = 0;
+    for (int number = int(head->px_firstblock); number > 0;) {
+        const qint64 offset = head->px_headersize + qint64(number - 1) * blockSize;
+        const qint64 got = file.seek(offset) ? file.read(block.data(), blockSize) : -1;
+        if (got < 6)
             break;
-        char* data = record.data();
-        for (int f = 0; f < head->px_numfields; ++f) {
-            const pxfield_t& field = head->px_fields[f];
-            switch (field.px_ftype) {
-            case pxfAlpha: {
-                char* text = nullptr;
-                if (PX_get_data_alpha(doc, data, field.px_flen, &text) > 0 && text) {
-                    sum += text[0];
-                    doc->free(doc, text);
+        const auto* p = reinterpret_cast<const uchar*>(block.data());
+        number = p[0] | p[1] << 8;
+        const int last = qint16(quint16(p[4] | p[5] << 8));
+        const int records = last < 0 ? 0 : last / recordSize + 1;
+        for (int r = 0; r < records; ++r, ++rows) {
+            char* data = block.data() + 6 + r * recordSize;
+            for (int f = 0; f < head->px_numfields; ++f) {
+                const pxfield_t& field = head->px_fields[f];
+                switch (field.px_ftype) {
+                case pxfAlpha: {
+                    char* text = nullptr;
+                    if (PX_get_data_alpha(doc, data, field.px_flen, &text) > 0 && text) {
+                        sum += text[0];
+                        doc->free(doc, text);
+                    }
+                    break;
                 }
-                break;
+                case pxfShort: {
+                    short v = 0;
+                    PX_get_data_short(doc, data, field.px_flen, &v);
+                    sum += v;
+                    break;
+                }
+                case pxfLong:
+                case pxfDate: {
+                    long v = 0;
+                    PX_get_data_long(doc, data, field.px_flen, &v);
+                    sum += double(v);
+                    break;
+                }
+                default: {
+                    double v = 0;
+                    PX_get_data_double(doc, data, field.px_flen, &v);
+                    sum += v;
+                }
+                }
+                data += field.px_flen;
             }
-            case pxfShort: {
-                short v = 0;
-                PX_get_data_short(doc, data, field.px_flen, &v);
-                sum += v;
-                break;
-            }
-            case pxfLong:
-            case pxfDate: {
-                long v = 0;
-                PX_get_data_long(doc, data, field.px_flen, &v);
-                sum += double(v);
-                break;
-            }
-            default: {
-                double v = 0;
-                PX_get_data_double(doc, data, field.px_flen, &v);
-                sum += v;
-            }
-            }
-            data += field.px_flen;
         }
     }
     benchmark::DoNotOptimize(sum);
-    state.counters["rows"] = head->px_numrecords;
+    state.counters["rows"] = double(rows);
     PX_close(doc);
     PX_delete(doc);
 }
@@ -133,17 +156,34 @@ void BM_PxlibRead(benchmark::State& state)
         readWithPxlib(path, state);
 }
 
-// Our reader alone, every field of every record: the mirror's reading share.
+// Our reader alone, every field of every record decoded to the values the
+// mirror stores (text, integers, numbers, dates): the mirror's reading share.
 void BM_ReaderScan(benchmark::State& state)
 {
     const QString path = transactionTable();
     for (auto _ : state) {
         auto table = paradox::Table::open(path);
-        const int fields = int(table->fields().size());
+        const auto& fields = table->fields();
         double sum = 0;
         while (table->next()) {
-            for (int f = 0; f < fields; ++f)
-                sum += table->isNull(f) ? 0 : table->value(f).toDouble();
+            for (int f = 0; f < int(fields.size()); ++f) {
+                if (table->isNull(f))
+                    continue;
+                switch (fields[size_t(f)].type) {
+                case FieldType::Alpha:
+                    sum += double(table->text(f).size());
+                    break;
+                case FieldType::Short:
+                case FieldType::Long:
+                    sum += double(table->integer(f));
+                    break;
+                case FieldType::Date:
+                    sum += double(table->date(f).day());
+                    break;
+                default:
+                    sum += table->number(f);
+                }
+            }
         }
         benchmark::DoNotOptimize(sum);
     }
@@ -168,6 +208,75 @@ void BM_Mirror(benchmark::State& state)
     q.exec();
     q.next();
     state.counters["rows"] = double(q.integer(0));
+}
+
+// A day's work on the table: 1 % of rows appended and 1 % changed in place
+// (values rewritten where they are; the day's edits touch recent rows, here
+// one run of rows near the end), then the refresh that brings a warm cache
+// up to date.
+void BM_RefreshAfterADay(benchmark::State& state)
+{
+    const QString original = transactionTable();
+    const QString dir = workDir().filePath("day/data");
+    QDir().mkpath(dir);
+    const QString path = dir + "/VannTx.DB";
+    Directories dirs;
+    dirs.DataDir = dir;
+    dirs.PrivateDir = workDir().filePath("day/private");
+    qint64 written = 0;
+    int changedBlocks = 0, blocks = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(path);
+        QFile::copy(original, path);
+        QDir(dirs.PrivateDir).removeRecursively();
+        QDir().mkpath(dirs.PrivateDir);
+        {
+            ClientDatabase db(dirs);
+            db.ensureTable("VannTx");
+        }
+        // Append 1 % and change 1 % in place: the rows are copies of earlier
+        // ones with another amount, so the file keeps its layout.
+        auto source = paradox::Table::open(original);
+        const qint64 rows = source->info().recordCount;
+        std::vector<paradox::FieldInfo> fields = source->fields();
+        {
+            paradox::TableWriter writer(path, fields);
+            const qint64 editFrom = rows * 9 / 10, editTo = editFrom + rows / 100;
+            qint64 r = 0;
+            while (source->next()) {
+                QVariantList values;
+                for (int f = 0; f < int(fields.size()); ++f)
+                    values << source->value(f);
+                if (r >= editFrom && r < editTo)
+                    values[8] = values[8].toDouble() + 1.0; // Amount changed in place
+                writer.append(values);
+                ++r;
+            }
+            source->rewind();
+            for (qint64 i = 0; i < rows / 100 && source->next(); ++i) {
+                QVariantList values;
+                for (int f = 0; f < int(fields.size()); ++f)
+                    values << source->value(f);
+                writer.append(values);
+            }
+            writer.finish();
+        }
+        ClientDatabase db(dirs);
+        state.ResumeTiming();
+        db.refresh();
+        db.ensureTable("VannTx");
+        state.PauseTiming();
+        written = db.lastMirrorStats().rowsWritten;
+        changedBlocks = db.lastMirrorStats().blocksChanged;
+        blocks = db.lastMirrorStats().blocks;
+        if (!db.lastMirrorStats().incremental)
+            state.SkipWithError("the refresh read the whole table");
+        state.ResumeTiming();
+    }
+    state.counters["rows_written"] = double(written);
+    state.counters["blocks_changed"] = changedBlocks;
+    state.counters["blocks"] = blocks;
 }
 
 // The demo database with every table mirrored once; then each iteration is
@@ -199,10 +308,14 @@ void BM_ReopenUnchanged(benchmark::State& state)
     state.counters["tables"] = tables;
 }
 
-BENCHMARK(BM_PxlibRead)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ReaderScan)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Mirror)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ReopenUnchanged)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PxlibRead)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
+BENCHMARK(BM_ReaderScan)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
+BENCHMARK(BM_Mirror)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
+BENCHMARK(BM_RefreshAfterADay)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_ReopenUnchanged)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // Keeps each benchmark's time per iteration so the ratio can be printed.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -211,7 +324,7 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            seconds_[run.benchmark_name()] = run.GetAdjustedRealTime() / 1000.0;
+            seconds_[run.benchmark_name()] = run.GetAdjustedCPUTime() / 1000.0;
     }
     void Finalize() override
     {
@@ -224,11 +337,17 @@ public:
             return 0.0;
         };
         const double px = find("BM_PxlibRead"), mirror = find("BM_Mirror");
+        const double reader = find("BM_ReaderScan"), refresh = find("BM_RefreshAfterADay");
         const double reopen = find("BM_ReopenUnchanged");
+        std::printf("\nCPU seconds: reader scan %.3f   pxlib sequential %.3f   mirror %.3f\n",
+            reader, px, mirror);
+        if (reader > 0 && mirror > 0)
+            std::printf("mirror / reader scan: %.2f (target <= 1.5)\n", mirror / reader);
         if (px > 0 && mirror > 0)
-            std::printf("\npxlib read: %.3f s   mirror: %.3f s   ratio mirror/pxlib: %.2f "
-                        "(target <= 2)\n",
-                px, mirror, mirror / px);
+            std::printf("mirror / pxlib sequential: %.2f\n", mirror / px);
+        if (refresh > 0 && mirror > 0)
+            std::printf("refresh after a day / full mirror: %.1f %% (target <= 5 %%)\n",
+                100.0 * refresh / mirror);
         if (reopen > 0)
             std::printf("re-open, no file changed: %.1f ms (target < 50 ms)\n", reopen * 1000);
     }

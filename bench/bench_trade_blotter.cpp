@@ -1,7 +1,12 @@
-// Trade blotter throughput on the 20,000-client demo set: one agent over the
-// last year of the data, from the transaction queries to the recorded pages,
-// then the pages written to PDF. The demo set is made once under the build
-// directory (bench-data/trade-blotter-20000) and mirrored before timing.
+// Trade blotter throughput on the 20,000-client demo set: the busiest agent
+// over the last year of the data, from the transaction queries to the
+// recorded pages, then the pages written to PDF. Beside them two anchors on
+// the same work: the report's own queries run bare (rows fetched and
+// selected, nothing printed), and a bare QPainter loop writing the recorded
+// strings to a PDF. Times are CPU seconds of the process; rates count the
+// rows the report prints. The demo set is made once under the build
+// directory (bench-data/trade-blotter-20000), or MERIVANE_BENCH_DEMO names
+// one, and is mirrored before timing.
 #include "compliance/BlotterEmail.h"
 #include "compliance/TradeBlotterReport.h"
 #include "core/StartupConfig.h"
@@ -11,9 +16,13 @@
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
 
+#include "output/FontResolver.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -27,6 +36,8 @@ constexpr int kClients = 20000;
 
 QString dataDir()
 {
+    if (!qEnvironmentVariableIsEmpty("MERIVANE_BENCH_DEMO"))
+        return qEnvironmentVariable("MERIVANE_BENCH_DEMO");
     const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     return QFileInfo(exe).dir().absoluteFilePath(
         QStringLiteral("../bench-data/trade-blotter-%1").arg(kClients));
@@ -35,8 +46,26 @@ QString dataDir()
 struct Setup {
     std::unique_ptr<ClientDatabase> db;
     TradeBlotterOptions options;
-    qint64 rowsInRange = 0;
+    qint64 rowsInRange = 0; // the agent's rows in range
+    qint64 printedRows = 0;
 };
+
+constexpr TradeSection kSections[]
+    = {TradeSection::Stocks, TradeSection::Vann, TradeSection::VLife};
+
+// The report's queries, bare: every row fetched and tested, none printed.
+qint64 runQueries(Setup& s)
+{
+    const TradeSelection selection(s.options);
+    qint64 printed = 0;
+    for (TradeSection section : kSections) {
+        TradeRows rows(
+            *s.db, section, s.options.dateStart, s.options.dateEnd, s.options.agent.Name);
+        while (rows.next())
+            printed += selection.accepts(rows.row()) ? 1 : 0;
+    }
+    return printed;
+}
 
 QDate lastDeposit(ClientDatabase& db)
 {
@@ -74,11 +103,14 @@ Setup& setup()
         o.agent = busiestAgent(*s.db);
         o.SelectedClients = allClientNames(*s.db);
         o.SelectedProductTypes = allProductTypes(*s.db);
-        for (TradeSection section : {TradeSection::Stocks, TradeSection::Vann, TradeSection::VLife})
-            s.rowsInRange += TradeRows(*s.db, section, o.dateStart, o.dateEnd).count();
-        std::fprintf(stderr, "Agent %s, %s .. %s: %lld transaction rows in range\n",
+        for (TradeSection section : kSections)
+            s.rowsInRange
+                += TradeRows(*s.db, section, o.dateStart, o.dateEnd, o.agent.Name).count();
+        s.printedRows = runQueries(s);
+        std::fprintf(stderr,
+            "Agent %s, %s .. %s: %lld of the agent's rows in range, %lld printed\n",
             qPrintable(o.agent.Name), qPrintable(o.dateStart.toString(Qt::ISODate)),
-            qPrintable(o.dateEnd.toString(Qt::ISODate)), s.rowsInRange);
+            qPrintable(o.dateEnd.toString(Qt::ISODate)), s.rowsInRange, s.printedRows);
         return s;
     }();
     return s;
@@ -97,6 +129,16 @@ PageDocument recordBlotter()
         [&](ReportCanvas& canvas) { PrintTransactions(canvas, ctx, s.options); }, rec);
 }
 
+void BM_QueriesBare(benchmark::State& state)
+{
+    Setup& s = setup();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(runQueries(s));
+    state.counters["rows"] = double(s.printedRows);
+    state.counters["rows/s"]
+        = benchmark::Counter(double(s.printedRows), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 void BM_TradeBlotterRecord(benchmark::State& state)
 {
     Setup& s = setup();
@@ -106,29 +148,76 @@ void BM_TradeBlotterRecord(benchmark::State& state)
         pages = doc.pageCount();
         benchmark::DoNotOptimize(pages);
     }
-    state.counters["rows"] = double(s.rowsInRange);
+    state.counters["rows"] = double(s.printedRows);
     state.counters["pages"] = pages;
     state.counters["rows/s"]
-        = benchmark::Counter(double(s.rowsInRange), benchmark::Counter::kIsIterationInvariantRate);
+        = benchmark::Counter(double(s.printedRows), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+const PageDocument& recorded()
+{
+    static const PageDocument doc = recordBlotter();
+    return doc;
 }
 
 void BM_TradeBlotterPdf(benchmark::State& state)
 {
-    const PageDocument doc = recordBlotter();
+    const PageDocument& doc = recorded();
     QTemporaryDir tmp;
     const QString pdf = tmp.filePath(QStringLiteral("blotter.pdf"));
     for (auto _ : state)
         ReportSystem::write(doc, {ReportTarget::Pdf, pdf}, tradeblotter::Title);
     state.counters["pages"] = doc.pageCount();
-    state.counters["pages/s"] = benchmark::Counter(
-        double(doc.pageCount()), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["rows/s"] = benchmark::Counter(
+        double(setup().printedRows), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["MB"] = double(QFileInfo(pdf).size()) / 1e6;
+}
+
+// The same strings at the same places, painted straight onto a PDF.
+void BM_BarePdfLoop(benchmark::State& state)
+{
+    const PageDocument& doc = recorded();
+    QTemporaryDir tmp;
+    const QString pdf = tmp.filePath(QStringLiteral("bare.pdf"));
+    std::vector<QFont> fonts;
+    for (const FontSpec& spec : doc.fonts())
+        fonts.push_back(FontResolver::toQFont(spec));
+    for (auto _ : state) {
+        QPdfWriter writer(pdf);
+        writer.setResolution(600);
+        writer.setPageOrientation(QPageLayout::Landscape);
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        for (int p = 1; p <= doc.pageCount(); ++p) {
+            if (p > 1)
+                writer.newPage();
+            int font = -1;
+            for (const PageOp& op : doc.page(p).ops) {
+                if (const auto* t = std::get_if<TextOp>(&op)) {
+                    if (t->font != font) {
+                        font = t->font;
+                        painter.setFont(fonts[size_t(font)]);
+                    }
+                    painter.drawText(QPointF(t->x * 600, t->y * 600), t->text);
+                }
+            }
+        }
+    }
+    state.counters["pages"] = doc.pageCount();
 }
 
 } // namespace
 
-BENCHMARK(BM_TradeBlotterRecord)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_TradeBlotterPdf)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_QueriesBare)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
+BENCHMARK(BM_TradeBlotterRecord)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_TradeBlotterPdf)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_BarePdfLoop)->Unit(benchmark::kMillisecond)->Iterations(2)->MeasureProcessCPUTime();
 
 int main(int argc, char** argv)
 {

@@ -1,11 +1,11 @@
 #include "TfrmMain.h"
 
-#include "ui/AppIcons.h"
 #include "TAboutBox.h"
 #include "TfrmRSetup.h"
 #include "output/SettingsStore.h"
-#include "ui/WindowPlacement.h"
+#include "ui/AppIcons.h"
 #include "ui/TfrmEmailSettings.h"
+#include "ui/WindowPlacement.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -381,6 +382,24 @@ void TfrmMain::buildStatusBar()
         if (i == 0)
             banner_ = panel;
     }
+    cacheStatus_ = new QProgressBar;
+    cacheStatus_->setObjectName(QStringLiteral("cacheStatus"));
+    cacheStatus_->setRange(0, 100);
+    cacheStatus_->setTextVisible(true);
+    cacheStatus_->hide();
+    bar->addPermanentWidget(cacheStatus_);
+}
+
+void TfrmMain::setCacheStatus(const QString& text, int percent)
+{
+    cacheStatus_->setFormat(text);
+    cacheStatus_->setValue(qBound(0, percent, 100));
+    cacheStatus_->setVisible(!text.isEmpty());
+}
+
+QString TfrmMain::cacheStatus() const
+{
+    return cacheStatus_->isVisible() ? cacheStatus_->format() : QString();
 }
 
 void TfrmMain::setViewStyle(ViewStyle style)

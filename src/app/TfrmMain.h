@@ -9,6 +9,7 @@
 class QAction;
 class QDialog;
 class QLabel;
+class QProgressBar;
 class QListWidget;
 class QTabWidget;
 
@@ -57,6 +58,10 @@ public:
     void openReportSetup();
     void openAbout();
     void openEmailSetup();
+    // The background reading of tables into the cache, in the status bar
+    // beside its panels; an empty text hides it.
+    void setCacheStatus(const QString& text, int percent);
+    QString cacheStatus() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -84,6 +89,7 @@ private:
     QListWidget* lstRpts_ = nullptr;
     QListWidget* lstCompliance_ = nullptr;
     QLabel* banner_ = nullptr;
+    QProgressBar* cacheStatus_ = nullptr;
     ViewStyle viewStyle_ = ViewStyle::LargeIcons;
     bool placementRestored_ = false;
 };

@@ -1,4 +1,3 @@
-#include "ui/ReportWindow.h"
 #include "app/ReportWindows.h"
 #include "app/SingleCopy.h"
 #include "app/TfrmAboutReport.h"
@@ -6,8 +5,10 @@
 #include "core/AppLists.h"
 #include "core/ProgramDir.h"
 #include "core/StartupConfig.h"
+#include "data/CacheWarmer.h"
 #include "data/ClientDatabase.h"
 #include "data/ScratchTable.h"
+#include "ui/ReportWindow.h"
 #include "ui/TfrmWarnings.h"
 
 #include <QApplication>
@@ -66,12 +67,14 @@ int main(int argc, char** argv)
 
     ShellEnvironment env;
     std::unique_ptr<ClientDatabase> database = startUp(env.messages);
+    std::unique_ptr<CacheWarmer> warmer;
     wireReportWindows(env.messages, database.get());
     registerReportWindows();
     env.programDir = ProgramDir();
     env.dataDir = currentConfig().dirs.DataDir;
     env.disclaimerLines = &appLists().DisclaimerLines;
-    env.exitSteps = [&database] {
+    env.exitSteps = [&database, &warmer] {
+        warmer.reset();
         if (database)
             DeleteScratchTables(*database);
         ReportWindow::services().database = nullptr;
@@ -82,5 +85,20 @@ int main(int argc, char** argv)
     QObject::connect(&single, &SingleCopy::activationRequested, &frmMain,
         [&frmMain] { bringToFront(&frmMain); });
     frmMain.show();
-    return app.exec();
+    if (database) {
+        // The first report should not wait for the tables it reads.
+        warmer = std::make_unique<CacheWarmer>(currentConfig().dirs, currentConfig().database);
+        QObject::connect(warmer.get(), &CacheWarmer::progress, &frmMain,
+            [&frmMain](const QString& table, int index, int count, qint64 done, qint64 total) {
+                frmMain.setCacheStatus(
+                    QStringLiteral("Reading %1 (%2 of %3) %p%").arg(table).arg(index).arg(count),
+                    total > 0 ? int(done * 100 / total) : 0);
+            });
+        QObject::connect(warmer.get(), &CacheWarmer::finished, &frmMain,
+            [&frmMain](int) { frmMain.setCacheStatus({}, 0); });
+        warmer->start();
+    }
+    const int rc = app.exec();
+    warmer.reset();
+    return rc;
 }

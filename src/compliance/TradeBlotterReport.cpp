@@ -51,53 +51,84 @@ QString firstRow(const QString& table, const QString& alias, const QString& wher
         .arg(table, alias, where);
 }
 
-QString stockSql()
+// Each section's query reads only the chosen agent's rows: it starts from
+// the agent's holdings or contracts (an index on AgentName, the same exact
+// comparison as the record selection) and takes their transactions in the
+// date range from the key and date index. A holding or contract counts when
+// it is the first row of its key, as a keyed look-up finds it.
+struct SectionQuery {
+    QString from; // the agent's rows and their transactions in the range
+    QString where;
+    QString lookups; // the rows each transaction looks up
+    QString columns;
+    QString order;
+};
+
+QString agentTest(const QString& alias, bool emptyAgent)
 {
-    return QStringLiteral("SELECT t.DepositDate, t.Shares, t.InitialSharePrice, "
-                          "t.InitialContribution,\n"
-                          "  c.SearchName, c.SSN, s.Number, s.Company, s.ProductType, s.AgentName, "
-                          "s.CUSIP, s.FundCode,\n"
-                          "  c.rowid IS NOT NULL AND s.rowid IS NOT NULL\n"
-                          "FROM SDeposit t\n")
-        + firstRow(QStringLiteral("LClient"), QStringLiteral("c"),
-            QStringLiteral("k.ClientID = t.ClientID AND k.DependentID = t.DependentID"))
-        + firstRow(QStringLiteral("Stock"), QStringLiteral("s"),
-            QStringLiteral("k.ClientID = t.ClientID AND k.DependentID = t.DependentID AND "
-                           "k.SequenceNo = t.SequenceNo"))
-        + QStringLiteral("WHERE t.DepositDate >= :P1 AND t.DepositDate <= :P2\n"
-                         "ORDER BY t.DepositDate, t.rowid");
+    // Query::text gives "" for an empty field, so an empty name matches it.
+    return emptyAgent ? QStringLiteral("IFNULL(%1.AgentName, '') = :P3").arg(alias)
+                      : QStringLiteral("%1.AgentName = :P3").arg(alias);
 }
 
-QString contractSql(const QString& tx, const QString& subAccounts, const QString& contracts)
+SectionQuery stockQuery(bool emptyAgent)
 {
-    return QStringLiteral("SELECT t.TxDate, t.Units, t.UnitPrice, t.Amount,\n"
-                          "  c.SearchName, c.SSN, t.Number, v.Company, sa.ProductType, "
-                          "v.AgentName, t.CUSIP, t.FundCode,\n"
-                          "  sa.rowid IS NOT NULL AND v.rowid IS NOT NULL AND c.rowid IS NOT NULL\n"
-                          "FROM %1 t\n")
-               .arg(tx)
-        + firstRow(subAccounts, QStringLiteral("sa"),
+    const QString key = QStringLiteral("k.ClientID = s.ClientID AND k.DependentID = s.DependentID "
+                                       "AND k.SequenceNo = s.SequenceNo");
+    return {QStringLiteral("FROM Stock s\n"
+                           "CROSS JOIN SDeposit t ON t.ClientID = s.ClientID AND "
+                           "t.DependentID = s.DependentID AND t.SequenceNo = s.SequenceNo\n"
+                           "  AND t.DepositDate >= :P1 AND t.DepositDate <= :P2\n"),
+        QStringLiteral("WHERE %1\n"
+                       "  AND s.rowid = (SELECT k.rowid FROM Stock k WHERE %2 "
+                       "ORDER BY k.rowid LIMIT 1)\n")
+            .arg(agentTest(QStringLiteral("s"), emptyAgent), key),
+        firstRow(QStringLiteral("LClient"), QStringLiteral("c"),
+            QStringLiteral("k.ClientID = t.ClientID AND k.DependentID = t.DependentID")),
+        QStringLiteral("SELECT t.DepositDate, t.Shares, t.InitialSharePrice, "
+                       "t.InitialContribution,\n"
+                       "  c.SearchName, c.SSN, s.Number, s.Company, s.ProductType, s.AgentName, "
+                       "s.CUSIP, s.FundCode,\n"
+                       "  c.rowid IS NOT NULL AND s.rowid IS NOT NULL\n"),
+        QStringLiteral("ORDER BY t.DepositDate, t.rowid")};
+}
+
+SectionQuery contractQuery(
+    const QString& tx, const QString& subAccounts, const QString& contracts, bool emptyAgent)
+{
+    return {QStringLiteral("FROM %1 v\n"
+                           "CROSS JOIN %2 t ON t.Number = v.Number\n"
+                           "  AND t.TxDate >= :P1 AND t.TxDate <= :P2\n")
+                .arg(contracts, tx),
+        QStringLiteral("WHERE %2\n"
+                       "  AND v.rowid = (SELECT k.rowid FROM %1 k WHERE k.Number = v.Number "
+                       "ORDER BY k.rowid LIMIT 1)\n")
+            .arg(contracts, agentTest(QStringLiteral("v"), emptyAgent)),
+        firstRow(subAccounts, QStringLiteral("sa"),
             QStringLiteral(
                 "k.Number = t.Number AND +k.CUSIP = t.CUSIP AND +k.FundCode = t.FundCode"))
-        + firstRow(contracts, QStringLiteral("v"), QStringLiteral("k.Number = t.Number"))
-        + firstRow(QStringLiteral("LClient"), QStringLiteral("c"),
-            QStringLiteral("k.ClientID = v.ClientID AND k.DependentID = v.DependentID"))
-        + QStringLiteral("WHERE t.TxDate >= :P1 AND t.TxDate <= :P2\n"
-                         "ORDER BY t.TxDate, t.rowid");
+            + firstRow(QStringLiteral("LClient"), QStringLiteral("c"),
+                QStringLiteral("k.ClientID = v.ClientID AND k.DependentID = v.DependentID")),
+        QStringLiteral("SELECT t.TxDate, t.Units, t.UnitPrice, t.Amount,\n"
+                       "  c.SearchName, c.SSN, t.Number, v.Company, sa.ProductType, "
+                       "v.AgentName, t.CUSIP, t.FundCode,\n"
+                       "  sa.rowid IS NOT NULL AND v.rowid IS NOT NULL AND c.rowid IS NOT NULL\n"),
+        QStringLiteral("ORDER BY t.TxDate, t.rowid")};
 }
 
-QString countSql(TradeSection s)
+SectionQuery sectionQuery(TradeSection section, bool emptyAgent)
 {
-    switch (s) {
+    switch (section) {
     case TradeSection::Stocks:
-        return QStringLiteral(
-            "SELECT COUNT(*) FROM SDeposit WHERE DepositDate >= :P1 AND DepositDate <= :P2");
+        return stockQuery(emptyAgent);
     case TradeSection::Vann:
-        return QStringLiteral("SELECT COUNT(*) FROM VannTx WHERE TxDate >= :P1 AND TxDate <= :P2");
+        return contractQuery(
+            QStringLiteral("VannTx"), QStringLiteral("VannSA"), QStringLiteral("Vann"), emptyAgent);
     case TradeSection::VLife:
         break;
     }
-    return QStringLiteral("SELECT COUNT(*) FROM VLifeTx WHERE TxDate >= :P1 AND TxDate <= :P2");
+    return contractQuery(
+        QStringLiteral("VLifeTx"), QStringLiteral("VLifeSA"), QStringLiteral("VLife"), emptyAgent);
 }
 
 } // namespace
@@ -112,32 +143,29 @@ struct TradeRows::Impl {
     Query query;
 };
 
-QString TradeRows::sql(TradeSection section)
+QString TradeRows::sql(TradeSection section, bool emptyAgent)
 {
-    switch (section) {
-    case TradeSection::Stocks:
-        return stockSql();
-    case TradeSection::Vann:
-        return contractSql(
-            QStringLiteral("VannTx"), QStringLiteral("VannSA"), QStringLiteral("Vann"));
-    case TradeSection::VLife:
-        break;
-    }
-    return contractSql(
-        QStringLiteral("VLifeTx"), QStringLiteral("VLifeSA"), QStringLiteral("VLife"));
+    const SectionQuery q = sectionQuery(section, emptyAgent);
+    return q.columns + q.from + q.lookups + q.where + q.order;
 }
 
-TradeRows::TradeRows(ClientDatabase& db, TradeSection section, const QDate& from, const QDate& to)
+TradeRows::TradeRows(ClientDatabase& db, TradeSection section, const QDate& from, const QDate& to,
+    const QString& agent)
 {
-    Query count(db, countSql(section));
-    count.bind(QStringLiteral("P1"), from);
-    count.bind(QStringLiteral("P2"), to);
+    const bool emptyAgent = agent.isEmpty();
+    const auto bindAll = [&](Query& q) {
+        q.bind(QStringLiteral("P1"), from);
+        q.bind(QStringLiteral("P2"), to);
+        q.bind(QStringLiteral("P3"), agent);
+    };
+    const SectionQuery q = sectionQuery(section, emptyAgent);
+    Query count(db, QStringLiteral("SELECT COUNT(*) ") + q.from + q.where);
+    bindAll(count);
     count.exec();
     m_count = count.next() ? count.integer(0) : 0;
 
-    m_impl = std::make_unique<Impl>(db, sql(section));
-    m_impl->query.bind(QStringLiteral("P1"), from);
-    m_impl->query.bind(QStringLiteral("P2"), to);
+    m_impl = std::make_unique<Impl>(db, sql(section, emptyAgent));
+    bindAll(m_impl->query);
     m_impl->query.exec();
 }
 
@@ -256,7 +284,8 @@ void printSection(ReportCanvas& canvas, const ReportContext& ctx,
 {
     const BlotterBody body = tradeBlotterBody();
     PrintSectionTitle(canvas, ctx, body, s.title, s.fontFirst);
-    TradeRows rows(*ctx.database, s.section, options.dateStart, options.dateEnd);
+    TradeRows rows(
+        *ctx.database, s.section, options.dateStart, options.dateEnd, options.agent.Name);
     startSectionProgress(ctx, rows.count(), s.statusMessage);
     SetReportFont(canvas, ctx, 3);
     const TradeSelection selection(options);
@@ -397,7 +426,8 @@ void printHtmlSection(ReportCanvas& canvas, const ReportContext& ctx,
     PrintHTMLSectionTitle(canvas, ctx, s.title);
     SetHTMLBodyTabs(canvas);
     PrintHTMLBodyHeader(canvas, ctx);
-    TradeRows rows(*ctx.database, s.section, options.dateStart, options.dateEnd);
+    TradeRows rows(
+        *ctx.database, s.section, options.dateStart, options.dateEnd, options.agent.Name);
     if (ctx.status) {
         ctx.status->SetProgressMin(0);
         ctx.status->SetProgress(0);

@@ -49,18 +49,20 @@ struct TradeRow {
     bool complete = false; // the client, holding / sub-account and contract rows exist
 };
 
-// The transactions of one section in the date range, in date order, each
-// with its client, holding or sub-account and contract joined in one query.
+// The transactions of one section in the date range whose holding or
+// contract belongs to the agent (compared exactly), in date order, each with
+// its client, holding or sub-account and contract joined in one query.
 class TradeRows {
 public:
-    TradeRows(ClientDatabase& db, TradeSection section, const QDate& from, const QDate& to);
+    TradeRows(ClientDatabase& db, TradeSection section, const QDate& from, const QDate& to,
+        const QString& agent);
     ~TradeRows();
 
-    qint64 count() const { return m_count; } // rows in range, selected or not
+    qint64 count() const { return m_count; } // the agent's rows in range
     bool next(); // false after the last row
     const TradeRow& row() const { return m_row; }
 
-    static QString sql(TradeSection section);
+    static QString sql(TradeSection section, bool emptyAgent = false);
 
 private:
     struct Impl;

@@ -3,7 +3,9 @@
 #include "IniFile.h"
 #include "TextFile.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -18,11 +20,23 @@ StartupConfig& processConfig()
     return config;
 }
 
+// A relative directory is relative to the file that names it, not to
+// wherever the program happens to be started from.
+QString resolveAgainst(const QString& baseDir, const QString& dir)
+{
+    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
+    if (dir.isEmpty() || QDir::isAbsolutePath(dir) || drive.match(dir).hasMatch())
+        return dir;
+    return normalizeDir(QDir::cleanPath(QDir(baseDir).absoluteFilePath(dir)));
+}
+
 void readUserIni(Directories& dirs)
 {
     const IniFile ini(dirs.UserIniPath);
+    const QString iniDir = QFileInfo(dirs.UserIniPath).absolutePath();
     const auto dir = [&](const char* key, const QString& fallback = {}) {
-        return normalizeDir(ini.value(directoriesSection, QLatin1String(key), fallback));
+        const QString value = normalizeDir(ini.value(directoriesSection, QLatin1String(key)));
+        return value.isEmpty() ? fallback : resolveAgainst(iniDir, value);
     };
     dirs.DataDir = dir("Data");
     dirs.SystemDir = dir("System", dirs.ProgramDir);
@@ -62,8 +76,9 @@ StartupConfig StartupConfig::load(const QString& programDir, const QString& logo
     dirs.ProgramDir = normalizeDir(programDir);
     const IniFile startup(joinPath(dirs.ProgramDir, QStringLiteral("startup.ini")));
     const bool marker = QFileInfo::exists(joinPath(dirs.ProgramDir, QStringLiteral("OHYEA.INI")));
-    dirs.UserIniPath
-        = userIniPath(startup.value(directoriesSection, QStringLiteral("User")), marker, logonName);
+    dirs.UserIniPath = userIniPath(
+        resolveAgainst(dirs.ProgramDir, startup.value(directoriesSection, QStringLiteral("User"))),
+        marker, logonName);
     readUserIni(dirs);
 
     const QString db = QStringLiteral("Database");

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -19,8 +21,13 @@ struct sqlite3_stmt;
 // client directories are only ever read. Scratch tables live in the user's own
 // store, attached as schema "scratch".
 //
-// A query names tables without an alias (looked up in DbMain, then DBBrenvox,
-// then dbShared) or with one ("DBBrenvox.BROKERS"); names ignore case.
+// A query names the client tables of DbMain without an alias ("Stock") and
+// the tables of the other aliases with one ("DBBrenvox.BROKERS"); each alias
+// reads its own directory only. Names ignore case.
+//
+// Any number of processes of one user share the cache: the cache files are in
+// write-ahead-log mode, so a run reads while another writes, and a table is
+// mirrored by one run at a time under a lock while the others wait for it.
 class ClientDatabase {
 public:
     // Throws DatabaseError when the private directory cannot hold the cache.
@@ -33,25 +40,40 @@ public:
     QString aliasDir(const QString& alias) const;
     const Directories& directories() const { return dirs_; }
     QString cacheDir() const { return cacheDir_; }
+    QString cacheFile(const QString& alias) const;
     QString scratchPath() const;
 
     // The Paradox file of a table in an alias directory (any letter case), or "".
     QString tableFile(const QString& alias, const QString& table) const;
 
-    // Mirrors a table now unless it is already there; with an empty alias the
-    // aliases are searched in order. Throws DatabaseError for a missing table.
+    // Makes the table ready to query: takes the cached copy when it is current
+    // (checking the table password against the table's header), else mirrors
+    // it. An empty alias means DbMain. Throws DatabaseError for a missing table.
     void ensureTable(const QString& table, const QString& alias = {});
     bool isMirrored(const QString& table, const QString& alias) const;
 
-    // Re-reads every mirrored table whose files changed and forgets tables whose
-    // files are gone. Cheap when nothing changed: call it before each report.
-    // Returns how many tables were read again.
+    // Re-reads every table used so far whose files changed and forgets tables
+    // whose files are gone. Cheap when nothing changed: call it before each
+    // report. Returns how many tables were read again.
     int refresh();
 
     // Prepares SQL on the mirror, mirroring the tables it names as needed.
     // The caller finalizes the statement. Throws DatabaseError.
+    //
+    // A statement that is being stepped holds its snapshot of the cache; a
+    // table another run added since is not in it. So a statement is prepared
+    // on a connection none of whose statements is active (a second one is
+    // opened while the first is busy), which always sees the latest cache.
     sqlite3_stmt* prepare(const QString& sql);
-    sqlite3* handle() const { return db_; }
+    sqlite3* handle() const { return primary_; }
+
+    // Called with a message while this run waits for another run that is
+    // mirroring a table of the same cache.
+    void setWaitHandler(std::function<void(const QString&)> handler);
+    // Called while a table is read into the cache: its file, rows done, rows.
+    void setProgressHandler(std::function<void(const QString&, qint64, qint64)> handler);
+    // What the last table read into the cache took.
+    const MirrorStats& lastMirrorStats() const { return lastStats_; }
 
 private:
     struct Entry {
@@ -62,22 +84,38 @@ private:
     struct Alias {
         QString name;
         QString dir;
-        QHash<QString, Entry> tables; // by lower-case name
+        QString cacheFile;
+        QHash<QString, Entry> tables; // in use by this process, by lower-case name
     };
 
     void openCache(const QString& privateDir);
     void attach(const QString& path, const QString& schema);
+    void attachOrThrow(const QString& path, const QString& schema);
     void attachCache(Alias& alias);
-    void loadMeta(Alias& alias);
-    void forget(Alias& alias, const QString& key);
-    void mirrorInto(Alias& alias, const QString& table, const QString& file);
+    bool cacheIsCurrent(Alias& alias);
+    void rebuildCache(Alias& alias);
+    std::optional<Entry> metaEntry(const Alias& alias, const QString& table) const;
+    bool adoptCurrent(Alias& alias, const QString& file);
+    void dropCached(Alias& alias, const Entry& e);
+    void mirrorInto(Alias& alias, const QString& file, bool incremental);
+    void verifyPassword(const QString& file) const;
     Alias* findAlias(const QString& name);
+    QString lockPath(const Alias& alias) const;
+    QString schemaHolding(const QString& table) const;
     QString missingTableMessage(const QString& table, const QString& alias) const;
     void handleMissingTable(const QString& qualifiedName);
+
+    sqlite3* idleConnection();
+    sqlite3* openConnection() const;
 
     Directories dirs_;
     DatabaseSettings settings_;
     QString cacheDir_;
-    sqlite3* db_ = nullptr;
+    sqlite3* db_ = nullptr; // the connection in use
+    sqlite3* primary_ = nullptr;
+    std::vector<sqlite3*> others_; // opened while the primary one was busy
     std::vector<Alias> aliases_;
+    std::function<void(const QString&)> onWait_;
+    std::function<void(const QString&, qint64, qint64)> onProgress_;
+    MirrorStats lastStats_;
 };

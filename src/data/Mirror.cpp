@@ -2,14 +2,18 @@
 
 #include "DatabaseError.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <memory>
 
 using paradox::FieldType;
@@ -20,7 +24,7 @@ namespace {
 const QSet<QString>& indexedFields()
 {
     static const QSet<QString> names = {"number", "cusip", "fundcode", "name", "searchname",
-        "depositdate", "txdate", "pricedate", "daterecv", "datesent", "asof"};
+        "agentname", "depositdate", "txdate", "pricedate", "daterecv", "datesent", "asof"};
     return names;
 }
 
@@ -162,6 +166,30 @@ void statFile(const QString& path, qint64& size, qint64& mtime, qint64& inode)
     inode = qint64(st.st_ino);
 }
 
+// A hash of the table's header: the header alone is read, so it costs one
+// small read per table and check.
+qint64 headerSignature(const QString& dbPath)
+{
+    const int fd = ::open(QFile::encodeName(dbPath).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    char head[4];
+    QByteArray bytes;
+    if (::pread(fd, head, 4, 0) == 4) {
+        const int size = qBound(4, int(uchar(head[2]) | uchar(head[3]) << 8), 65536);
+        bytes.resize(size);
+        const ssize_t got = ::pread(fd, bytes.data(), size_t(size), 0);
+        bytes.resize(got > 0 ? qsizetype(got) : 0);
+    }
+    ::close(fd);
+    if (bytes.isEmpty())
+        return 0;
+    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+    qint64 sig = 0;
+    std::memcpy(&sig, digest.constData(), sizeof sig);
+    return sig == 0 ? 1 : sig;
+}
+
 } // namespace
 
 QString sqlIdent(const QString& name)
@@ -198,12 +226,16 @@ FileStamp FileStamp::of(const QString& dbPath)
     FileStamp s;
     statFile(dbPath, s.dbSize, s.dbMtime, s.dbInode);
     statFile(blobFileFor(dbPath), s.mbSize, s.mbMtime, s.mbInode);
+    if (s.dbSize >= 0)
+        s.headerSig = headerSignature(dbPath);
     return s;
 }
 
-Mirror::Mirror(sqlite3* db, const QString& schema, const paradox::OpenOptions& options)
+Mirror::Mirror(sqlite3* db, const QString& schema, const QString& cacheFile,
+    const paradox::OpenOptions& options)
     : db_(db)
     , schema_(schema)
+    , cacheFile_(cacheFile)
     , options_(options)
 {
 }
@@ -214,151 +246,499 @@ void Mirror::createMetaTable(sqlite3* db, const QString& schema)
         QStringLiteral("CREATE TABLE IF NOT EXISTS %1.merivane_mirror("
                        "name TEXT PRIMARY KEY COLLATE NOCASE, path TEXT, db_size INTEGER, "
                        "db_mtime INTEGER, db_inode INTEGER, mb_size INTEGER, "
-                       "mb_mtime INTEGER, mb_inode INTEGER)")
+                       "mb_mtime INTEGER, mb_inode INTEGER, header_sig INTEGER, layout INTEGER);"
+                       "CREATE TABLE IF NOT EXISTS %1.merivane_blocks("
+                       "tbl TEXT COLLATE NOCASE, key INTEGER, block INTEGER, fp INTEGER, "
+                       "rows INTEGER, PRIMARY KEY(tbl, key)) WITHOUT ROWID")
             .arg(sqlIdent(schema)),
         schema);
 }
 
+// Rows keep the order of the table's block list: a row's rowid is its
+// block's key times 2^16 plus its place in the block. A full mirror spaces
+// the keys 2^20 apart, so blocks a later refresh finds between two others
+// (a keyed table's block split) get keys in the gap.
+namespace {
+
+constexpr int kRowBits = 16;
+constexpr qint64 kKeySpacing = qint64(1) << 20;
+constexpr qint64 kMaxKey = (qint64(1) << 46) - 1;
+
+struct BlockInfo {
+    qint64 key = 0;
+    int block = 0;
+    quint64 fp = 0;
+    int rows = 0;
+};
+
+qint64 rowidOf(qint64 key, int recordInBlock)
+{
+    return key << kRowBits | recordInBlock;
+}
+
+// What a refresh must match to patch a copy instead of reading it again.
+qint64 layoutSignature(const paradox::Table& t)
+{
+    QByteArray bytes;
+    const paradox::TableInfo& i = t.info();
+    bytes += QByteArray::number(i.fileVersion) + ' ' + QByteArray::number(i.recordSize) + ' '
+        + QByteArray::number(i.blockSize) + ' ' + QByteArray::number(i.codePage) + ' '
+        + QByteArray::number(int(i.encrypted)) + ' ' + QByteArray::number(int(i.hasBlobFile));
+    for (const paradox::FieldInfo& f : t.fields())
+        bytes += '|' + f.name.toUtf8() + ' ' + QByteArray::number(int(f.type)) + ' '
+            + QByteArray::number(f.size);
+    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+    qint64 sig = 0;
+    std::memcpy(&sig, digest.constData(), sizeof sig);
+    return sig;
+}
+
+} // namespace
+
+struct Mirror::Work {
+    Mirror& m;
+    QString dbPath;
+    QString context; // the cache file, for errors of the SQL engine
+    std::unique_ptr<paradox::Table> source;
+    std::vector<Kind> kinds;
+    Stmt insert;
+    qint64 done = 0;
+
+    Work(Mirror& mirror, const QString& path)
+        : m(mirror)
+        , dbPath(path)
+        , context(mirror.cacheFile_ + QStringLiteral(" (mirroring ") + path + QLatin1Char(')'))
+    {
+    }
+
+    QString qualified(const QString& table) const
+    {
+        return sqlIdent(m.schema_) + QLatin1Char('.') + sqlIdent(table);
+    }
+    void exec(const QString& sql) const { sqlExec(m.db_, sql, context); }
+    [[noreturn]] void fail(const QString& what) const
+    {
+        throw DatabaseError(context + QStringLiteral(": ") + what + QStringLiteral(": ")
+            + QString::fromUtf8(sqlite3_errmsg(m.db_)));
+    }
+    void rollback() const
+    {
+        if (!sqlite3_get_autocommit(m.db_))
+            sqlite3_exec(m.db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+
+    void open() { source = paradox::Table::open(dbPath, m.options_); }
+
+    void createTable(const QString& table)
+    {
+        QStringList columns;
+        for (const paradox::FieldInfo& field : source->fields())
+            columns << sqlIdent(field.name) + QLatin1Char(' ')
+                    + QLatin1String(sqlType(kindOf(field.type)));
+        exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(qualified(table)));
+        exec(QStringLiteral("CREATE TABLE %1(%2)").arg(qualified(table), columns.join(", ")));
+    }
+
+    void prepareInsert(const QString& table)
+    {
+        kinds.clear();
+        QStringList marks = {QStringLiteral("?")};
+        for (const auto& field : source->fields()) {
+            kinds.push_back(kindOf(field.type));
+            marks << QStringLiteral("?");
+        }
+        QStringList names = {QStringLiteral("rowid")};
+        for (const auto& field : source->fields())
+            names << sqlIdent(field.name);
+        insert = prepare(m.db_,
+            QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
+                .arg(qualified(table), names.join(','), marks.join(',')),
+            context);
+    }
+
+    // Stores the scan's current record.
+    void insertRow(qint64 rowid)
+    {
+        sqlite3_stmt* stmt = insert.get();
+        sqlite3_bind_int64(stmt, 1, rowid);
+        const paradox::Table& t = *source;
+        for (int f = 0; f < int(kinds.size()); ++f) {
+            if (t.isNull(f))
+                sqlite3_bind_null(stmt, f + 2);
+            else
+                bindField(stmt, f + 2, kinds[size_t(f)], t, f);
+        }
+        if (sqlite3_step(stmt) != SQLITE_DONE)
+            fail(QStringLiteral("cannot store a row"));
+        sqlite3_reset(stmt);
+        ++m.stats_.rowsWritten;
+        if (m.progress_ && (++done & 0xfff) == 0)
+            m.progress_(done, source->info().recordCount);
+    }
+
+    // Reads the whole table in block-list order; returns its blocks.
+    std::vector<BlockInfo> loadAll()
+    {
+        std::vector<BlockInfo> blocks;
+        while (source->next()) {
+            if (blocks.empty() || blocks.back().block != source->blockNumber()) {
+                const qint64 key = qint64(blocks.size() + 1) * kKeySpacing;
+                if (key > kMaxKey)
+                    throw DatabaseError(dbPath + QStringLiteral(": too many blocks"));
+                blocks.push_back({key, source->blockNumber(), source->blockFingerprint(), 0});
+            }
+            insertRow(rowidOf(blocks.back().key, source->recordInBlock()));
+            ++blocks.back().rows;
+        }
+        return blocks;
+    }
+
+    // The blocks of the file in list order, without reading their rows.
+    std::vector<BlockInfo> walkBlocks()
+    {
+        std::vector<BlockInfo> blocks;
+        while (source->next()) {
+            if (blocks.empty() || blocks.back().block != source->blockNumber())
+                blocks.push_back({0, source->blockNumber(), source->blockFingerprint(), 0});
+            ++blocks.back().rows;
+        }
+        source->rewind();
+        return blocks;
+    }
+
+    void writeMeta(const QString& name, const FileStamp& stamp)
+    {
+        Stmt meta = prepare(m.db_,
+            QStringLiteral("INSERT OR REPLACE INTO %1.merivane_mirror "
+                           "VALUES(?,?,?,?,?,?,?,?,?,?)")
+                .arg(sqlIdent(m.schema_)),
+            context);
+        const QByteArray nameUtf8 = name.toUtf8();
+        const QByteArray pathUtf8 = dbPath.toUtf8();
+        sqlite3_bind_text(meta.get(), 1, nameUtf8.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(meta.get(), 2, pathUtf8.constData(), -1, SQLITE_TRANSIENT);
+        const qint64 values[] = {stamp.dbSize, stamp.dbMtime, stamp.dbInode, stamp.mbSize,
+            stamp.mbMtime, stamp.mbInode, stamp.headerSig, layoutSignature(*source)};
+        for (int i = 0; i < 8; ++i)
+            sqlite3_bind_int64(meta.get(), 3 + i, values[i]);
+        if (sqlite3_step(meta.get()) != SQLITE_DONE)
+            fail(QStringLiteral("cannot record the table"));
+    }
+
+    void writeBlocks(const QString& name, const std::vector<const BlockInfo*>& blocks)
+    {
+        Stmt stmt = prepare(m.db_,
+            QStringLiteral("INSERT OR REPLACE INTO %1.merivane_blocks VALUES(?,?,?,?,?)")
+                .arg(sqlIdent(m.schema_)),
+            context);
+        const QByteArray nameUtf8 = name.toUtf8();
+        for (const BlockInfo* b : blocks) {
+            sqlite3_bind_text(stmt.get(), 1, nameUtf8.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(stmt.get(), 2, b->key);
+            sqlite3_bind_int64(stmt.get(), 3, b->block);
+            sqlite3_bind_int64(stmt.get(), 4, qint64(b->fp));
+            sqlite3_bind_int64(stmt.get(), 5, b->rows);
+            if (sqlite3_step(stmt.get()) != SQLITE_DONE)
+                fail(QStringLiteral("cannot record a block"));
+            sqlite3_reset(stmt.get());
+        }
+    }
+
+    void deleteBlocks(const QString& name)
+    {
+        Stmt stmt = prepare(m.db_,
+            QStringLiteral("DELETE FROM %1.merivane_blocks WHERE tbl = ?").arg(sqlIdent(m.schema_)),
+            context);
+        const QByteArray nameUtf8 = name.toUtf8();
+        sqlite3_bind_text(stmt.get(), 1, nameUtf8.constData(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(stmt.get()) != SQLITE_DONE)
+            fail(QStringLiteral("cannot forget the blocks"));
+    }
+
+    void createIndexes(const QString& table);
+};
+
 FileStamp Mirror::mirror(const QString& name, const QString& dbPath)
 {
     const QString building = name + QStringLiteral("__building");
+    stats_ = {};
     for (int attempt = 0; attempt < 5; ++attempt) {
+        Work w(*this, dbPath);
         const FileStamp before = FileStamp::of(dbPath);
-        std::unique_ptr<paradox::Table> source;
+        std::vector<BlockInfo> blocks;
+        const auto discard = [&] {
+            w.rollback();
+            sqlite3_exec(db_,
+                QStringLiteral("DROP TABLE IF EXISTS %1")
+                    .arg(w.qualified(building))
+                    .toUtf8()
+                    .constData(),
+                nullptr, nullptr, nullptr);
+        };
+        stats_ = {};
         try {
-            source = paradox::Table::open(dbPath, options_);
-            createTable(building, *source);
-            load(building, *source);
+            w.open();
+            w.createTable(building);
+            w.prepareInsert(building);
+            w.exec(QStringLiteral("BEGIN IMMEDIATE"));
+            blocks = w.loadAll();
+            w.exec(QStringLiteral("COMMIT"));
         } catch (const paradox::Error& e) {
-            discard(building);
+            discard();
             if (FileStamp::of(dbPath) != before)
                 continue; // read while being written: read again
             throw DatabaseError(e.message());
         } catch (const DatabaseError&) {
-            discard(building);
+            discard();
             throw;
         }
-        if (FileStamp::of(dbPath) != before)
+        if (FileStamp::of(dbPath) != before) {
+            discard();
             continue;
-        createIndexes(building, *source);
-        swapIn(name, building, dbPath, before);
+        }
+        try {
+            w.createIndexes(building);
+            w.exec(QStringLiteral("BEGIN IMMEDIATE"));
+            w.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(w.qualified(name)));
+            w.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2")
+                       .arg(w.qualified(building), sqlIdent(name)));
+            w.writeMeta(name, before);
+            w.deleteBlocks(name);
+            std::vector<const BlockInfo*> all;
+            for (const BlockInfo& b : blocks)
+                all.push_back(&b);
+            w.writeBlocks(name, all);
+            w.exec(QStringLiteral("COMMIT"));
+        } catch (...) {
+            discard();
+            throw;
+        }
+        stats_.rows = stats_.rowsWritten;
+        stats_.blocks = stats_.blocksChanged = int(blocks.size());
         return before;
     }
     throw DatabaseError(dbPath + QStringLiteral(": the table kept changing while it was read"));
 }
 
-void Mirror::discard(const QString& building)
+FileStamp Mirror::refresh(const QString& name, const QString& dbPath)
 {
-    if (!sqlite3_get_autocommit(db_))
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    const QString sql
-        = QStringLiteral("DROP TABLE IF EXISTS %1.%2").arg(sqlIdent(schema_), sqlIdent(building));
-    sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
-}
-
-void Mirror::createTable(const QString& table, paradox::Table& source)
-{
-    QStringList columns;
-    for (const paradox::FieldInfo& field : source.fields())
-        columns << sqlIdent(field.name) + QLatin1Char(' ')
-                + QLatin1String(sqlType(kindOf(field.type)));
-    const QString qualified = sqlIdent(schema_) + QLatin1Char('.') + sqlIdent(table);
-    sqlExec(db_, QStringLiteral("DROP TABLE IF EXISTS %1").arg(qualified), source.path());
-    sqlExec(db_, QStringLiteral("CREATE TABLE %1(%2)").arg(qualified, columns.join(", ")),
-        source.path());
-}
-
-qint64 Mirror::load(const QString& table, paradox::Table& source)
-{
-    const auto& fields = source.fields();
-    std::vector<Kind> kinds;
-    QStringList marks;
-    for (const auto& field : fields) {
-        kinds.push_back(kindOf(field.type));
-        marks << QStringLiteral("?");
+    // What the cache holds: its layout and .MB stamp, and its blocks in order.
+    qint64 oldLayout = 0;
+    FileStamp oldStamp;
+    {
+        Stmt meta = prepare(db_,
+            QStringLiteral("SELECT layout, mb_size, mb_mtime, mb_inode, path FROM "
+                           "%1.merivane_mirror WHERE name = ?")
+                .arg(sqlIdent(schema_)),
+            cacheFile_);
+        const QByteArray nameUtf8 = name.toUtf8();
+        sqlite3_bind_text(meta.get(), 1, nameUtf8.constData(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(meta.get()) != SQLITE_ROW
+            || QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(meta.get(), 4)))
+                != dbPath)
+            return mirror(name, dbPath);
+        oldLayout = sqlite3_column_int64(meta.get(), 0);
+        oldStamp.mbSize = sqlite3_column_int64(meta.get(), 1);
+        oldStamp.mbMtime = sqlite3_column_int64(meta.get(), 2);
+        oldStamp.mbInode = sqlite3_column_int64(meta.get(), 3);
     }
-    const QString sql = QStringLiteral("INSERT INTO %1.%2 VALUES(%3)")
-                            .arg(sqlIdent(schema_), sqlIdent(table), marks.join(','));
-    Stmt insert = prepare(db_, sql, source.path());
-    sqlExec(db_, QStringLiteral("BEGIN"), source.path());
-    qint64 rows = 0;
-    while (source.next()) {
-        for (int f = 0; f < int(fields.size()); ++f) {
-            if (source.isNull(f))
-                sqlite3_bind_null(insert.get(), f + 1);
-            else
-                bindField(insert.get(), f + 1, kinds[f], source, f);
+    std::vector<BlockInfo> old;
+    {
+        Stmt stmt = prepare(db_,
+            QStringLiteral("SELECT key, block, fp, rows FROM %1.merivane_blocks WHERE tbl = ? "
+                           "ORDER BY key")
+                .arg(sqlIdent(schema_)),
+            cacheFile_);
+        const QByteArray nameUtf8 = name.toUtf8();
+        sqlite3_bind_text(stmt.get(), 1, nameUtf8.constData(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(stmt.get()) == SQLITE_ROW)
+            old.push_back({sqlite3_column_int64(stmt.get(), 0), sqlite3_column_int(stmt.get(), 1),
+                quint64(sqlite3_column_int64(stmt.get(), 2)), sqlite3_column_int(stmt.get(), 3)});
+    }
+
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        Work w(*this, dbPath);
+        const FileStamp before = FileStamp::of(dbPath);
+        stats_ = {};
+        stats_.incremental = true;
+        std::vector<BlockInfo> now;
+        try {
+            w.open();
+            // Memo and blob text lives in the .MB file, which has no blocks of
+            // ours: a change there, like a new layout, means reading it all.
+            const bool blobsChanged = w.source->info().hasBlobFile
+                && (before.mbSize != oldStamp.mbSize || before.mbMtime != oldStamp.mbMtime
+                    || before.mbInode != oldStamp.mbInode);
+            if (layoutSignature(*w.source) != oldLayout || blobsChanged)
+                return mirror(name, dbPath);
+            now = w.walkBlocks();
+        } catch (const paradox::Error& e) {
+            if (FileStamp::of(dbPath) != before)
+                continue;
+            throw DatabaseError(e.message());
         }
-        if (sqlite3_step(insert.get()) != SQLITE_DONE)
-            throw DatabaseError(source.path() + QStringLiteral(": cannot store a row: ")
-                + QString::fromUtf8(sqlite3_errmsg(db_)));
-        sqlite3_reset(insert.get());
-        ++rows;
+
+        // A block keeps its rows when it has the same number and fingerprint
+        // and still comes after the blocks kept before it.
+        QHash<int, int> oldByBlock;
+        for (int i = 0; i < int(old.size()); ++i)
+            oldByBlock.insert(old[size_t(i)].block, i);
+        std::vector<bool> oldKept(old.size(), false);
+        std::vector<bool> kept(now.size(), false);
+        qint64 lastKey = 0;
+        for (size_t i = 0; i < now.size(); ++i) {
+            const auto it = oldByBlock.constFind(now[i].block);
+            if (it == oldByBlock.cend())
+                continue;
+            const BlockInfo& o = old[size_t(*it)];
+            if (o.fp == now[i].fp && o.rows == now[i].rows && o.key > lastKey
+                && !oldKept[size_t(*it)]) {
+                kept[i] = true;
+                oldKept[size_t(*it)] = true;
+                now[i].key = lastKey = o.key;
+            }
+        }
+        // New keys for the rest, spread over the gap between kept neighbours.
+        qint64 changedRows = 0;
+        bool room = true;
+        for (size_t i = 0; i < now.size() && room;) {
+            if (kept[i]) {
+                ++i;
+                continue;
+            }
+            size_t end = i;
+            while (end < now.size() && !kept[end])
+                ++end;
+            const qint64 low = i == 0 ? 0 : now[i - 1].key;
+            const qint64 count = qint64(end - i);
+            if (end == now.size()) {
+                for (size_t j = i; j < end; ++j)
+                    now[j].key = low + qint64(j - i + 1) * kKeySpacing;
+                room = now.back().key <= kMaxKey;
+            } else {
+                const qint64 gap = now[end].key - low;
+                room = gap > count;
+                for (size_t j = i; j < end && room; ++j)
+                    now[j].key = low + gap * qint64(j - i + 1) / (count + 1);
+            }
+            for (size_t j = i; j < end; ++j)
+                changedRows += now[j].rows;
+            i = end;
+        }
+        qint64 total = 0;
+        for (const BlockInfo& b : now)
+            total += b.rows;
+        if (!room || changedRows * 2 > total)
+            return mirror(name, dbPath); // cheaper, or the keys ran out of room
+
+        try {
+            w.prepareInsert(name);
+            Stmt removeRows = prepare(db_,
+                QStringLiteral("DELETE FROM %1 WHERE rowid BETWEEN ? AND ?").arg(w.qualified(name)),
+                w.context);
+            Stmt removeBlock = prepare(db_,
+                QStringLiteral("DELETE FROM %1.merivane_blocks WHERE tbl = ? AND key = ?")
+                    .arg(sqlIdent(schema_)),
+                w.context);
+            const QByteArray nameUtf8 = name.toUtf8();
+            w.exec(QStringLiteral("BEGIN IMMEDIATE"));
+            for (size_t i = 0; i < old.size(); ++i) {
+                if (oldKept[i])
+                    continue;
+                sqlite3_bind_int64(removeRows.get(), 1, rowidOf(old[i].key, 0));
+                sqlite3_bind_int64(removeRows.get(), 2, rowidOf(old[i].key, (1 << kRowBits) - 1));
+                if (sqlite3_step(removeRows.get()) != SQLITE_DONE)
+                    w.fail(QStringLiteral("cannot remove changed rows"));
+                stats_.rowsDeleted += sqlite3_changes(db_);
+                sqlite3_reset(removeRows.get());
+                sqlite3_bind_text(removeBlock.get(), 1, nameUtf8.constData(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_int64(removeBlock.get(), 2, old[i].key);
+                if (sqlite3_step(removeBlock.get()) != SQLITE_DONE)
+                    w.fail(QStringLiteral("cannot forget a block"));
+                sqlite3_reset(removeBlock.get());
+            }
+            std::vector<const BlockInfo*> changed;
+            for (size_t i = 0; i < now.size(); ++i) {
+                if (kept[i])
+                    continue;
+                changed.push_back(&now[i]);
+                if (!w.source->seekBlock(now[i].block))
+                    continue;
+                int rows = 0;
+                do {
+                    if (w.source->blockFingerprint() != now[i].fp)
+                        throw paradox::Error(dbPath, QStringLiteral("changed while read"));
+                    w.insertRow(rowidOf(now[i].key, w.source->recordInBlock()));
+                    ++rows;
+                } while (w.source->next());
+                if (rows != now[i].rows)
+                    throw paradox::Error(dbPath, QStringLiteral("changed while read"));
+                if (progress_)
+                    progress_(stats_.rowsWritten, total);
+            }
+            w.writeBlocks(name, changed);
+            if (FileStamp::of(dbPath) != before) {
+                w.rollback();
+                continue; // written meanwhile: read it again
+            }
+            w.writeMeta(name, before);
+            w.exec(QStringLiteral("COMMIT"));
+            stats_.blocks = int(now.size());
+            stats_.blocksChanged = int(changed.size());
+            stats_.rows = total;
+            return before;
+        } catch (const paradox::Error& e) {
+            w.rollback();
+            if (FileStamp::of(dbPath) != before)
+                continue;
+            throw DatabaseError(e.message());
+        } catch (...) {
+            w.rollback();
+            throw;
+        }
     }
-    sqlExec(db_, QStringLiteral("COMMIT"), source.path());
-    return rows;
+    throw DatabaseError(dbPath + QStringLiteral(": the table kept changing while it was read"));
 }
 
-void Mirror::createIndexes(const QString& table, const paradox::Table& source)
+void Mirror::Work::createIndexes(const QString& table)
 {
+    const paradox::Table& t = *source;
     // One index leads with the client key (ClientID, DependentID, SequenceNo as
-    // far as present); other key and date fields get their own.
+    // far as present); other key and date fields get their own. A transaction
+    // table's date follows its key and its Number, so the transactions of one
+    // holding or contract in a date range come from the index alone.
     QStringList keyColumns;
     for (const char* key : {"ClientID", "DependentID", "SequenceNo"}) {
-        const int f = source.fieldIndex(QString::fromLatin1(key));
+        const int f = t.fieldIndex(QString::fromLatin1(key));
         if (f < 0)
             break;
-        keyColumns << sqlIdent(source.fields()[f].name);
+        keyColumns << sqlIdent(t.fields()[size_t(f)].name);
     }
+    QString txDate;
+    for (const char* date : {"DepositDate", "TxDate"}) {
+        const int f = t.fieldIndex(QString::fromLatin1(date));
+        if (f >= 0 && txDate.isEmpty())
+            txDate = sqlIdent(t.fields()[size_t(f)].name);
+    }
+    const int numberField = t.fieldIndex(u"Number");
+    const bool txTable = !txDate.isEmpty() && t.fieldIndex(u"AgentName") < 0;
     const QString stamp = QString::number(QDateTime::currentMSecsSinceEpoch());
     const QString target = sqlIdent(table);
     int n = 0;
     const auto create = [&](const QString& columns) {
         const QString index = sqlIdent(QStringLiteral("ix_%1_%2_%3").arg(table, stamp).arg(n++));
-        sqlExec(db_,
-            QStringLiteral("CREATE INDEX %1.%2 ON %3(%4)")
-                .arg(sqlIdent(schema_), index, target, columns),
-            source.path());
+        exec(QStringLiteral("CREATE INDEX %1.%2 ON %3(%4)")
+                 .arg(sqlIdent(m.schema_), index, target, columns));
     };
     if (!keyColumns.isEmpty())
-        create(keyColumns.join(", "));
-    for (const auto& field : source.fields()) {
-        if (indexedFields().contains(field.name.toLower()))
+        create(keyColumns.join(", ") + (txTable ? QStringLiteral(", ") + txDate : QString()));
+    for (int f = 0; f < int(t.fields().size()); ++f) {
+        const auto& field = t.fields()[size_t(f)];
+        if (!indexedFields().contains(field.name.toLower()))
+            continue;
+        if (f == numberField && txTable)
+            create(sqlIdent(field.name) + QStringLiteral(", ") + txDate);
+        else
             create(sqlIdent(field.name));
-    }
-}
-
-void Mirror::swapIn(
-    const QString& name, const QString& building, const QString& dbPath, const FileStamp& stamp)
-{
-    const QString schema = sqlIdent(schema_);
-    sqlExec(db_, QStringLiteral("BEGIN"), dbPath);
-    try {
-        sqlExec(
-            db_, QStringLiteral("DROP TABLE IF EXISTS %1.%2").arg(schema, sqlIdent(name)), dbPath);
-        sqlExec(db_,
-            QStringLiteral("ALTER TABLE %1.%2 RENAME TO %3")
-                .arg(schema, sqlIdent(building), sqlIdent(name)),
-            dbPath);
-        Stmt meta = prepare(db_,
-            QStringLiteral("INSERT OR REPLACE INTO %1.merivane_mirror "
-                           "VALUES(?,?,?,?,?,?,?,?)")
-                .arg(schema),
-            dbPath);
-        const QByteArray nameUtf8 = name.toUtf8();
-        const QByteArray pathUtf8 = dbPath.toUtf8();
-        sqlite3_bind_text(meta.get(), 1, nameUtf8.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(meta.get(), 2, pathUtf8.constData(), -1, SQLITE_TRANSIENT);
-        const qint64 values[] = {
-            stamp.dbSize, stamp.dbMtime, stamp.dbInode, stamp.mbSize, stamp.mbMtime, stamp.mbInode};
-        for (int i = 0; i < 6; ++i)
-            sqlite3_bind_int64(meta.get(), 3 + i, values[i]);
-        if (sqlite3_step(meta.get()) != SQLITE_DONE)
-            throw DatabaseError(
-                dbPath + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db_)));
-        sqlExec(db_, QStringLiteral("COMMIT"), dbPath);
-    } catch (...) {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
     }
 }

@@ -106,7 +106,7 @@ void Query::exec()
     bindAll();
     done_ = false;
     pending_ = step();
-    changes_ = sqlite3_changes(db_.handle());
+    changes_ = sqlite3_changes(sqlite3_db_handle(stmt_));
 }
 
 bool Query::step()
@@ -116,7 +116,7 @@ bool Query::step()
         return true;
     done_ = true;
     if (rc != SQLITE_DONE)
-        throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db_.handle()))
+        throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt_)))
             + QStringLiteral(" in SQL: ") + sql_.simplified());
     return false;
 }

@@ -1,15 +1,17 @@
 #include "ReportWindow.h"
 
+#include "data/ClientDatabase.h"
+#include "output/SettingsStore.h"
 #include "ui/AppIcons.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
-#include "output/SettingsStore.h"
-#include "ui/WindowPlacement.h"
 #include "ui/StatusHook.h"
 #include "ui/TfrmPrintStatus.h"
+#include "ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -138,7 +140,20 @@ void ReportWindow::runReportJob()
     }
     configureJob(job);
     job_ = &job;
-    const auto clear = qScopeGuard([this] { job_ = nullptr; });
+    // A table another run (or the start-up reading) has in hand is waited
+    // for with the status window saying so and kept alive.
+    ClientDatabase* db = services().database;
+    if (db)
+        db->setWaitHandler([this](const QString& message) {
+            if (ReportStatus* status = jobStatus())
+                status->SetStatusInfo(message);
+            QCoreApplication::processEvents();
+        });
+    const auto clear = qScopeGuard([this, db] {
+        job_ = nullptr;
+        if (db)
+            db->setWaitHandler({});
+    });
     job.Execute();
 }
 

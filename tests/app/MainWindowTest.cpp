@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QProgressBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -75,4 +76,19 @@ TEST_F(MainWindow, StatusBarHasThreePanelsWithTheBanner)
     EXPECT_EQ(panels[1]->width(), 50);
     EXPECT_EQ(panels[2]->width(), 50);
     EXPECT_EQ(panels[0]->text(), "BRENVOX Merivane");
+}
+
+TEST_F(MainWindow, TheCacheReadingShowsBesideThePanelsWhileItRuns)
+{
+    TfrmMain main(env);
+    main.show();
+    auto* bar = main.statusBar()->findChild<QProgressBar*>("cacheStatus");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->isVisible());
+    main.setCacheStatus("Reading Stock (2 of 9) %p%", 40);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->text(), "Reading Stock (2 of 9) 40%");
+    main.setCacheStatus({}, 0);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(main.statusBar()->findChildren<QLabel*>().size(), 3);
 }

@@ -131,7 +131,7 @@ TEST_F(TradeBlotter, SectionsTitlesHeadingsAndStatusMessages)
             {"Processing Stock / Fund Information...", "Processing Variable Annuity Information...",
                 "Processing Variable Life Information..."}));
     EXPECT_EQ(status.position, 0); // back to 0 after the last section
-    EXPECT_EQ(status.max, 2); // three VLifeTx rows in range, less one
+    EXPECT_EQ(status.max, 1); // the agent's two VLifeTx rows in range, less one
 }
 
 TEST_F(TradeBlotter, NoSectionsLeavesOnlyTheHeader)

@@ -66,6 +66,29 @@ TEST(StartupConfig, ReadsDirectoriesFromTheUsersIniFile)
     EXPECT_EQ(config.database.DefaultCodePage, 866);
 }
 
+TEST(StartupConfig, RelativeDirectoriesAreRelativeToTheFileThatNamesThem)
+{
+    QTemporaryDir root;
+    const QString program = root.filePath("prog");
+    writeFile(program + "/startup.ini", "[Directories]\r\nUser=../users\r\n");
+    writeFile(root.filePath("users/TULMW.INI"),
+        "[Directories]\r\nData=data\r\nSystem=.\\sys\\\r\nNetwork=/srv/net\r\n"
+        "Shared=../shared\r\nMerivanePrivate=C:\\Private\r\n");
+    QDir elsewhere(root.filePath("elsewhere"));
+    ASSERT_TRUE(elsewhere.mkpath("."));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+    const StartupConfig config = StartupConfig::load(program, "ann");
+    QDir::setCurrent(before);
+    const QString users = QDir::cleanPath(root.filePath("users"));
+    EXPECT_EQ(config.dirs.UserIniPath, users + "/TULMW.INI");
+    EXPECT_EQ(config.dirs.DataDir, users + "/data");
+    EXPECT_EQ(config.dirs.SystemDir, users + "/sys");
+    EXPECT_EQ(config.dirs.NetworkDir, "/srv/net");
+    EXPECT_EQ(config.dirs.SharedDir, QDir::cleanPath(root.filePath("shared")));
+    EXPECT_EQ(config.dirs.PrivateDir, "C:/Private"); // a drive path is left as it is
+}
+
 TEST(StartupConfig, MissingFilesGiveTheDefaults)
 {
     QTemporaryDir root;

@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
 
 QString errorOf(const std::function<void()>& action)
@@ -82,19 +85,37 @@ TEST_F(ClientDatabaseTest, NumbersStayDistinctFromEmptyAndDatesOrder)
     EXPECT_DOUBLE_EQ(q.number("CurrentValue"), -3.25);
 }
 
-TEST_F(ClientDatabaseTest, FindsTablesWithoutRegardToCaseAcrossAliases)
+TEST_F(ClientDatabaseTest, FindsTablesWithoutRegardToCaseInTheirAlias)
 {
     auto db = open();
     const struct {
         const char* table;
         qint64 rows;
-    } cases[] = {{"lclient", 3}, {"LCLIENT", 3}, {"stock", 3}, {"Stock", 3}, {"BROKERS", 1},
-        {"brokers", 1}, {"DBBrenvox.Brokers", 1}, {"dbShared.RECCODE", 2}, {"reccode", 2}};
+    } cases[]
+        = {{"lclient", 3}, {"LCLIENT", 3}, {"stock", 3}, {"Stock", 3}, {"DBBrenvox.Brokers", 1},
+            {"dbbrenvox.BROKERS", 1}, {"dbShared.RECCODE", 2}, {"\"dbShared\".\"reccode\"", 2}};
     for (const auto& c : cases)
         EXPECT_EQ(count(*db, QString::fromLatin1(c.table)), c.rows) << c.table;
     EXPECT_TRUE(db->isMirrored("Stock", "DbMain"));
     EXPECT_TRUE(db->isMirrored("brokers", "DBBrenvox"));
     EXPECT_FALSE(db->isMirrored("LClient", "dbShared"));
+}
+
+// A client table missing from the data directory is never taken from the
+// system or shared directory, not even when a copy of that name is cached.
+TEST_F(ClientDatabaseTest, EachAliasReadsItsOwnDirectoryOnly)
+{
+    ASSERT_TRUE(QFile::rename(dirs.DataDir + "/STOCK.DB", dirs.SharedDir + "/STOCK.DB"));
+    for (int run = 0; run < 2; ++run) {
+        auto db = open();
+        EXPECT_EQ(count(*db, "dbShared.Stock"), 3);
+        for (const char* sql : {"Stock", "(SELECT * FROM LClient JOIN Stock USING (ClientID))",
+                 "BROKERS", "RECCODE"}) {
+            const QString error = errorOf([&] { count(*db, QString::fromLatin1(sql)); });
+            EXPECT_TRUE(error.contains("not found in DbMain (" + dirs.DataDir + ")"))
+                << sql << ": " << error.toStdString();
+        }
+    }
 }
 
 TEST_F(ClientDatabaseTest, AnAliasNameChoosesBetweenTablesOfTheSameName)
@@ -173,8 +194,9 @@ TEST_F(ClientDatabaseTest, NeverWritesTheClientDirectories)
         times.insert(it.key(), QFileInfo(it.key()).lastModified());
     {
         auto db = open();
-        for (const char* table : {"LClient", "Stock", "Customer", "BROKERS", "RECCODE"})
-            db->ensureTable(QString::fromLatin1(table));
+        for (const auto& [table, alias] : {std::pair {"LClient", "DbMain"}, {"Stock", "DbMain"},
+                 {"Customer", "DbMain"}, {"BROKERS", "DBBrenvox"}, {"RECCODE", "dbShared"}})
+            db->ensureTable(QString::fromLatin1(table), QString::fromLatin1(alias));
         writeClients({}); // rewrite so refresh reads one table again
         db->refresh();
     }
@@ -207,7 +229,7 @@ TEST_F(ClientDatabaseTest, BadInputGivesAnErrorNamingTheTableOrFile)
         const char* sql;
         QStringList expected;
     } cases[] = {
-        {"SELECT * FROM Missing", {"Table Missing not found", dirs.DataDir, dirs.SharedDir}},
+        {"SELECT * FROM Missing", {"Table Missing not found in DbMain", dirs.DataDir}},
         {"SELECT * FROM DbMain.Missing", {"Table Missing not found", dirs.DataDir}},
         {"SELECT * FROM Broken", {"Broken.db"}},
         {"SELECT * FROM Short", {"Short.db"}},
@@ -232,17 +254,141 @@ TEST_F(ClientDatabaseTest, OpensAProtectedTableWithThePasswordSetting)
     EXPECT_GT(count(*db, "Secret"), 0);
 }
 
-TEST_F(ClientDatabaseTest, MissingDirectoriesAreNamed)
+TEST_F(ClientDatabaseTest, MissingDirectoriesAndSettingsFilesAreNamed)
 {
     dirs.SharedDir = root.filePath("nowhere");
     dirs.SystemDir.clear();
+    dirs.UserIniPath = root.filePath("TULMW.INI");
+    QFile ini(dirs.UserIniPath);
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.close();
     auto db = open();
-    const QString error = errorOf([&] { count(*db, "RECCODE"); });
-    EXPECT_TRUE(error.contains("directory " + dirs.SharedDir + " does not exist"))
+    const QString shared = errorOf([&] { count(*db, "dbShared.RECCODE"); });
+    EXPECT_TRUE(shared.contains("directory " + dirs.SharedDir + " does not exist"))
+        << shared.toStdString();
+    const QString system = errorOf([&] { count(*db, "DBBrenvox.BROKERS"); });
+    EXPECT_TRUE(system.contains("DBBrenvox (no directory configured in " + dirs.UserIniPath))
+        << system.toStdString();
+
+    // Without the user's settings file there is no data directory: say why.
+    ASSERT_TRUE(QFile::remove(dirs.UserIniPath));
+    dirs.DataDir.clear();
+    auto unconfigured = open();
+    const QString error = errorOf([&] { count(*unconfigured, "Stock"); });
+    EXPECT_TRUE(error.contains(
+        "Table Stock not found: the settings file " + dirs.UserIniPath + " does not exist"))
         << error.toStdString();
-    EXPECT_TRUE(error.contains("DBBrenvox (no directory configured)")) << error.toStdString();
 
     dirs.PrivateDir = root.filePath("no-private");
     const QString privateError = errorOf([&] { open(); });
     EXPECT_TRUE(privateError.contains(dirs.PrivateDir)) << privateError.toStdString();
+}
+
+// Network shares keep coarse file times: an edit in place that keeps the
+// size and the time still changes the table's header (its change counter).
+TEST_F(ClientDatabaseTest, AnEditInPlaceKeepingSizeAndTimeIsSeen)
+{
+    const QString stock = dirs.DataDir + "/STOCK.DB";
+    auto db = open();
+    {
+        Query before(*db, "SELECT CurrentValue FROM Stock WHERE Number = 'A-100'");
+        before.exec();
+        ASSERT_TRUE(before.next());
+        EXPECT_DOUBLE_EQ(before.number(0), 1250.5);
+    }
+
+    struct stat st { };
+    ASSERT_EQ(::stat(QFile::encodeName(stock).constData(), &st), 0);
+    const QString edited = root.filePath("edited.db");
+    paradox::WriterOptions options;
+    options.changeCount = 1;
+    demo::writeTable(edited,
+        {{"ClientID", FieldType::Long}, {"DependentID", FieldType::Short},
+            {"SequenceNo", FieldType::Short}, {"Number", FieldType::Alpha, 20},
+            {"CurrentValue", FieldType::Number}, {"AsOf", FieldType::Date},
+            {"CostBasis", FieldType::Money}},
+        {{1, 0, 1, "A-100", 9999.0, QDate(2024, 6, 30), 1000.0},
+            {1, 0, 2, "A-200", 0.0, QDate(2023, 1, 15), QVariant()},
+            {2, 0, 1, "B-100", -3.25, QVariant(), 10.0}},
+        options);
+    QFile in(edited), out(stock);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly) && out.open(QIODevice::ReadWrite));
+    const QByteArray bytes = in.readAll();
+    ASSERT_EQ(bytes.size(), out.size());
+    ASSERT_EQ(out.write(bytes), bytes.size()); // same file, same size
+    out.close();
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(stock).constData(), times, 0), 0);
+
+    EXPECT_EQ(db->refresh(), 1);
+    Query after(*db, "SELECT CurrentValue FROM Stock WHERE Number = 'A-100'");
+    after.exec();
+    ASSERT_TRUE(after.next());
+    EXPECT_DOUBLE_EQ(after.number(0), 9999.0);
+}
+
+// The cache holds decrypted copies of protected tables.
+TEST_F(ClientDatabaseTest, TheCacheIsReadableByTheUserOnly)
+{
+    QDir().mkpath(dirs.PrivateDir + "/merivane-cache");
+    QFile::setPermissions(dirs.PrivateDir + "/merivane-cache",
+        QFile::permissions(dirs.PrivateDir + "/merivane-cache") | QFile::ReadOther | QFile::ExeOther
+            | QFile::ReadGroup | QFile::ExeGroup);
+    auto db = open();
+    EXPECT_EQ(count(*db, "Stock"), 3);
+    const auto mode = [](const QString& path) {
+        struct stat st { };
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+        return st.st_mode & 0777;
+    };
+    EXPECT_EQ(mode(db->cacheDir()), 0700u);
+    QStringList files = QDir(db->cacheDir()).entryList(QDir::Files);
+    EXPECT_TRUE(files.contains("DbMain.sqlite-wal")) << files.join(' ').toStdString();
+    for (const QString& file : files)
+        EXPECT_EQ(mode(db->cacheDir() + "/" + file), 0600u) << file.toStdString();
+    EXPECT_EQ(mode(db->scratchPath()), 0600u);
+}
+
+// A warm cache answers no one a cold one would refuse.
+TEST_F(ClientDatabaseTest, EveryUseChecksTheTablePassword)
+{
+    QFile::copy(samplesDir() + "/paradoxdriver/encrypt/encrypted.db", dirs.DataDir + "/Secret.db");
+    DatabaseSettings right;
+    right.TablePassword = "123";
+    EXPECT_GT(count(*open(right), "Secret"), 0); // now cached
+    const struct {
+        const char* password;
+        const char* error;
+    } cases[] = {{"wrong", "wrong password"}, {"", "password protected"}};
+    for (const auto& c : cases) {
+        DatabaseSettings settings;
+        settings.TablePassword = QString::fromLatin1(c.password);
+        auto db = open(settings);
+        EXPECT_TRUE(db->isMirrored("Secret", "DbMain"));
+        const QString error = errorOf([&] { count(*db, "Secret"); });
+        EXPECT_TRUE(error.contains("Secret.db") && error.contains(c.error))
+            << c.password << ": " << error.toStdString();
+    }
+    EXPECT_GT(count(*open(right), "Secret"), 0);
+}
+
+// Only real damage rebuilds the cache; it holds nothing that cannot be read again.
+TEST_F(ClientDatabaseTest, ADamagedCacheIsRebuilt)
+{
+    QString cacheFile;
+    {
+        auto db = open();
+        EXPECT_EQ(count(*db, "Stock"), 3);
+        cacheFile = db->cacheFile("DbMain");
+    }
+    for (const QByteArray& junk : {QByteArray(8192, '\x5a'), QByteArray("SQLite format 3")}) {
+        QFile::remove(cacheFile + "-wal");
+        QFile file(cacheFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(junk);
+        file.close();
+        auto db = open();
+        EXPECT_EQ(count(*db, "Stock"), 3);
+        EXPECT_EQ(count(*db, "LClient"), 3);
+    }
 }

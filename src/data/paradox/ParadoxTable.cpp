@@ -185,6 +185,9 @@ struct Table::Impl {
     int recordInBlock = 0;
     qint64 scanned = 0;
     const uchar* record = nullptr;
+    bool oneBlock = false; // seekBlock(): next() ends with the block
+    mutable bool fingerprintKnown = false;
+    mutable quint64 fingerprint = 0;
 
     [[noreturn]] void fail(const QString& problem) const { throw Error(path, problem); }
     void resetScan();
@@ -203,6 +206,8 @@ void Table::Impl::resetScan()
     recordInBlock = 0;
     scanned = 0;
     record = nullptr;
+    oneBlock = false;
+    fingerprintKnown = false;
 }
 
 // Reads one data block; returns false when it holds no records.
@@ -224,6 +229,7 @@ bool Table::Impl::loadBlock(int number)
         decryptDbBlock(block.data(), size, header.encryption, number);
     const auto* p = reinterpret_cast<const uchar*>(block.data());
     blockNo = number;
+    fingerprintKnown = false;
     nextBlock = int(p[0] | p[1] << 8);
     const int lastOffset = qint16(quint16(p[4] | p[5] << 8));
     const int recordSize = header.info.recordSize;
@@ -350,8 +356,10 @@ bool Table::next()
         ++d->scanned;
         return true;
     }
-    int number = d->nextBlock < 0 ? d->header.firstBlock : d->nextBlock;
     d->record = nullptr;
+    if (d->oneBlock)
+        return false;
+    int number = d->nextBlock < 0 ? d->header.firstBlock : d->nextBlock;
     while (number != 0) {
         if (d->loadBlock(number)) {
             d->recordInBlock = 0;
@@ -369,6 +377,72 @@ bool Table::next()
 void Table::rewind()
 {
     d->resetScan();
+}
+
+int Table::blockNumber() const
+{
+    return d->record ? d->blockNo : 0;
+}
+
+int Table::recordInBlock() const
+{
+    return d->record ? d->recordInBlock : -1;
+}
+
+namespace {
+
+quint64 mix(quint64 h)
+{
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ULL;
+    return h ^ (h >> 33);
+}
+
+// A fast 64-bit hash: not for secrets, only to tell changed blocks apart.
+quint64 hashBytes(const uchar* p, size_t n, quint64 seed)
+{
+    quint64 h = seed ^ (n * 0x9e3779b97f4a7c15ULL);
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 w;
+        std::memcpy(&w, p + i, 8);
+        h ^= mix(w + 0x9e3779b97f4a7c15ULL);
+        h = (h << 27 | h >> 37) * 0x9e3779b97f4a7c15ULL;
+    }
+    quint64 tail = 0;
+    std::memcpy(&tail, p + i, n - i);
+    return mix(h ^ mix(tail ^ 0x27d4eb2f165667c5ULL));
+}
+
+} // namespace
+
+quint64 Table::blockFingerprint() const
+{
+    if (!d->record)
+        return 0;
+    if (!d->fingerprintKnown) {
+        const auto* records = reinterpret_cast<const uchar*>(d->block.data()) + kBlockHeader;
+        d->fingerprint
+            = hashBytes(records, size_t(d->recordsInBlock) * size_t(d->header.info.recordSize),
+                quint64(d->recordsInBlock));
+        d->fingerprintKnown = true;
+    }
+    return d->fingerprint;
+}
+
+bool Table::seekBlock(int number)
+{
+    if (number >= 1 && number < int(d->visited.size()))
+        d->visited[size_t(number)] = false;
+    d->record = nullptr;
+    d->oneBlock = true;
+    if (!d->loadBlock(number))
+        return false;
+    d->recordInBlock = 0;
+    d->record = reinterpret_cast<const uchar*>(d->block.data()) + kBlockHeader;
+    return true;
 }
 
 qint64 Table::recordNumber() const

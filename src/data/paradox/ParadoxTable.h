@@ -98,6 +98,17 @@ public:
     void rewind();
     qint64 recordNumber() const; // 0-based position of the current record in the scan
 
+    // Where the current record lies: its data block (1-based, as numbered in
+    // the file) and its place in that block.
+    int blockNumber() const;
+    int recordInBlock() const;
+    // A fingerprint of the current block's records: their bytes and count.
+    quint64 blockFingerprint() const;
+    // Puts the scan on the first record of one data block, so that its
+    // records can be read alone; false when the block holds none. next()
+    // then stops at the end of that block, until rewind().
+    bool seekBlock(int number);
+
     // Typed access to the current record. An empty field is null: isNull()
     // is true and the accessors return empty text, 0, false or an invalid date.
     bool isNull(int field) const;

@@ -526,6 +526,7 @@ QByteArray TableWriter::buildHeader() const
     putLe16(p + 0x21, quint32(n));
     putLe16(p + 0x23, quint32(d->options.keyFieldCount));
     putLe32(p + 0x25, 0xff00ff00); // no password
+    p[0x2D] = char(d->options.changeCount & 0xff);
     p[0x29] = 0x62;
     p[0x39] = 0x0C; // format level 7.x
     putLe16(p + 0x3A, blocks);

@@ -17,6 +17,7 @@ struct WriterOptions {
     int codePage = 1252; // text and field names are stored in this code page
     int keyFieldCount = 0; // leading fields that form the primary key
     int blockSize = 4096; // 1024 .. 32768, a multiple of 1024
+    int changeCount = 0; // the header's change counter, bumped by every edit of the table
 };
 
 // Field sizes: alpha and bytes take their width (1..255); BCD takes its
