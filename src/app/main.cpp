@@ -1,4 +1,3 @@
-#include "ui/ReportWindow.h"
 #include "app/ReportWindows.h"
 #include "app/SingleCopy.h"
 #include "app/TfrmAboutReport.h"
@@ -8,12 +7,15 @@
 #include "core/StartupConfig.h"
 #include "data/ClientDatabase.h"
 #include "data/ScratchTable.h"
+#include "ui/ReportWindow.h"
 #include "ui/TfrmWarnings.h"
 
 #include <QApplication>
 
 #include <exception>
 #include <memory>
+
+#include <csignal>
 
 namespace {
 
@@ -56,6 +58,9 @@ std::unique_ptr<ClientDatabase> startUp(const ShellMessages& messages)
 
 int main(int argc, char** argv)
 {
+    // Past a file-size limit a write must fail (and be reported, the old file
+    // kept) rather than kill the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Merivane"));
     applyProgramDirArguments(QApplication::arguments());
