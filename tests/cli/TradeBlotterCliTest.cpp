@@ -211,6 +211,12 @@ TEST_F(TradeBlotterCli, ConcurrentEmailRunsEachSendTheirOwnReport)
     const EmailSettings settings {"compliance@example.com", server.hostName(), "merivane"};
     ASSERT_TRUE(settings.save(dir->path()));
     const QStringList narrow {"--no-stocks", "--no-vlife"};
+    // The editions as single runs write them; this also fills the cache, so the
+    // runs below only share the mail, which is what is tested here.
+    const QString wholeHtml = out.filePath("whole.html"), partHtml = out.filePath("part.html");
+    ASSERT_EQ(blotter(range() + QStringList {"--html", wholeHtml}).exitCode, 0);
+    ASSERT_EQ(blotter(range() + narrow + QStringList {"--html", partHtml}).exitCode, 0);
+    ASSERT_NE(readAll(wholeHtml), readAll(partHtml));
     const QString program
         = qEnvironmentVariable("MERIVANE_TOOLS_DIR", binaryDir()) + "/merivane-report";
     const QStringList common {
@@ -227,10 +233,6 @@ TEST_F(TradeBlotterCli, ConcurrentEmailRunsEachSendTheirOwnReport)
     EXPECT_EQ(whole.exitCode(), 0) << whole.readAllStandardError().toStdString();
     EXPECT_EQ(part.exitCode(), 0) << part.readAllStandardError().toStdString();
 
-    const QString wholeHtml = out.filePath("whole.html"), partHtml = out.filePath("part.html");
-    ASSERT_EQ(blotter(range() + QStringList {"--html", wholeHtml}).exitCode, 0);
-    ASSERT_EQ(blotter(range() + narrow + QStringList {"--html", partHtml}).exitCode, 0);
-    ASSERT_NE(readAll(wholeHtml), readAll(partHtml));
     const QList<QByteArray> received = server.messages();
     ASSERT_EQ(received.size(), 2);
     for (const QByteArray& raw : received) {
