@@ -16,6 +16,8 @@
 #include <exception>
 #include <memory>
 
+#include <csignal>
+
 namespace {
 
 void wireReportWindows(const ShellMessages& messages, ClientDatabase* database)
@@ -57,6 +59,9 @@ std::unique_ptr<ClientDatabase> startUp(const ShellMessages& messages)
 
 int main(int argc, char** argv)
 {
+    // Past a file-size limit a write must fail (and be reported, the old file
+    // kept) rather than kill the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Merivane"));
     applyProgramDirArguments(QApplication::arguments());

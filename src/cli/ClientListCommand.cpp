@@ -92,6 +92,7 @@ ReportCommand clientListCommand()
         {QStringLiteral("exclude"), QStringLiteral("Leaves out clients with all these tags."),
             QStringLiteral("TAGS")},
     };
+    c.repeatableOptions = {QStringLiteral("sort"), QStringLiteral("where")};
     c.prepare = [](const CliOptions& args, ReportContext& ctx) {
         ClientListOptions o;
         o.style = parseStyle(args);

@@ -67,6 +67,7 @@ ReportCommand fundCompareCommand()
         {QStringLiteral("depth"), QStringLiteral("3D depth in percent, 1 to 99 (default 1)."),
             QStringLiteral("N")},
     };
+    c.repeatableOptions = {QStringLiteral("fund")};
     c.prepare = [](const CliOptions& args, ReportContext& ctx) {
         FundCompareOptions o;
         o.funds = parseFunds(args);

@@ -36,6 +36,12 @@ struct ReportCommand {
     // A flag of the report's own that delivers it (the blotter's "email"): with
     // it, no file or printer destination is needed.
     QString deliveringOption;
+    // Options that may be given more than once; any other option given twice
+    // is an error.
+    QStringList repeatableOptions;
+    // Checks the command line before anything is opened (optional). Throws
+    // CliError.
+    std::function<void(const CliOptions& args)> checkLine;
 
     // Reads the report's flags into its options struct and binds the print
     // routine to it. The context is started up: database open, disclaimer

@@ -3,11 +3,14 @@
 #include "cli/CliOptions.h"
 #include "cli/ReportCommand.h"
 #include "core/AppLists.h"
+#include "core/OutputGuard.h"
 #include "core/ProgramDir.h"
 #include "core/StartupConfig.h"
 #include "data/ClientDatabase.h"
 #include "output/ConsoleStatus.h"
 #include "output/HtmlCanvas.h"
+#include "output/OutputFile.h"
+#include "output/PdfRenderer.h"
 #include "output/PngRenderer.h"
 #include "output/ReportContext.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it for preview()
@@ -138,6 +141,8 @@ Destination chooseDestination(const QCommandLineParser& p, const ReportCommand& 
 }
 
 // A file's directory must be there: better to say so before a long run.
+// (Whether it can be written is found when the file is opened, also before
+// the report is built.)
 void checkWritable(const Destination& d)
 {
     if (d.kind != Destination::Pdf && d.kind != Destination::Html)
@@ -158,8 +163,9 @@ QString findStartupIni(const QString& dir)
     return found.isEmpty() ? QString() : found.first();
 }
 
-// Reads the configuration and opens the client database.
-std::unique_ptr<ClientDatabase> startUp(const QString& programDir)
+// Reads the configuration, refuses a destination among the agency's own
+// files and opens the client database.
+std::unique_ptr<ClientDatabase> startUp(const QString& programDir, const Destination& dest)
 {
     if (!QFileInfo(programDir).isDir())
         throw CliError(
@@ -172,6 +178,10 @@ std::unique_ptr<ClientDatabase> startUp(const QString& programDir)
                            .arg(programDir),
             CliError::Failure);
     setCurrentConfig(StartupConfig::load(programDir));
+    if (dest.kind != Destination::Print && dest.kind != Destination::None)
+        if (const QString refusal = outputRefusal(dest.path, currentConfig().dirs);
+            !refusal.isEmpty())
+            throw CliError(refusal, CliError::Failure);
     auto db = std::make_unique<ClientDatabase>(currentConfig().dirs, currentConfig().database);
     appLists().loadDisclaimer(programDir);
     return db;
@@ -185,9 +195,20 @@ bool blank(const PageDocument& doc)
     return true;
 }
 
+CliError cancelled()
+{
+    return CliError(
+        QStringLiteral("the report was cancelled; nothing was written"), CliError::Failure);
+}
+
+// The HTML edition goes to the file as it is printed; the file takes the
+// target's place only when complete.
 QStringList writeHtml(const ReportCommand& c, const ReportRun& run, const Destination& d)
 {
+    OutputFile file(d.path);
+    file.open();
     HtmlCanvas canvas(c.title);
+    canvas.setOutput(file.device());
     canvas.setPageHeaderEvent(run.pageHeader);
     canvas.setPageFooterEvent(run.pageFooter);
     try {
@@ -195,16 +216,14 @@ QStringList writeHtml(const ReportCommand& c, const ReportRun& run, const Destin
         (run.printHtml ? run.printHtml : run.print)(canvas);
         canvas.endReport();
     } catch (const ReportAborted&) {
-        throw CliError(
-            QStringLiteral("the report was cancelled; nothing was written"), CliError::Failure);
+        throw cancelled();
     }
-    QString error;
-    if (!canvas.writeFile(d.path, &error))
-        throw CliError(error.isEmpty() ? QStringLiteral("cannot write \"%1\"").arg(d.path) : error,
-            CliError::Failure);
+    file.commit();
     return {d.path};
 }
 
+// A PDF or PNG pages are written page by page as the report is recorded, so
+// memory does not grow with the page count; a printer gets the whole document.
 QStringList writePages(const ReportCommand& c, const ReportRun& run, const Destination& d,
     Orientation orientation, ConsoleStatus& status)
 {
@@ -216,24 +235,38 @@ QStringList writePages(const ReportCommand& c, const ReportRun& run, const Desti
         if (run.pageHeader)
             run.pageHeader(canvas);
     };
+    std::unique_ptr<PdfRenderer> pdf;
+    std::unique_ptr<PngRenderer> png;
+    bool printed = false;
+    if (d.kind == Destination::Pdf)
+        pdf = std::make_unique<PdfRenderer>(d.path, c.title);
+    else if (d.kind == Destination::Png)
+        png = std::make_unique<PngRenderer>(d.path);
+    if (pdf || png)
+        rec.pageSink = [&](const PageDocument& doc, const Page& page) {
+            printed = printed || !page.ops.empty();
+            if (pdf)
+                pdf->addPage(doc, page);
+            else
+                png->addPage(doc, page);
+        };
     std::optional<PageDocument> doc = ReportSystem::record(run.print, rec);
     if (!doc)
-        throw CliError(
-            QStringLiteral("the report was cancelled; nothing was written"), CliError::Failure);
-    if (blank(*doc))
+        throw cancelled();
+    if (!(pdf || png) && !blank(*doc))
+        printed = true;
+    if (!printed)
         throw CliError(
             QStringLiteral("the report printed nothing; nothing was written"), CliError::Failure);
-    status.SetStatusInfo(QStringLiteral("Writing %1 pages").arg(doc->pageCount()));
-    switch (d.kind) {
-    case Destination::Pdf:
-        ReportSystem::write(*doc, {ReportTarget::Pdf, d.path}, c.title);
+    if (pdf) {
+        pdf->finish();
         return {d.path};
-    case Destination::Png:
-        return PngRenderer::write(*doc, d.path);
-    default:
-        ReportSystem::write(*doc, {ReportTarget::Printer, d.path}, c.title);
-        return {};
     }
+    if (png)
+        return png->finish();
+    status.SetStatusInfo(QStringLiteral("Writing %1 pages").arg(doc->pageCount()));
+    ReportSystem::write(*doc, {ReportTarget::Printer, d.path}, c.title);
+    return {};
 }
 
 QDate todayOption(const QCommandLineParser& p)
@@ -259,7 +292,9 @@ Orientation orientationOption(const QCommandLineParser& p, const ReportCommand& 
     return p.isSet(QStringLiteral("portrait")) ? Orientation::Portrait : c.orientation;
 }
 
-// The report's own command line, checked before anything is opened.
+// The report's own command line, checked before anything is opened. An
+// option that takes one value given twice is an error: silently taking the
+// last could write or send somewhere the user did not mean.
 void parseReportLine(QCommandLineParser& p, const ReportCommand& c, const QStringList& args)
 {
     setUp(p, &c);
@@ -268,6 +303,15 @@ void parseReportLine(QCommandLineParser& p, const ReportCommand& c, const QStrin
     if (p.positionalArguments().size() > 1)
         throw CliError(
             QStringLiteral("unexpected argument \"%1\"").arg(p.positionalArguments().at(1)));
+    QList<QCommandLineOption> all = commonOptions();
+    all += reportOptions(c);
+    for (const QCommandLineOption& o : all) {
+        const QString name = o.names().constLast();
+        if (o.valueName().isEmpty() || c.repeatableOptions.contains(name))
+            continue;
+        if (p.values(name).size() > 1)
+            throw CliError(QStringLiteral("--%1 is given more than once: give it once").arg(name));
+    }
 }
 
 int runReport(const ReportCommand& c, const QStringList& args, std::FILE* out, std::FILE* err)
@@ -284,17 +328,19 @@ int runReport(const ReportCommand& c, const QStringList& args, std::FILE* out, s
     if (p.isSet(QStringLiteral("program-dir")))
         setProgramDir(p.value(QStringLiteral("program-dir")));
     checkWritable(dest);
+    const CliOptions options(p, today, orientation);
+    if (c.checkLine)
+        c.checkLine(options);
 
     ConsoleStatus status(err);
     status.SetStatusInfo(QStringLiteral("Opening the client database"));
-    std::unique_ptr<ClientDatabase> db = startUp(ProgramDir());
+    std::unique_ptr<ClientDatabase> db = startUp(ProgramDir(), dest);
     ReportContext ctx;
     ctx.database = db.get();
     ctx.DisclaimerLines = appLists().DisclaimerLines;
     ctx.status = &status;
     ctx.today = today;
     ctx.WarningList = &appLists().WarningList;
-    const CliOptions options(p, today, orientation);
     const ReportRun run = c.prepare(options, ctx);
     orientation = run.orientation.value_or(orientation);
 

@@ -4,6 +4,7 @@
 #include "core/AppLists.h"
 #include "core/ProgramDir.h"
 #include "data/ClientDatabase.h"
+#include "mail/SmtpMailer.h"
 #include "output/ReportContext.h"
 
 namespace {
@@ -19,15 +20,22 @@ QDate blotterDate(const CliOptions& args, const QString& name)
     return date;
 }
 
-// "A;B;C" as the user typed it, or everything the window's grid would hold.
-QStringList nameList(const CliOptions& args, const QString& name, const QStringList& all)
+// "A;B;C" as the user typed it, plus each whole NAME of the repeatable
+// option (a name may hold ';'), or everything the window's grid would hold.
+QStringList nameList(
+    const CliOptions& args, const QString& name, const QStringList& all, const QString& single = {})
 {
-    if (!args.isSet(name))
+    const bool listed = args.isSet(name);
+    const bool named = !single.isEmpty() && args.isSet(single);
+    if (!listed && !named)
         return all;
-    QStringList names = args.value(name).split(u';');
+    QStringList names = listed ? args.value(name).split(u';') : QStringList();
+    if (named)
+        names += args.values(single);
     for (QString& n : names)
         n = n.trimmed();
     names.removeAll(QString());
+    names.removeDuplicates();
     return names;
 }
 
@@ -50,7 +58,8 @@ TradeBlotterOptions readOptions(const CliOptions& args, ClientDatabase& db)
     o.agent = chosenAgent(args, db);
     o.dateStart = blotterDate(args, QStringLiteral("from"));
     o.dateEnd = blotterDate(args, QStringLiteral("to"));
-    o.SelectedClients = nameList(args, QStringLiteral("clients"), allClientNames(db));
+    o.SelectedClients
+        = nameList(args, QStringLiteral("clients"), allClientNames(db), QStringLiteral("client"));
     o.SelectedProductTypes = nameList(args, QStringLiteral("product-types"), allProductTypes(db));
     o.chkStocks = !args.isSet(QStringLiteral("no-stocks"));
     o.chkvann = !args.isSet(QStringLiteral("no-vann"));
@@ -58,22 +67,41 @@ TradeBlotterOptions readOptions(const CliOptions& args, ClientDatabase& db)
     return o;
 }
 
-// Writes the HTML edition into the private directory and sends it.
-void emailEdition(const CliOptions& args, ReportContext& ctx, const TradeBlotterOptions& options)
+// The e-mail settings, checked before any report is built.
+EmailSettings mailSettings(const CliOptions& args)
 {
+    if (args.value(QStringLiteral("email")).trimmed().isEmpty())
+        throw CliError(QStringLiteral("--email needs the recipient's address"));
     const QString programDir = ProgramDir();
     if (!EmailSettings::exists(programDir))
         throw CliError(QStringLiteral("no e-mail settings (email.ini) in \"%1\": set them up "
                                       "with Email Setup first")
                            .arg(programDir),
             CliError::Failure);
-    const QString file = htmlEditionPath(ctx.database->directories().PrivateDir);
+    const EmailSettings settings = EmailSettings::load(programDir);
+    if (settings.Address.trimmed().isEmpty())
+        throw CliError(QStringLiteral("no sender address in \"%1\": set it with Email Setup")
+                           .arg(EmailSettings::filePath(programDir)),
+            CliError::Failure);
+    if (const QString bad = SmtpMailer::checkHostName(settings.HostName); !bad.isEmpty())
+        throw CliError(
+            bad + QStringLiteral(" (in \"%1\")").arg(EmailSettings::filePath(programDir)),
+            CliError::Failure);
+    return settings;
+}
+
+// Writes the HTML edition into this run's own directory and sends it.
+void emailEdition(const CliOptions& args, ReportContext& ctx, const TradeBlotterOptions& options,
+    const EmailSettings& settings)
+{
+    const MailEdition edition(ctx.database->directories().PrivateDir);
+    const QString file = edition.path();
     writeHtmlEdition([&](ReportCanvas& canvas) { HTMFilerPrint(canvas, ctx, options); },
         tradeblotter::Title, file);
     appLists().EmailAttachments = {file};
-    const QString failure = sendBlotterMail(EmailSettings::load(programDir),
-        args.value(QStringLiteral("email")), args.value(QStringLiteral("subject")),
-        args.value(QStringLiteral("message")), appLists().EmailAttachments);
+    const QString failure = sendBlotterMail(settings, args.value(QStringLiteral("email")),
+        args.value(QStringLiteral("subject")), args.value(QStringLiteral("message")),
+        appLists().EmailAttachments);
     if (!failure.isEmpty())
         throw CliError(QStringLiteral("the e-mail was not sent: ") + failure, CliError::Failure);
     if (ctx.status)
@@ -102,6 +130,10 @@ ReportCommand tradeBlotterCommand()
         {QStringLiteral("clients"),
             QStringLiteral("Search names of the clients, separated by ';' (default: all)."),
             QStringLiteral("NAME;NAME")},
+        {QStringLiteral("client"),
+            QStringLiteral("Search name of one client, taken whole (may contain ';'); may be "
+                           "given more than once, with or without --clients."),
+            QStringLiteral("NAME")},
         {QStringLiteral("product-types"),
             QStringLiteral("Product types, separated by ';' (default: all)."),
             QStringLiteral("NAME;NAME")},
@@ -116,11 +148,18 @@ ReportCommand tradeBlotterCommand()
         {QStringLiteral("message"), QStringLiteral("Message of the e-mail."),
             QStringLiteral("TEXT")},
     };
+    c.repeatableOptions = {QStringLiteral("client")};
+    c.checkLine = [](const CliOptions& args) {
+        if (args.isSet(QStringLiteral("email")))
+            mailSettings(args);
+    };
     c.prepare = [](const CliOptions& args, ReportContext& ctx) {
         ctx.fonts = FontRoles::compliance();
+        const bool mail = args.isSet(QStringLiteral("email"));
+        const EmailSettings settings = mail ? mailSettings(args) : EmailSettings {};
         const TradeBlotterOptions options = readOptions(args, *ctx.database);
-        if (args.isSet(QStringLiteral("email")))
-            emailEdition(args, ctx, options);
+        if (mail)
+            emailEdition(args, ctx, options, settings);
         ReportRun run;
         run.print
             = [&ctx, options](ReportCanvas& canvas) { PrintTransactions(canvas, ctx, options); };

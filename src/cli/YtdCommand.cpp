@@ -1,4 +1,5 @@
 #include "cli/ReportCommand.h"
+#include "data/Query.h"
 #include "output/ReportContext.h"
 #include "reports/ytd/YtdReport.h"
 
@@ -16,6 +17,23 @@ ClientKey parseClient(const CliOptions& args)
         throw CliError(
             QStringLiteral("bad value \"%1\" for --client: ID or ID/DEP is expected").arg(text));
     return {m.captured(1).toInt(), m.captured(2).isEmpty() ? 0 : m.captured(2).toInt()};
+}
+
+// Said before the products: a client that is not there holds none.
+void checkClientExists(ReportContext& ctx, const ClientKey& client)
+{
+    Query q(*ctx.database,
+        QStringLiteral("SELECT 1 FROM LClient WHERE ClientID = :P1 AND DependentID = :P2"));
+    q.bind(QStringLiteral("P1"), client.ClientID);
+    q.bind(QStringLiteral("P2"), client.DependentID);
+    q.exec();
+    if (!q.next())
+        throw CliError(
+            QStringLiteral("the client %1 does not exist (no such client in LClient)")
+                .arg(client.DependentID == 0
+                        ? QString::number(client.ClientID)
+                        : QStringLiteral("%1/%2").arg(client.ClientID).arg(client.DependentID)),
+            CliError::Failure);
 }
 
 ProductFamily parseFamily(const CliOptions& args)
@@ -115,6 +133,7 @@ ReportCommand ytdCommand()
         o.yearTable = !args.isSet(QStringLiteral("no-year-table"));
         o.monthGraph = !args.isSet(QStringLiteral("no-month-graph"));
         o.yearGraph = !args.isSet(QStringLiteral("no-year-graph"));
+        checkClientExists(ctx, o.client);
         o.selectedProducts = parseProducts(args, ctx, o);
         ReportRun run;
         run.print = [&ctx, o](ReportCanvas& canvas) { PrintYtd(canvas, ctx, o); };

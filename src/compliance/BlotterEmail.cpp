@@ -2,9 +2,10 @@
 
 #include "data/ClientDatabase.h"
 #include "data/Query.h"
-#include "output/HtmlCanvas.h"
 #include "mail/MailMessage.h"
 #include "mail/SmtpMailer.h"
+#include "output/HtmlCanvas.h"
+#include "output/OutputFile.h"
 
 #include <QDir>
 
@@ -13,20 +14,29 @@
 void writeHtmlEdition(
     const std::function<void(ReportCanvas&)>& print, const QString& title, const QString& path)
 {
+    OutputFile file(path);
+    file.open();
     HtmlCanvas canvas(title);
+    canvas.setOutput(file.device());
     canvas.beginReport();
     print(canvas);
     canvas.endReport();
-    QString error;
-    if (!canvas.writeFile(path, &error))
+    file.commit();
+}
+
+MailEdition::MailEdition(const QString& privateDir)
+    : m_dir((QDir().mkpath(privateDir), QDir(privateDir).filePath(QStringLiteral("mail-XXXXXX"))))
+{
+    if (!m_dir.isValid())
         throw std::runtime_error(
-            (error.isEmpty() ? QStringLiteral("Cannot create file %1").arg(path) : error)
+            QStringLiteral("Cannot create a directory for the e-mail in %1: %2")
+                .arg(QDir::toNativeSeparators(privateDir), m_dir.errorString())
                 .toStdString());
 }
 
-QString htmlEditionPath(const QString& privateDir)
+QString MailEdition::path() const
 {
-    return QDir(privateDir).filePath(QStringLiteral("report.html"));
+    return m_dir.filePath(QStringLiteral("report.html"));
 }
 
 namespace {

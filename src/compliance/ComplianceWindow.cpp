@@ -9,9 +9,9 @@
 #include "data/DatabaseError.h"
 #include "data/Query.h"
 #include "output/FontResolver.h"
+#include "output/SettingsStore.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
-#include "output/SettingsStore.h"
 #include "ui/TfrmEmail.h"
 
 #include <QApplication>
@@ -362,9 +362,9 @@ void ComplianceWindow::txtSearchNameChange(const QString& text)
     gridClients->moveToPrefix(text);
 }
 
-// Writes the HTML edition into the private directory and lists it as the
-// one attachment; answers the file.
-QString ComplianceWindow::writeEmailEdition()
+// Writes the HTML edition into file and lists it as the one attachment;
+// answers the file.
+QString ComplianceWindow::writeEmailEdition(const QString& file)
 {
     BuildClientList();
     BuildProductList();
@@ -374,7 +374,6 @@ QString ComplianceWindow::writeEmailEdition()
         throw DatabaseError(QStringLiteral("The client database is not open"));
     ctx.fonts = m_fonts;
     ctx.status = &status;
-    const QString file = htmlEditionPath(ctx.database->directories().PrivateDir);
     writeHtmlEdition(
         [&](ReportCanvas& canvas) { printHtmlEdition(canvas, ctx); }, windowTitle(), file);
     appLists().EmailAttachments = {file};
@@ -398,7 +397,12 @@ void ComplianceWindow::cmdEmailClick()
             restoreAtRest();
         });
         try {
-            writeEmailEdition();
+            const ReportContext ctx = reportContext();
+            if (!ctx.database)
+                throw DatabaseError(QStringLiteral("The client database is not open"));
+            // This window's own attachment, gone once the dialog has closed.
+            const MailEdition edition(ctx.database->directories().PrivateDir);
+            writeEmailEdition(edition.path());
             QApplication::restoreOverrideCursor();
             waiting = false;
             ComplianceHooks::current().showEmail(this, appLists().EmailAttachments);

@@ -95,7 +95,7 @@ private:
     QWidget* buildFontPanel();
     QWidget* buildButtons();
     bool agentChosen();
-    QString writeEmailEdition();
+    QString writeEmailEdition(const QString& file);
     void restoreAtRest();
 
     QString m_section;

@@ -3,6 +3,7 @@
 #include "ClientDatabase.h"
 #include "DatabaseError.h"
 
+#include <algorithm>
 #include <sqlite3.h>
 
 void bindSqlValue(sqlite3_stmt* stmt, int index, const QVariant& value)
@@ -188,11 +189,38 @@ bool Query::isEmpty(int index) const
     return sqlite3_column_type(stmt_, index) == SQLITE_NULL;
 }
 
-QString Query::text(int index) const
+namespace {
+
+bool isControl(char16_t c)
+{
+    return c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x2028 || c == 0x2029;
+}
+
+} // namespace
+
+QString printableText(QString text)
+{
+    // Most texts hold none: look before copying.
+    const auto first
+        = std::find_if(text.cbegin(), text.cend(), [](QChar c) { return isControl(c.unicode()); });
+    if (first == text.cend())
+        return text;
+    for (qsizetype i = first - text.cbegin(); i < text.size(); ++i)
+        if (isControl(text.at(i).unicode()))
+            text[i] = QLatin1Char(' ');
+    return text;
+}
+
+QString Query::storedText(int index) const
 {
     checkRow(index);
     const auto* data = static_cast<const char16_t*>(sqlite3_column_text16(stmt_, index));
     return data ? QString::fromUtf16(data, sqlite3_column_bytes16(stmt_, index) / 2) : QString();
+}
+
+QString Query::text(int index) const
+{
+    return printableText(storedText(index));
 }
 
 double Query::number(int index) const

@@ -52,7 +52,12 @@ public:
     int fieldIndex(const QString& name) const; // -1 when absent
 
     bool isEmpty(int index) const;
+    // The field as text. Control characters (TAB, line breaks, ...) stored in
+    // the tables come back as spaces: printed, they would move the text to
+    // another column or line.
     QString text(int index) const;
+    // The field exactly as stored, control characters and all.
+    QString storedText(int index) const;
     double number(int index) const;
     qint64 integer(int index) const;
     QDate date(int index) const; // invalid for an empty field
@@ -61,6 +66,7 @@ public:
 
     bool isEmpty(const QString& field) const { return isEmpty(column(field)); }
     QString text(const QString& field) const { return text(column(field)); }
+    QString storedText(const QString& field) const { return storedText(column(field)); }
     double number(const QString& field) const { return number(column(field)); }
     qint64 integer(const QString& field) const { return integer(column(field)); }
     QDate date(const QString& field) const { return date(column(field)); }
@@ -84,6 +90,9 @@ private:
     bool done_ = true;
     int changes_ = 0;
 };
+
+// text with every control character replaced by a space.
+QString printableText(QString text);
 
 // Binds a value to an SQLite statement parameter the way Query does.
 void bindSqlValue(sqlite3_stmt* stmt, int index, const QVariant& value);

@@ -23,6 +23,10 @@ bool isAscii(const QString& text)
 
 QString MailMessage::validate() const
 {
+    if (to.trimmed().isEmpty())
+        return QStringLiteral("The recipient's address is empty.");
+    if (from.trimmed().isEmpty())
+        return QStringLiteral("The sender's address is empty.");
     if (hasLineBreak(to))
         return QStringLiteral("The recipient's address must not contain a line break.");
     if (hasLineBreak(subject))

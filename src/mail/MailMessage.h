@@ -13,7 +13,8 @@ struct MailMessage {
     QStringList bodyLines;
     QStringList attachments; // full file names, in order
 
-    // Empty when the message can be sent; otherwise why not. A line break in
+    // Empty when the message can be sent; otherwise why not. Both addresses
+    // are needed (an empty one would be sent as "<>"). A line break in
     // an address or the subject would let the text write its own headers or
     // SMTP commands, so it is refused.
     QString validate() const;

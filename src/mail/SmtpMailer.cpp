@@ -7,6 +7,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -83,6 +84,37 @@ struct ProgressContext {
     const SmtpMailer::Progress* progress;
 };
 
+// The server's replies as libcurl sees them; the last one explains a failure.
+int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* user)
+{
+    if (type != CURLINFO_HEADER_IN)
+        return 0;
+    const QString line = QString::fromUtf8(data, qsizetype(size)).trimmed();
+    if (!line.isEmpty())
+        *static_cast<QString*>(user) = line.left(300);
+    return 0;
+}
+
+struct HostPort {
+    QString host;
+    int port = kSmtpPort;
+    bool ok = true;
+};
+
+HostPort splitHostName(const QString& hostName)
+{
+    const QString text = hostName.trimmed();
+    const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return {text, kSmtpPort, true};
+    bool ok = false;
+    const QString portText = text.mid(colon + 1);
+    const int port = portText.toInt(&ok);
+    const bool digits = !portText.isEmpty()
+        && std::all_of(portText.begin(), portText.end(), [](QChar c) { return c.isDigit(); });
+    return {text.left(colon), port, ok && digits && port >= 1 && port <= 65535};
+}
+
 int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t ulTotal, curl_off_t ulNow)
 {
     auto* ctx = static_cast<ProgressContext*>(user);
@@ -91,13 +123,19 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t ulTotal, curl_off_
     return 0;
 }
 
-QString failure(CURLcode code, const char* errorBuffer)
+QString failure(CURLcode code, const char* errorBuffer, const QString& serverReply)
 {
+    QString text;
     // A server that refuses our EHLO and HELO greeting.
-    if (code == CURLE_REMOTE_ACCESS_DENIED || code == CURLE_LOGIN_DENIED)
-        return QStringLiteral("Authentication failed");
-    const QString detail = QString::fromUtf8(errorBuffer).trimmed();
-    return detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : detail;
+    if (code == CURLE_REMOTE_ACCESS_DENIED || code == CURLE_LOGIN_DENIED) {
+        text = QStringLiteral("Authentication failed");
+    } else {
+        const QString detail = QString::fromUtf8(errorBuffer).trimmed();
+        text = detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : detail;
+    }
+    if (!serverReply.isEmpty())
+        text += QStringLiteral(" (the server said: %1)").arg(serverReply);
+    return text;
 }
 
 } // namespace
@@ -108,15 +146,25 @@ SmtpMailer::SmtpMailer(QString hostName, QString greetingName)
 {
 }
 
+QString SmtpMailer::checkHostName(const QString& hostName)
+{
+    const HostPort hp = splitHostName(hostName);
+    if (hp.host.isEmpty())
+        return QStringLiteral("No outgoing mail server (SMTP) is set.");
+    if (!hp.ok)
+        return QStringLiteral("The outgoing mail server \"%1\" has a bad port: a number from 1 to "
+                              "65535 is expected.")
+            .arg(hostName.trimmed());
+    return {};
+}
+
 QString SmtpMailer::url() const
 {
     QUrl url;
     url.setScheme(QStringLiteral("smtp"));
-    const int colon = hostName_.lastIndexOf(QLatin1Char(':'));
-    bool portOk = false;
-    const int port = colon > 0 ? hostName_.mid(colon + 1).toInt(&portOk) : 0;
-    url.setHost(portOk ? hostName_.left(colon) : hostName_);
-    url.setPort(portOk ? port : kSmtpPort);
+    const HostPort hp = splitHostName(hostName_);
+    url.setHost(hp.host);
+    url.setPort(hp.port);
     if (!greetingName_.isEmpty())
         url.setPath(QLatin1Char('/') + greetingName_);
     return url.toString(QUrl::FullyEncoded);
@@ -126,8 +174,8 @@ SmtpMailer::Result SmtpMailer::send(const MailMessage& message) const
 {
     if (const QString problem = message.validate(); !problem.isEmpty())
         return {false, problem};
-    if (hostName_.isEmpty())
-        return {false, QStringLiteral("No outgoing mail server (SMTP) is set.")};
+    if (const QString bad = checkHostName(hostName_); !bad.isEmpty())
+        return {false, bad};
     initCurlOnce();
     CurlHandle curl(curl_easy_init());
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -138,6 +186,7 @@ SmtpMailer::Result SmtpMailer::send(const MailMessage& message) const
     ListHandle head = headers(message);
     MimeHandle mime = buildMime(curl.get(), message);
     ProgressContext ctx {&progress_};
+    QString serverReply;
 
     CURL* h = curl.get();
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
@@ -154,8 +203,11 @@ SmtpMailer::Result SmtpMailer::send(const MailMessage& message) const
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long(timeoutSeconds_));
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, onDebug);
+    curl_easy_setopt(h, CURLOPT_DEBUGDATA, &serverReply);
+    curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
     const CURLcode code = curl_easy_perform(h);
     if (code != CURLE_OK)
-        return {false, failure(code, errorBuffer)};
+        return {false, failure(code, errorBuffer, serverReply)};
     return {true, {}};
 }

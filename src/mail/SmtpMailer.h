@@ -15,7 +15,9 @@ public:
 
     struct Result {
         bool ok = false;
-        QString error; // the SMTP layer's message, or "Authentication failed"
+        // The SMTP layer's message, or "Authentication failed", followed by
+        // the server's own last reply when there was one.
+        QString error;
     };
 
     // hostName is "host" (port 25) or "host:port"; greetingName is the name
@@ -30,6 +32,10 @@ public:
     // "smtp://host:port/greeting" as libcurl takes it: the path is the name
     // the client greets the server with.
     QString url() const;
+
+    // Empty when hostName is "host" or "host:port" with a port from 1 to
+    // 65535; otherwise what is wrong with it.
+    static QString checkHostName(const QString& hostName);
 
 private:
     QString hostName_;

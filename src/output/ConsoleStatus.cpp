@@ -46,6 +46,20 @@ void ConsoleStatus::update()
     const QString text = line();
     if (text == m_written)
         return;
+    if (!m_terminal) {
+        // A log file gets a line when the step changes and at most one per
+        // 5 % of progress, not one per page.
+        const int step = m_progressShown ? progress().percent() / 5 : -1;
+        if (m_info == m_loggedInfo && step == m_loggedStep)
+            return;
+        m_loggedInfo = m_info;
+        m_loggedStep = step;
+    }
+    write(text);
+}
+
+void ConsoleStatus::write(const QString& text)
+{
     if (m_terminal) // pad so a shorter line covers the longer one before it
         std::fprintf(m_out, "\r%-*s", int(m_written.size()), text.toLocal8Bit().constData());
     else
@@ -56,6 +70,9 @@ void ConsoleStatus::update()
 
 void ConsoleStatus::closeStatus()
 {
+    // The last state (the page count reached) is worth a line of its own.
+    if (!m_terminal && !m_written.isEmpty() && line() != m_written)
+        write(line());
     if (m_terminal && !m_written.isEmpty())
         std::fputc('\n', m_out);
     m_written.clear();

@@ -5,8 +5,10 @@
 #include <cstdio>
 
 // The command line's status face: one progress line on stderr (page,
-// percentage, information), rewritten in place on a terminal and written as
-// a new line elsewhere, only when what it shows changes. Cancel never happens.
+// percentage, information), rewritten in place on a terminal whenever what it
+// shows changes. Elsewhere (a log file) a new line is written only when the
+// information changes or the progress passes another 5 %, and once at the
+// end. Cancel never happens.
 class ConsoleStatus : public ProgressStatus {
 public:
     explicit ConsoleStatus(std::FILE* out = stderr);
@@ -26,6 +28,7 @@ public:
 private:
     void progressChanged(bool) override { update(); }
     void update();
+    void write(const QString& text);
 
     std::FILE* m_out;
     bool m_terminal;
@@ -33,4 +36,6 @@ private:
     bool m_progressShown = true;
     QString m_info;
     QString m_written;
+    QString m_loggedInfo;
+    int m_loggedStep = -2;
 };

@@ -1,7 +1,8 @@
 #include "output/HtmlCanvas.h"
 
-#include "output/FontResolver.h"
 #include "core/HtmlEscape.h"
+#include "output/FontResolver.h"
+#include "output/Renderer.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -67,12 +68,18 @@ void HtmlCanvas::checkAbort() const
 
 // ---- document -------------------------------------------------------------
 
-QString HtmlCanvas::html() const
+QString HtmlCanvas::head() const
 {
     QString doc = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
                                  "\"http://www.w3.org/TR/html4/loose.dtd\">\n<html>\n");
     if (!m_title.isEmpty())
         doc += QStringLiteral("<head>\n  <title>%1</title>\n</head>\n").arg(htmlEscape(m_title));
+    return doc;
+}
+
+QString HtmlCanvas::html() const
+{
+    QString doc = head();
     if (!m_bodyOpen)
         doc += QStringLiteral("<body>\n");
     doc += m_body;
@@ -83,11 +90,42 @@ QString HtmlCanvas::html() const
 bool HtmlCanvas::writeFile(const QString& path, QString* error) const
 {
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(html().toUtf8()) >= 0 && file.commit())
+    const QByteArray bytes = html().toUtf8();
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return true;
     if (error)
-        *error = QStringLiteral("Cannot create file %1").arg(QDir::toNativeSeparators(path));
+        *error = QStringLiteral("Cannot write file %1: %2")
+                     .arg(QDir::toNativeSeparators(path), file.errorString());
     return false;
+}
+
+void HtmlCanvas::append(const QString& text)
+{
+    if (!m_out) {
+        m_body += text;
+        return;
+    }
+    if (!m_headWritten) {
+        m_headWritten = true;
+        m_pending += head().toUtf8();
+    }
+    m_pending += text.toUtf8();
+    constexpr qsizetype kBlock = 256 * 1024;
+    if (m_pending.size() >= kBlock)
+        flushOutput();
+}
+
+void HtmlCanvas::flushOutput()
+{
+    if (!m_out || m_pending.isEmpty())
+        return;
+    if (m_out->write(m_pending) != m_pending.size()) {
+        const auto* file = qobject_cast<QFileDevice*>(m_out);
+        throw RenderError(QStringLiteral("Cannot write file %1: %2")
+                              .arg(file ? QDir::toNativeSeparators(file->fileName()) : QString(),
+                                  m_out->errorString()));
+    }
+    m_pending.clear();
 }
 
 void HtmlCanvas::write(const QString& markup)
@@ -96,12 +134,12 @@ void HtmlCanvas::write(const QString& markup)
     if (!m_bodyOpen) {
         m_bodyOpen = true;
         if (markup.trimmed().startsWith(QLatin1String("<body"), Qt::CaseInsensitive)) {
-            m_body += markup + QLatin1Char('\n');
+            append(markup + QLatin1Char('\n'));
             return;
         }
-        m_body += QStringLiteral("<body>\n");
+        append(QStringLiteral("<body>\n"));
     }
-    m_body += markup;
+    append(markup);
 }
 
 void HtmlCanvas::beginReport()
@@ -121,6 +159,12 @@ void HtmlCanvas::endReport()
     if (!m_line.empty())
         flushLine();
     m_ended = true;
+    if (m_out) {
+        if (!m_bodyOpen)
+            append(QStringLiteral("<body>\n"));
+        append(QStringLiteral("</body>\n</html>\n"));
+        flushOutput();
+    }
 }
 
 // ---- text -----------------------------------------------------------------

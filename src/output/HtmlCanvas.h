@@ -4,6 +4,8 @@
 #include "output/ReportCanvas.h"
 #include "output/TabStops.h"
 
+#include <QByteArray>
+#include <QIODevice>
 #include <QString>
 
 #include <array>
@@ -23,10 +25,15 @@ class HtmlCanvas : public ReportCanvas {
 public:
     explicit HtmlCanvas(QString title = {});
 
-    // The document, complete once endReport() has run.
+    // The document, complete once endReport() has run (not kept when it is
+    // written to an output device).
     QString html() const;
-    // Writes html() to path (overwriting it); false with a message on failure.
+    // Writes html() to path, whole or not at all; false with a message on failure.
     bool writeFile(const QString& path, QString* error = nullptr) const;
+    // Writes the document to device as it is printed, in UTF-8, instead of
+    // keeping it: set before anything is printed; complete once endReport()
+    // has run. A failed write throws RenderError.
+    void setOutput(QIODevice* device) { m_out = device; }
 
     void setUseTrueTypeNames(bool on) { m_trueTypeNames = on; }
 
@@ -118,9 +125,15 @@ private:
     QString tabRow() const;
     Justify cellJustify(const TabStop& stop) const;
     void write(const QString& markup);
+    void append(const QString& text);
+    void flushOutput();
+    QString head() const;
 
     QString m_title;
     QString m_body;
+    QIODevice* m_out = nullptr;
+    QByteArray m_pending; // written to m_out in large blocks
+    bool m_headWritten = false;
     bool m_bodyOpen = false;
     bool m_ended = false;
     bool m_trueTypeNames = false;

@@ -64,8 +64,19 @@ void PageCanvas::homeCursor()
     m_y = m_marginTop + LineHeight();
 }
 
+void PageCanvas::handOver()
+{
+    if (!m_sink || m_doc.pageCount() == 0)
+        return;
+    Page& page = currentPage();
+    m_sink(m_doc, page);
+    // The page stays counted; its drawing is gone.
+    std::vector<PageOp>().swap(page.ops);
+}
+
 void PageCanvas::startPage()
 {
+    handOver();
     m_doc.addPage(PageWidth(), PageHeight(), m_orientation);
     m_fresh = true;
     m_nextTab = 0;
@@ -84,7 +95,12 @@ void PageCanvas::beginReport()
 void PageCanvas::endReport()
 {
     checkAbort();
+    if (m_ended)
+        return;
     fireEvent(m_footer);
+    checkAbort();
+    m_ended = true;
+    handOver();
 }
 
 // ---- text -----------------------------------------------------------------

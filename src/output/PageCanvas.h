@@ -7,6 +7,7 @@
 #include "output/FontResolver.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -14,9 +15,16 @@
 // Records a report as a PageDocument, doing all layout itself. Text is
 // measured with Qt font metrics at a fixed resolution (1200 dpi), so the
 // layout is the same on every machine and every output device.
+//
+// With a page sink the canvas hands each page over as soon as it is finished
+// (the next page started, or the report ended) and then lets its drawing go:
+// a long report written to a file needs the memory of one page, not of all.
 class PageCanvas : public ReportCanvas {
 public:
     static constexpr double kMeasureDpi = 1200.0;
+    // Called with the document (its fonts) and a finished page; may throw,
+    // which ends the report.
+    using PageSink = std::function<void(const PageDocument& doc, const Page& page)>;
 
     explicit PageCanvas(
         PaperSize paper = PaperSize::Letter, Orientation orientation = Orientation::Portrait);
@@ -24,6 +32,8 @@ public:
 
     const PageDocument& document() const { return m_doc; }
     PageDocument takeDocument();
+
+    void setPageSink(PageSink sink) { m_sink = std::move(sink); }
 
     void Print(const QString& text) override;
     void PrintLine(const QString& text) override;
@@ -100,6 +110,7 @@ private:
     void checkAbort() const;
     void fontChanged();
     void startPage();
+    void handOver();
     void homeCursor();
     void tabToNextStop();
     void placePiece(const QString& piece);
@@ -133,6 +144,8 @@ private:
 
     bool m_aborted = false;
     bool m_begun = false;
+    bool m_ended = false;
+    PageSink m_sink;
     PageEvent m_header;
     PageEvent m_footer;
 };

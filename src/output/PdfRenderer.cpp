@@ -2,6 +2,7 @@
 
 #include "output/Renderer.h"
 
+#include <QDir>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -23,22 +24,53 @@ void PdfRenderer::write(const PageDocument& doc, const QString& path, const QStr
 {
     if (doc.pageCount() == 0)
         throw RenderError(QStringLiteral("The report has no pages."));
-    QPdfWriter writer(path);
-    writer.setResolution(kResolution);
-    writer.setCreator(QStringLiteral("Merivane"));
-    writer.setTitle(title);
-    writer.setPageLayout(layoutFor(doc, doc.page(1)));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw RenderError(QStringLiteral("Cannot write the PDF file \"%1\".").arg(path));
-    Renderer renderer(doc);
-    for (int n = 1; n <= doc.pageCount(); ++n) {
-        if (n > 1) {
-            writer.setPageLayout(layoutFor(doc, doc.page(n)));
-            writer.newPage();
-        }
-        renderer.paintPage(painter, n, kResolution);
+    PdfRenderer pdf(path, title);
+    for (const Page& page : doc.pages())
+        pdf.addPage(doc, page);
+    pdf.finish();
+}
+
+PdfRenderer::PdfRenderer(const QString& path, const QString& title)
+    : m_file(path)
+    , m_title(title)
+{
+    m_file.open();
+}
+
+PdfRenderer::~PdfRenderer()
+{
+    // An unfinished file is thrown away with the temporary file.
+    if (m_painter && m_painter->isActive())
+        m_painter->end();
+}
+
+void PdfRenderer::addPage(const PageDocument& doc, const Page& page)
+{
+    if (!m_writer) {
+        m_writer = std::make_unique<QPdfWriter>(m_file.device());
+        m_writer->setResolution(kResolution);
+        m_writer->setCreator(QStringLiteral("Merivane"));
+        m_writer->setTitle(m_title);
+        m_writer->setPageLayout(layoutFor(doc, page));
+        m_painter = std::make_unique<QPainter>();
+        if (!m_painter->begin(m_writer.get()))
+            throw RenderError(QStringLiteral("Cannot write the PDF file \"%1\".")
+                                  .arg(QDir::toNativeSeparators(m_file.path())));
+        m_renderer = std::make_unique<Renderer>(doc);
+    } else {
+        m_writer->setPageLayout(layoutFor(doc, page));
+        m_writer->newPage();
     }
-    if (!painter.end())
-        throw RenderError(QStringLiteral("Cannot write the PDF file \"%1\".").arg(path));
+    m_renderer->paintPage(*m_painter, page, kResolution);
+    ++m_pages;
+}
+
+void PdfRenderer::finish()
+{
+    if (m_pages == 0)
+        throw RenderError(QStringLiteral("The report has no pages."));
+    if (!m_painter->end())
+        throw RenderError(QStringLiteral("Cannot write the PDF file \"%1\".")
+                              .arg(QDir::toNativeSeparators(m_file.path())));
+    m_file.commit();
 }

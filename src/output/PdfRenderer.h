@@ -1,19 +1,49 @@
 #pragma once
 
+#include "output/OutputFile.h"
 #include "output/PageDocument.h"
 
 #include <QString>
 
-// Writes a finished document as a PDF file. Throws RenderError when the file
-// cannot be written.
+#include <memory>
+
+class QPdfWriter;
+class QPainter;
+class Renderer;
+
+// Writes a report as a PDF file, whole or not at all (see OutputFile). Throws
+// RenderError naming the file when it cannot be written.
 //
 // The writer works at 1200 dpi, the resolution the layout is measured at: text
 // advances then come out exactly as laid out, and PDF content is vector, so the
 // resolution costs nothing in file size.
+//
+// A long report is written page by page while it is recorded: construct the
+// renderer first (an unwritable file is found then), hand it each finished
+// page and finish() it; the pages need not be kept.
 class PdfRenderer {
 public:
     static constexpr int kResolution = 1200;
 
     static void write(
         const PageDocument& doc, const QString& path, const QString& title = QString());
+
+    PdfRenderer(const QString& path, const QString& title);
+    ~PdfRenderer();
+    PdfRenderer(const PdfRenderer&) = delete;
+    PdfRenderer& operator=(const PdfRenderer&) = delete;
+
+    // doc is the document the page belongs to (its fonts); the same for every page.
+    void addPage(const PageDocument& doc, const Page& page);
+    int pageCount() const { return m_pages; }
+    // Completes the file and puts it in place of the target.
+    void finish();
+
+private:
+    OutputFile m_file;
+    QString m_title;
+    std::unique_ptr<QPdfWriter> m_writer;
+    std::unique_ptr<QPainter> m_painter;
+    std::unique_ptr<Renderer> m_renderer;
+    int m_pages = 0;
 };

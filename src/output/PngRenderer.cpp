@@ -1,15 +1,23 @@
 #include "output/PngRenderer.h"
 
+#include "output/OutputFile.h"
 #include "output/Renderer.h"
 
 #include <QDir>
+#include <QImageWriter>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QTemporaryFile>
 
 #include <cmath>
 
 QImage PngRenderer::renderPage(const PageDocument& doc, int number, double dpi)
 {
-    const Page& page = doc.page(number);
+    return renderPage(doc, doc.page(number), dpi);
+}
+
+QImage PngRenderer::renderPage(const PageDocument& doc, const Page& page, double dpi)
+{
     QImage image(
         int(std::ceil(page.width * dpi)), int(std::ceil(page.height * dpi)), QImage::Format_RGB32);
     const int dpm = int(std::lround(dpi / 0.0254));
@@ -17,21 +25,60 @@ QImage PngRenderer::renderPage(const PageDocument& doc, int number, double dpi)
     image.setDotsPerMeterY(dpm);
     image.fill(Qt::white);
     QPainter painter(&image);
-    Renderer(doc).paintPage(painter, number, dpi);
+    Renderer(doc).paintPage(painter, page, dpi);
     return image;
 }
 
 QStringList PngRenderer::write(const PageDocument& doc, const QString& dir, double dpi)
 {
+    PngRenderer png(dir, dpi);
+    for (const Page& page : doc.pages())
+        png.addPage(doc, page);
+    return png.finish();
+}
+
+QString PngRenderer::pageFileName(int number)
+{
+    return QStringLiteral("page-%1.png").arg(number, 3, 10, QLatin1Char('0'));
+}
+
+PngRenderer::PngRenderer(const QString& dir, double dpi)
+    : m_dir(dir)
+    , m_dpi(dpi)
+{
+    const QString native = QDir::toNativeSeparators(dir);
     if (!QDir().mkpath(dir))
-        throw RenderError(QStringLiteral("Cannot create the directory \"%1\".").arg(dir));
-    QStringList files;
-    for (int n = 1; n <= doc.pageCount(); ++n) {
-        const QString path
-            = QDir(dir).filePath(QStringLiteral("page-%1.png").arg(n, 3, 10, QLatin1Char('0')));
-        if (!renderPage(doc, n, dpi).save(path, "PNG"))
-            throw RenderError(QStringLiteral("Cannot write the file \"%1\".").arg(path));
-        files << path;
+        throw RenderError(QStringLiteral("Cannot create the directory \"%1\".").arg(native));
+    QTemporaryFile probe(QDir(dir).filePath(QStringLiteral(".merivane-XXXXXX")));
+    if (!probe.open())
+        throw RenderError(QStringLiteral("Cannot write into the directory \"%1\": %2")
+                              .arg(native, probe.errorString()));
+}
+
+void PngRenderer::addPage(const PageDocument& doc, const Page& page)
+{
+    const QString path = QDir(m_dir).filePath(pageFileName(int(m_files.size()) + 1));
+    OutputFile file(path);
+    file.open();
+    QImageWriter writer(file.device(), "png");
+    if (!writer.write(renderPage(doc, page, m_dpi)))
+        throw RenderError(QStringLiteral("Cannot write file %1: %2")
+                              .arg(QDir::toNativeSeparators(path), writer.errorString()));
+    file.commit();
+    m_files << path;
+}
+
+QStringList PngRenderer::finish()
+{
+    static const QRegularExpression pageFile(QStringLiteral("^page-\\d{3,}\\.png$"));
+    QSet<QString> written;
+    for (const QString& f : m_files)
+        written.insert(QFileInfo(f).fileName());
+    QDir dir(m_dir);
+    for (const QString& name : dir.entryList(QDir::Files)) {
+        if (pageFile.match(name).hasMatch() && !written.contains(name) && !dir.remove(name))
+            throw RenderError(QStringLiteral("Cannot remove the old page %1.")
+                                  .arg(QDir::toNativeSeparators(dir.filePath(name))));
     }
-    return files;
+    return m_files;
 }

@@ -8,13 +8,15 @@
 Renderer::Renderer(const PageDocument& doc)
     : m_doc(doc)
 {
-    for (const FontSpec& spec : doc.fonts())
-        m_fonts.push_back(FontResolver::toQFont(spec));
 }
 
 void Renderer::paintPage(QPainter& painter, int number, double dpi)
 {
-    const Page& page = m_doc.page(number);
+    paintPage(painter, m_doc.page(number), dpi);
+}
+
+void Renderer::paintPage(QPainter& painter, const Page& page, double dpi)
+{
     m_currentFont = -1;
     m_currentColor = QColor();
     painter.save();
@@ -37,7 +39,10 @@ void Renderer::useFont(QPainter& painter, int index)
 {
     if (index != m_currentFont) {
         m_currentFont = index;
-        painter.setFont(m_fonts.at(size_t(index)));
+        // A document still being recorded gains fonts as it goes.
+        while (m_fonts.size() <= size_t(index))
+            m_fonts.push_back(FontResolver::toQFont(m_doc.font(int(m_fonts.size()))));
+        painter.setFont(m_fonts[size_t(index)]);
     }
     const QColor& color = m_doc.font(index).color;
     if (color != m_currentColor) {

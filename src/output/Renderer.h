@@ -28,6 +28,8 @@ public:
 
     // Paints page `number` (from 1) with its top-left corner at the painter's origin.
     void paintPage(QPainter& painter, int number, double dpi);
+    // The same for a page of the document handed over while it is recorded.
+    void paintPage(QPainter& painter, const Page& page, double dpi);
 
 private:
     void paintText(QPainter& painter, const TextOp& op, double dpi);

@@ -1,5 +1,7 @@
 #include "ui/ReportPreview.h"
 
+#include "core/OutputGuard.h"
+
 #include "output/PdfRenderer.h"
 #include "output/PngRenderer.h"
 #include "output/PrinterRenderer.h"
@@ -160,6 +162,8 @@ void ReportPreview::zoomToFit()
 
 void ReportPreview::savePdf(const QString& path) const
 {
+    if (const QString refusal = outputRefusal(path, currentConfig().dirs); !refusal.isEmpty())
+        throw RenderError(refusal);
     PdfRenderer::write(m_doc, path, windowTitle());
 }
 

@@ -1,12 +1,13 @@
 #include "ui/ReportSystem.h"
 
+#include "core/OutputGuard.h"
 #include "output/PageCanvas.h"
 #include "output/PdfRenderer.h"
 #include "output/PngRenderer.h"
 #include "output/PrinterRenderer.h"
 #include "output/Renderer.h"
-#include "ui/ReportPreview.h"
 #include "output/ReportStatus.h"
+#include "ui/ReportPreview.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -107,6 +108,8 @@ std::optional<PageDocument> ReportSystem::record(
     PageCanvas canvas(options.paper, options.orientation);
     canvas.setPageHeaderEvent(options.pageHeader);
     canvas.setPageFooterEvent(options.pageFooter);
+    if (options.pageSink)
+        canvas.setPageSink(options.pageSink);
     try {
         canvas.beginReport();
         print(canvas);
@@ -119,10 +122,13 @@ std::optional<PageDocument> ReportSystem::record(
     return canvas.takeDocument();
 }
 
-std::optional<PageDocument> ReportSystem::generate(PaperSize paper)
+std::optional<PageDocument> ReportSystem::generate(PaperSize paper, PdfRenderer* file)
 {
     ReportRecording options;
     options.paper = paper;
+    if (file)
+        options.pageSink
+            = [file](const PageDocument& doc, const Page& page) { file->addPage(doc, page); };
     options.orientation = m_orientation;
     options.pageFooter = OnPageFooter;
     EngineStatus* own = m_engineStatus.get();
@@ -142,6 +148,10 @@ std::optional<PageDocument> ReportSystem::generate(PaperSize paper)
 
 void ReportSystem::write(const PageDocument& doc, const ReportTarget& target, const QString& title)
 {
+    if (target.kind != ReportTarget::Printer)
+        if (const QString refusal = outputRefusal(target.path, currentConfig().dirs);
+            !refusal.isEmpty())
+            throw RenderError(refusal);
     switch (target.kind) {
     case ReportTarget::Pdf:
         PdfRenderer::write(doc, target.path, title);
@@ -175,8 +185,7 @@ void ReportSystem::deliver(const ReportSetupChoice& choice, PageDocument doc)
     case ReportDestination::Printer:
         write(doc, {ReportTarget::Printer, choice.printerName}, m_title);
         break;
-    case ReportDestination::File:
-        write(doc, {ReportTarget::Pdf, choice.fileName}, m_title);
+    case ReportDestination::File: // written while generated
         break;
     }
 }
@@ -197,10 +206,23 @@ ReportSystem::Result ReportSystem::Execute()
     const std::optional<ReportSetupChoice> choice = chooseDestination();
     if (!choice)
         return Result::Cancelled;
+    // A file is opened first (a destination that cannot be written is said
+    // before the report runs) and written page by page.
+    std::unique_ptr<PdfRenderer> file;
+    if (choice->destination == ReportDestination::File) {
+        try {
+            if (const QString refusal = outputRefusal(choice->fileName, currentConfig().dirs);
+                !refusal.isEmpty())
+                throw RenderError(refusal);
+            file = std::make_unique<PdfRenderer>(choice->fileName, m_title);
+        } catch (const std::exception& e) {
+            return fail(QString::fromStdString(e.what()));
+        }
+    }
     std::optional<PageDocument> doc;
     beginStatus();
     try {
-        doc = generate(choice->paper);
+        doc = generate(choice->paper, file.get());
     } catch (const std::exception& e) {
         endStatus();
         return fail(QString::fromStdString(e.what()));
@@ -209,6 +231,8 @@ ReportSystem::Result ReportSystem::Execute()
     if (!doc)
         return Result::Aborted;
     try {
+        if (file)
+            file->finish();
         deliver(*choice, std::move(*doc));
     } catch (const std::exception& e) {
         return fail(QString::fromStdString(e.what()));

@@ -2,8 +2,8 @@
 
 #include "output/PageDocument.h"
 #include "output/ReportCanvas.h"
-#include "ui/ReportSetupDialog.h"
 #include "ui/ReportPreview.h"
+#include "ui/ReportSetupDialog.h"
 
 #include <QPointer>
 #include <QString>
@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class PdfRenderer;
 class ReportStatus;
 
 // What a headless run writes.
@@ -27,6 +28,9 @@ struct ReportRecording {
     Orientation orientation = Orientation::Portrait;
     ReportCanvas::PageEvent pageHeader;
     ReportCanvas::PageEvent pageFooter;
+    // Set: each page goes there when finished and is not kept in the
+    // document (a file written as the report is recorded).
+    std::function<void(const PageDocument&, const Page&)> pageSink;
 };
 
 // A report job: destination dialog, status window, the print routine on a
@@ -82,7 +86,7 @@ public:
 private:
     class EngineStatus;
     std::optional<ReportSetupChoice> chooseDestination();
-    std::optional<PageDocument> generate(PaperSize paper);
+    std::optional<PageDocument> generate(PaperSize paper, PdfRenderer* file);
     void deliver(const ReportSetupChoice& choice, PageDocument doc);
     void beginStatus();
     void endStatus();

@@ -1,5 +1,6 @@
 #include "ui/TfrmEmail.h"
 
+#include "core/OutputGuard.h"
 #include "mail/FileCopy.h"
 #include "mail/MailMessage.h"
 #include "mail/SmtpMailer.h"
@@ -187,6 +188,12 @@ void TfrmEmail::cmdSaveClick()
     const QString target = hooks_.askSaveFileName(this);
     if (target.isEmpty())
         return;
+    if (const QString refusal
+        = outputRefusal(copyTargetPath(reportFile(), target), currentConfig().dirs);
+        !refusal.isEmpty()) {
+        hooks_.showError(this, refusal);
+        return;
+    }
     QString error;
     if (!copyReportFile(reportFile(), target, &error))
         hooks_.showError(this, error);

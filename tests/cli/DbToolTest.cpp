@@ -103,6 +103,27 @@ TEST_F(DbToolTest, MakeDemoThenListAndDumpIt)
     EXPECT_EQ(dump.out.count('\n'), 2);
 }
 
+TEST_F(DbToolTest, MakeDemoRefusesADirectoryInUseUnlessForced)
+{
+    QTemporaryDir agency;
+    QFile table(agency.filePath("LClient.DB"));
+    ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+    table.write("an agency's own table");
+    table.close();
+
+    const Result refused = runTool({"make-demo", agency.path(), "--clients", "2"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains("not empty")) << refused.err.toStdString();
+    EXPECT_FALSE(QFile::exists(agency.filePath("startup.ini")));
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+    EXPECT_EQ(table.readAll(), "an agency's own table");
+    table.close();
+
+    const Result forced = runTool({"make-demo", agency.path(), "--clients", "2", "--force"});
+    EXPECT_EQ(forced.exitCode, 0) << forced.err.toStdString();
+    EXPECT_TRUE(QFile::exists(agency.filePath("startup.ini")));
+}
+
 TEST_F(DbToolTest, ErrorsAreOneLineNamingTheFileWithNonZeroExit)
 {
     QFile corrupt(dir.filePath("BROKEN.DB"));

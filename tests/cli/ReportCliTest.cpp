@@ -117,9 +117,10 @@ TEST_F(ReportCliTest, ErrorsExitNonZeroWithOneClearLine)
         const char* message;
     } cases[] = {
         {{"nosuch", "--pdf", pdf}, 2, "unknown report \"nosuch\""},
-        {sample({"--today", "2023-02-30", "--pdf", pdf}), 2,
+        {{"sample", "--program-dir", demo(), "--today", "2023-02-30", "--pdf", pdf}, 2,
             "bad value \"2023-02-30\" for --today"},
-        {sample({"--today", "15.03.2023", "--pdf", pdf}), 2, "for --today"},
+        {{"sample", "--program-dir", demo(), "--today", "15.03.2023", "--pdf", pdf}, 2,
+            "for --today"},
         {sample({"--rows", "many", "--pdf", pdf}), 2, "bad value \"many\" for --rows"},
         {sample({}), 2, "choose one destination"},
         {sample({"--pdf", pdf, "--png", out.path()}), 2, "choose one destination"},

@@ -5,10 +5,10 @@
 #include "data/Query.h"
 #include "data/demo/DemoData.h"
 #include "mail/EmailSettings.h"
-#include "ui/ReportPreview.h" // ReportSystem.h needs it complete
-#include "ui/ReportSystem.h"
 #include "support/ProgramRun.h"
 #include "support/SmtpTestServer.h"
+#include "ui/ReportPreview.h" // ReportSystem.h needs it complete
+#include "ui/ReportSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +155,29 @@ TEST_F(TradeBlotterCli, BadInputIsRefused)
     }
 }
 
+// The attachment a received message carries under the name "report.html".
+QByteArray attachedReport(const QByteArray& raw)
+{
+    const ReceivedMail mail = ReceivedMail::parse(raw);
+    for (const ReceivedPart& part : mail.parts)
+        if (part.header("Content-Disposition").contains("\"report.html\""))
+            return part.content;
+    return {};
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Mail directories a run left in the private directory.
+QStringList leftovers(const QString& programDir)
+{
+    return QDir(StartupConfig::load(programDir).dirs.PrivateDir)
+        .entryList({"mail-*", "report.html"}, QDir::AllEntries | QDir::NoDotAndDotDot);
+}
+
 // --email alone is a complete run: a scheduled job needs no other output.
 TEST_F(TradeBlotterCli, EmailSendsTheHtmlEdition)
 {
@@ -171,14 +194,120 @@ TEST_F(TradeBlotterCli, EmailSendsTheHtmlEdition)
     const ReceivedMail mail = ReceivedMail::parse(server.messages().first());
     EXPECT_EQ(mail.header("Subject"), "Monthly blotter");
     EXPECT_TRUE(mail.header("To").contains("officer@example.com"));
-    QFile edition(htmlEditionPath(StartupConfig::load(dir->path()).dirs.PrivateDir));
-    ASSERT_TRUE(edition.open(QIODevice::ReadOnly));
-    const QByteArray bytes = edition.readAll();
-    bool attached = false;
-    for (const ReceivedPart& part : mail.parts)
-        attached = attached || part.content == bytes;
-    EXPECT_TRUE(attached);
-    EXPECT_TRUE(bytes.contains("Trade Blotter"));
+    const QString html = out.filePath("same.html");
+    ASSERT_EQ(blotter(range() + QStringList {"--html", html}).exitCode, 0);
+    const QByteArray sent = attachedReport(server.messages().first());
+    EXPECT_TRUE(sent.contains("Trade Blotter"));
+    EXPECT_EQ(sent, readAll(html));
+    EXPECT_TRUE(leftovers(dir->path()).isEmpty()) << leftovers(dir->path()).join(' ').toStdString();
+}
+
+// Two scheduled runs at once against a server that answers slowly: each
+// officer gets the report of his own run, whole.
+TEST_F(TradeBlotterCli, ConcurrentEmailRunsEachSendTheirOwnReport)
+{
+    SmtpTestServer server(SmtpTestServer::Mode::SlowGreeting);
+    ASSERT_TRUE(server.start()) << server.errorText().toStdString();
+    const EmailSettings settings {"compliance@example.com", server.hostName(), "merivane"};
+    ASSERT_TRUE(settings.save(dir->path()));
+    const QStringList narrow {"--no-stocks", "--no-vlife"};
+    // The editions as single runs write them; this also fills the cache, so the
+    // runs below only share the mail, which is what is tested here.
+    const QString wholeHtml = out.filePath("whole.html"), partHtml = out.filePath("part.html");
+    ASSERT_EQ(blotter(range() + QStringList {"--html", wholeHtml}).exitCode, 0);
+    ASSERT_EQ(blotter(range() + narrow + QStringList {"--html", partHtml}).exitCode, 0);
+    ASSERT_NE(readAll(wholeHtml), readAll(partHtml));
+    const QString program
+        = qEnvironmentVariable("MERIVANE_TOOLS_DIR", binaryDir()) + "/merivane-report";
+    const QStringList common {
+        "trade-blotter", "--program-dir", dir->path(), "--today", "2026-07-01"};
+    QProcess whole, part;
+    whole.start(program,
+        common + range() + QStringList {"--email", "whole@example.com", "--subject", "whole"});
+    part.start(program,
+        common + range() + narrow
+            + QStringList {"--email", "part@example.com", "--subject", "part"});
+    ASSERT_TRUE(whole.waitForFinished(180000));
+    ASSERT_TRUE(part.waitForFinished(180000));
+    QFile::remove(EmailSettings::filePath(dir->path()));
+    EXPECT_EQ(whole.exitCode(), 0) << whole.readAllStandardError().toStdString();
+    EXPECT_EQ(part.exitCode(), 0) << part.readAllStandardError().toStdString();
+
+    const QList<QByteArray> received = server.messages();
+    ASSERT_EQ(received.size(), 2);
+    for (const QByteArray& raw : received) {
+        const ReceivedMail mail = ReceivedMail::parse(raw);
+        const bool isWhole = mail.header("Subject") == "whole";
+        EXPECT_TRUE(mail.header("To").contains(isWhole ? "whole@" : "part@"));
+        EXPECT_EQ(attachedReport(raw), readAll(isWhole ? wholeHtml : partHtml))
+            << mail.header("Subject").toStdString();
+    }
+    EXPECT_TRUE(leftovers(dir->path()).isEmpty());
+}
+
+// Nothing is sent to "<>", from "<>" or to a port that cannot be; the
+// server's own words explain a refusal.
+TEST_F(TradeBlotterCli, EmailProblemsAreRefusedOrExplained)
+{
+    SmtpTestServer server;
+    ASSERT_TRUE(server.start()) << server.errorText().toStdString();
+    SmtpTestServer refusing(SmtpTestServer::Mode::RejectGreeting);
+    ASSERT_TRUE(refusing.start()) << refusing.errorText().toStdString();
+    struct Case {
+        EmailSettings settings;
+        QString to;
+        int exitCode;
+        QString message;
+    };
+    const Case cases[] = {
+        {{"compliance@example.com", server.hostName(), "pc"}, "", 2, "--email needs"},
+        {{"compliance@example.com", server.hostName(), "pc"}, "  ", 2, "--email needs"},
+        {{"", server.hostName(), "pc"}, "officer@example.com", 1, "no sender address"},
+        {{"compliance@example.com", "127.0.0.1:99999", "pc"}, "officer@example.com", 1, "bad port"},
+        {{"compliance@example.com", "127.0.0.1:", "pc"}, "officer@example.com", 1, "bad port"},
+        // A server that refuses: its own text is in the error.
+        {{"compliance@example.com", refusing.hostName(), "pc"}, "officer@example.com", 1,
+            "Authentication failed (the server said: 554 Greeting refused)"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.settings.save(dir->path()));
+        const BlotterRun r = blotter(range() + QStringList {"--email", c.to});
+        SCOPED_TRACE(c.to.toStdString() + " " + c.settings.HostName.toStdString());
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+    }
+    QFile::remove(EmailSettings::filePath(dir->path()));
+    EXPECT_TRUE(server.messages().isEmpty());
+}
+
+// A name holding ';' is given whole with --client, which may repeat.
+TEST_F(TradeBlotterCli, ClientMayRepeatAndKeepsSemicolons)
+{
+    ClientDatabase db(StartupConfig::load(dir->path()).dirs);
+    const QStringList names = allClientNames(db);
+    ASSERT_GE(names.size(), 2);
+    const QString a = out.filePath("a.html"), b = out.filePath("b.html");
+    // The same selection three ways gives the same report.
+    ASSERT_EQ(blotter(range() + QStringList {"--clients", names[0] + ";" + names[1], "--html", a})
+                  .exitCode,
+        0);
+    ASSERT_EQ(
+        blotter(range() + QStringList {"--client", names[0], "--client", names[1], "--html", b})
+            .exitCode,
+        0);
+    EXPECT_EQ(readAll(a), readAll(b));
+    const QString c = out.filePath("c.html");
+    ASSERT_EQ(
+        blotter(range() + QStringList {"--clients", names[0], "--client", names[1], "--html", c})
+            .exitCode,
+        0);
+    EXPECT_EQ(readAll(a), readAll(c));
+    // A name with ';' in it, taken whole, matches nobody here and splits nothing.
+    const QString d = out.filePath("d.html");
+    ASSERT_EQ(blotter(range() + QStringList {"--client", names[0] + ";" + names[1], "--html", d})
+                  .exitCode,
+        0);
+    EXPECT_FALSE(QRegularExpression(">\\d\\d/\\d\\d/\\d{4}<").match(readAll(d)).hasMatch());
 }
 
 } // namespace

@@ -90,8 +90,12 @@ TEST_F(YtdCli, BadCommandLinesFailWithOneClearLine)
              Case {{"--client", id, "--month", "13", "--pdf", pdf}, 2, "month"},
              Case {{"--client", id, "--years", "2020", "--pdf", pdf}, 2, "--years"},
              Case {{"--client", id, "--products", "999", "--pdf", pdf}, 2, "999"},
-             Case {{"--client", "987654", "--pdf", pdf}, 1,
-                 "You must select at least one product to report on."}}) {
+             Case {{"--client", "987654", "--pdf", pdf}, 1, "the client 987654 does not exist"},
+             Case {{"--client", id + "/77", "--pdf", pdf}, 1, "does not exist"},
+             Case {{"--client", id, "--pdf", pdf, "--pdf", pdf + "2"}, 2,
+                 "--pdf is given more than once"},
+             Case {{"--client", id, "--client", id, "--pdf", pdf}, 2,
+                 "--client is given more than once"}}) {
         const ProgramRun r = ytd(c.args);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();

@@ -1,10 +1,14 @@
 #include "BlotterFixture.h"
 
+#include "compliance/BlotterEmail.h"
 #include "compliance/ComplianceFrame.h"
 #include "output/FontRole.h"
 #include "output/HtmlCanvas.h"
 
+#include <QBuffer>
 #include <QProcess>
+
+#include <cmath>
 
 namespace {
 
@@ -111,6 +115,49 @@ TEST_F(TradeBlotter, RowsUseTheirPatternsAndColumns)
     EXPECT_LE(vann->width, 0.8 + 1e-6);
     EXPECT_LE(vlife->width, 1.05 + 1e-6);
     EXPECT_GT(vlife->text.size(), vann->text.size());
+}
+
+// Control characters stored in a name print as spaces: the row keeps its
+// columns (the SSN under SSN, the amount at its stop).
+TEST_F(TradeBlotter, ControlCharactersInANameDoNotMoveTheRow)
+{
+    database.reset();
+    writeClients({{4, 0, "Tab\tName", "444-44-4444"}, {5, 0, "Line\r\nBreak\fX", "555-55-5555"}});
+    writeStocks({{4, 0, 1, "S-400", "Tab Co", "Growth", "Mary Jones", "999", "TW"},
+        {5, 0, 1, "S-500", "Break Co", "Growth", "Mary Jones", "998", "BR"}});
+    writeDeposits({{4, 0, 1, QDate(2026, 6, 1), 1.0, 1.0, 1.0},
+        {5, 0, 1, QDate(2026, 6, 2), 2.0, 1.0, 2.0}, {1, 0, 1, QDate(2026, 6, 3), 3.0, 1.0, 3.0}});
+    TradeBlotterOptions o = allOptions();
+    o.SelectedClients = allClientNames(db());
+    const auto doc = record(o);
+    ASSERT_TRUE(doc);
+    const TextOp* normal = doc->findText(1, "111-11-1111");
+    ASSERT_NE(normal, nullptr);
+    const struct {
+        const char* name;
+        const char* ssn;
+        const char* amount;
+    } rows[] = {{"Tab Name", "444-44-4444", "$1.00"}, {"Line  Break X", "555-55-5555", "$2.00"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const TextOp* name = doc->findText(1, QString::fromLatin1(r.name));
+        const TextOp* ssn = doc->findText(1, QString::fromLatin1(r.ssn));
+        ASSERT_NE(name, nullptr) << doc->texts(1).join(" | ").toStdString();
+        ASSERT_NE(ssn, nullptr);
+        EXPECT_NEAR(name->x, 1.25, 1e-6);
+        EXPECT_NEAR(ssn->x, normal->x, 1e-6);
+        EXPECT_NEAR(ssn->y, name->y, 1e-6);
+        // The last column, right-justified at the last stop, on the same line.
+        bool amountInPlace = false;
+        for (const PageOp& op : doc->page(1).ops)
+            if (const TextOp* a = std::get_if<TextOp>(&op); a && a->y == name->y
+                && a->text == QString::fromLatin1(r.amount) && std::abs(a->right() - 10.2) < 1e-3)
+                amountInPlace = true;
+        EXPECT_TRUE(amountInPlace) << doc->textLines(1).join("\n").toStdString();
+    }
+    for (const QString& t : doc->texts(1))
+        for (QChar c : t)
+            EXPECT_GE(c.unicode(), 0x20) << t.toStdString();
 }
 
 TEST_F(TradeBlotter, SectionsTitlesHeadingsAndStatusMessages)
@@ -351,6 +398,46 @@ TEST_F(TradeBlotterHtml, EscapesDatabaseTextAndColoursCells)
     EXPECT_TRUE(page.contains("beige"));
     EXPECT_FALSE(page.contains("Page:")); // no page numbers
     EXPECT_FALSE(page.contains("S-201"));
+}
+
+// Written as it goes, the edition is the same document byte for byte.
+TEST_F(TradeBlotterHtml, StreamedEditionEqualsTheWholeDocument)
+{
+    const QString whole = html(allOptions());
+    QBuffer buffer;
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ReportContext ctx = context();
+    HtmlCanvas canvas(tradeblotter::Title);
+    canvas.setOutput(&buffer);
+    canvas.beginReport();
+    HTMFilerPrint(canvas, ctx, allOptions());
+    canvas.endReport();
+    EXPECT_EQ(buffer.data(), whole.toUtf8());
+}
+
+// A TAB in a name opens no extra cell in the HTML edition either.
+TEST_F(TradeBlotterHtml, ControlCharactersInANameOpenNoCell)
+{
+    database.reset();
+    writeClients({{4, 0, "Tab\tName", "444-44-4444"}});
+    writeStocks({{4, 0, 1, "S-400", "Tab Co", "Growth", "Mary Jones", "999", "TW"}});
+    writeDeposits(
+        {{4, 0, 1, QDate(2026, 6, 1), 1.0, 1.0, 1.0}, {1, 0, 1, QDate(2026, 6, 3), 3.0, 1.0, 3.0}});
+    TradeBlotterOptions o = allOptions();
+    o.SelectedClients = allClientNames(db());
+    const QString page = html(o);
+    QString tabRow, plainRow;
+    for (const QString& line : page.split('\n')) {
+        if (line.contains("444-44-4444"))
+            tabRow = line;
+        if (line.contains("111-11-1111"))
+            plainRow = line;
+    }
+    ASSERT_FALSE(tabRow.isEmpty()) << page.toStdString();
+    ASSERT_FALSE(plainRow.isEmpty());
+    EXPECT_TRUE(tabRow.contains("Tab Name"));
+    EXPECT_EQ(tabRow.count("<td"), plainRow.count("<td"));
+    EXPECT_FALSE(tabRow.contains('\t'));
 }
 
 TEST_F(TradeBlotterHtml, ShortHeaderSaysRepresentative)

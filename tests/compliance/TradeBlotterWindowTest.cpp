@@ -10,7 +10,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,7 +44,14 @@ protected:
         ComplianceHooks& h = ComplianceHooks::current();
         h.inform = [this](QWidget*, const QString& text) { information << text; };
         h.chooseFont = [this](QWidget*, const QFont&) { return fontAnswer; };
-        h.showEmail = [this](QWidget*, const QStringList& files) { mailed << files; };
+        h.showEmail = [this](QWidget*, const QStringList& files) {
+            mailed << files;
+            // The attachment lives while the dialog is open.
+            for (const QString& f : files) {
+                QFile file(f);
+                mailedBytes << (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+            }
+        };
     }
     void TearDown() override
     {
@@ -62,6 +71,7 @@ protected:
     PageDocument printed;
     QStringList errors, information;
     QList<QStringList> mailed;
+    QList<QByteArray> mailedBytes;
     std::optional<QFont> fontAnswer;
 };
 
@@ -92,7 +102,10 @@ TEST_F(TradeBlotterWindow, WithoutAnAgentNothingRunsOrIsWritten)
     EXPECT_EQ(information,
         QStringList(
             {"Please select an agent to report on", "Please select an agent to report on"}));
-    EXPECT_FALSE(QFile::exists(dirs.PrivateDir + "/report.html"));
+    EXPECT_TRUE(QDir(dirs.PrivateDir)
+                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+                    .filter("report")
+                    .isEmpty());
 }
 
 TEST_F(TradeBlotterWindow, PrintsWhatTheWindowSelects)
@@ -133,13 +146,16 @@ TEST_F(TradeBlotterWindow, EmailWritesTheHtmlEditionAndOpensTheDialog)
     w->dateEnd->setDate(QDate(2026, 12, 31));
     appLists().EmailAttachments = {"stale.html"};
     w->cmdEmail->click();
-    const QString file = QDir(dirs.PrivateDir).filePath("report.html");
     ASSERT_EQ(mailed.size(), 1);
-    EXPECT_EQ(mailed[0], QStringList({file}));
+    ASSERT_EQ(mailed[0].size(), 1);
+    const QString file = mailed[0][0];
+    // Its own directory under the private one, keeping the name the recipient sees.
+    EXPECT_EQ(QFileInfo(file).fileName(), "report.html");
+    EXPECT_EQ(QFileInfo(QFileInfo(file).absolutePath()).absolutePath(),
+        QFileInfo(dirs.PrivateDir).absoluteFilePath());
     EXPECT_EQ(appLists().EmailAttachments, QStringList({file}));
-    QFile html(file);
-    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(html.readAll());
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(file).absolutePath())) << "removed after the dialog";
+    const QString text = QString::fromUtf8(mailedBytes.value(0));
     EXPECT_TRUE(text.contains("A&amp;B &lt;Co&gt;"));
     EXPECT_TRUE(text.contains("Agent: Mary Jones / A17"));
     EXPECT_TRUE(w->cmdEmail->isEnabled());
@@ -151,7 +167,11 @@ TEST_F(TradeBlotterWindow, EmailFailureRestoresTheWindowFirst)
 {
     auto w = window();
     w->cboRep->setCurrentIndex(0);
-    ASSERT_TRUE(QDir(dirs.PrivateDir).mkdir("report.html")); // cannot be written
+    // The private directory cannot hold the attachment's directory.
+    ASSERT_TRUE(QDir(dirs.PrivateDir).removeRecursively());
+    QFile blocker(dirs.PrivateDir);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
     bool enabled = false;
     bool waitCursor = true;
     ReportWindow::services().showError = [&](QWidget*, const QString& text) {
@@ -161,7 +181,8 @@ TEST_F(TradeBlotterWindow, EmailFailureRestoresTheWindowFirst)
     };
     w->cmdEmail->click();
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].contains("report.html")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains(QDir::toNativeSeparators(dirs.PrivateDir)))
+        << errors[0].toStdString();
     EXPECT_TRUE(enabled);
     EXPECT_FALSE(waitCursor);
     EXPECT_TRUE(mailed.isEmpty());

@@ -26,7 +26,7 @@ void expectSameCell(const paradox::Table& t, int f, const Query& q, const QStrin
     case FieldType::Alpha:
     case FieldType::Memo:
     case FieldType::FormattedMemo:
-        EXPECT_EQ(q.text(f), t.text(f)) << where.toStdString();
+        EXPECT_EQ(q.storedText(f), t.text(f)) << where.toStdString();
         break;
     case FieldType::Short:
     case FieldType::Long:

@@ -108,3 +108,29 @@ TEST_F(QueryTest, ReadingWithoutACurrentRowIsAnError)
     EXPECT_FALSE(q.next());
     EXPECT_THROW(q.integer(0), DatabaseError);
 }
+
+// Control characters stored in a table never reach a report as controls.
+TEST_F(QueryTest, TextTurnsControlCharactersIntoSpaces)
+{
+    auto db = open();
+    Query q(*db, "SELECT :P1");
+    const struct {
+        QString stored;
+        QString printed;
+    } cases[] = {
+        {"Smith\tJohn", "Smith John"},
+        {"a\r\nb\fc\vd\x1b"
+         "e",
+            "a  b c d e"},
+        {QString("x") + QChar(0x85) + "y" + QChar(0x2028) + "z" + QChar(0x7f), "x y z "},
+        {QString::fromUtf8("Caf\xc3\xa9 & Co"), QString::fromUtf8("Caf\xc3\xa9 & Co")},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        q.bind("P1", c.stored);
+        q.exec();
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.text(0), c.printed) << c.stored.toStdString();
+        EXPECT_EQ(q.storedText(0), c.stored);
+    }
+}

@@ -111,6 +111,10 @@ TEST_F(SmtpTest, LineBreaksInHeadersAreRefusedBeforeConnecting)
         {{"a@x.test", "b@y.test", "Hi\nBcc: victim@z.test", {}, {}}, "subject"},
         {{"a@x.test", "b@y.test", "Hi\rX-Spam: yes", {}, {}}, "subject"},
         {{"a@x.test\nBcc: v@z.test", "b@y.test", "Hi", {}, {}}, "sender"},
+        // Empty addresses would go out as "<>".
+        {{"a@x.test", "", "Hi", {}, {}}, "recipient"},
+        {{"a@x.test", "  ", "Hi", {}, {}}, "recipient"},
+        {{"", "b@y.test", "Hi", {}, {}}, "sender"},
     };
     for (const Case& c : cases) {
         const SmtpMailer::Result result = SmtpMailer(server.hostName(), "pc").send(c.message);
@@ -137,7 +141,8 @@ TEST(SmtpFailureTest, RefusedGreetingIsAuthenticationFailed)
     const SmtpMailer::Result result
         = SmtpMailer(server.hostName(), "pc").send({"a@x.test", "b@y.test", "s", {"t"}, {}});
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.error, "Authentication failed");
+    // The server's own words follow.
+    EXPECT_EQ(result.error, "Authentication failed (the server said: 554 Greeting refused)");
 }
 
 TEST(SmtpFailureTest, ClosedPortGivesTheConnectionError)
@@ -148,8 +153,22 @@ TEST(SmtpFailureTest, ClosedPortGivesTheConnectionError)
     const SmtpMailer::Result result = mailer.send({"a@x.test", "b@y.test", "s", {"t"}, {}});
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.error.isEmpty());
-    EXPECT_NE(result.error, "Authentication failed");
+    EXPECT_FALSE(result.error.startsWith("Authentication failed"));
     EXPECT_TRUE(result.error.contains(QString::number(port))) << result.error.toStdString();
+}
+
+TEST(SmtpMailerTest, AServerNameWithABadPortIsRefused)
+{
+    for (const char* bad : {"mail.agency.test:99999", "mail.agency.test:0",
+             "mail.agency.test:", "mail.agency.test:25x", "mail.agency.test:-25", ":25", ""}) {
+        EXPECT_FALSE(SmtpMailer::checkHostName(bad).isEmpty()) << bad;
+        const SmtpMailer::Result r
+            = SmtpMailer(bad, "pc").send({"a@x.test", "b@y.test", "s", {"t"}, {}});
+        EXPECT_FALSE(r.ok) << bad;
+        EXPECT_EQ(r.error, SmtpMailer::checkHostName(bad)) << bad;
+    }
+    for (const char* good : {"mail.agency.test", "mail.agency.test:587", " 127.0.0.1:65535 "})
+        EXPECT_EQ(SmtpMailer::checkHostName(good), "") << good;
 }
 
 TEST(SmtpMailerTest, ServerNameGivesHostPortAndGreeting)

@@ -1,10 +1,16 @@
 #include "output/HtmlCanvas.h"
+#include "output/Renderer.h"
+
+#include <QBuffer>
+#include <QFile>
 
 #include <QPicture>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -32,6 +38,57 @@ TEST(HtmlCanvasTest, DocumentHasTitleHeadAndBody)
     untitled.endReport();
     EXPECT_FALSE(untitled.html().contains("<head>"));
     EXPECT_TRUE(untitled.html().contains("<html>\n<body>\n</body>\n</html>\n"));
+}
+
+// Written to a device as it goes, the document is the same, byte for byte,
+// also when nothing was printed or the report opens its own body.
+TEST(HtmlCanvasTest, StreamedDocumentEqualsTheKeptOne)
+{
+    const std::function<void(HtmlCanvas&)> routines[] = {
+        [](HtmlCanvas&) {},
+        [](HtmlCanvas& c) {
+            c.SetTab(1.0, Justify::Left, 2.0);
+            for (int i = 0; i < 20000; ++i) // past the write block
+                c.PrintLine(QString("\tRow %1 \u00e9").arg(i));
+        },
+        [](HtmlCanvas& c) {
+            c.PrintRaw("<body bgcolor=\"beige\">");
+            c.Print("open line");
+        },
+    };
+    for (const auto& print : routines) {
+        HtmlCanvas kept("Title");
+        kept.beginReport();
+        print(kept);
+        kept.endReport();
+        QBuffer buffer;
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        HtmlCanvas streamed("Title");
+        streamed.setOutput(&buffer);
+        streamed.beginReport();
+        print(streamed);
+        streamed.endReport();
+        EXPECT_EQ(buffer.data(), kept.html().toUtf8());
+    }
+}
+
+TEST(HtmlCanvasTest, AFailedWriteIsAnErrorNamingTheFile)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath("report.html"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)); // every write fails
+    HtmlCanvas canvas;
+    canvas.setOutput(&file);
+    canvas.beginReport();
+    canvas.PrintLine("x");
+    try {
+        canvas.endReport();
+        FAIL() << "no error";
+    } catch (const RenderError& e) {
+        EXPECT_TRUE(e.message().contains(dir.filePath("report.html"))) << e.message().toStdString();
+    }
 }
 
 TEST(HtmlCanvasTest, TabLineIsOneRowWithPixelWidthsAndAlignments)

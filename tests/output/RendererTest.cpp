@@ -9,9 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QProcess>
 #include <QPainter>
 #include <QPicture>
+#include <QProcess>
 #include <QSpinBox>
 #include <QTemporaryDir>
 
@@ -20,9 +20,8 @@
 namespace {
 
 // Three portrait pages: a title, a table with boxed and shaded cells, a rule.
-PageDocument sampleDocument(PaperSize paper = PaperSize::Letter)
+void printSample(PageCanvas& canvas)
 {
-    PageCanvas canvas(paper);
     canvas.SetMarginTop(0.5);
     canvas.SetMarginLeft(0.5);
     for (int page = 1; page <= 3; ++page) {
@@ -40,7 +39,16 @@ PageDocument sampleDocument(PaperSize paper = PaperSize::Letter)
         canvas.PrintLine("\tTotals:\t$1,250.00");
         canvas.MoveTo(0.5, canvas.YPos());
         canvas.LineTo(8.0, canvas.YPos());
+        if (page == 2) // a font first used on a later page
+            canvas.SetFont("Courier New", 9);
+        canvas.PrintLine(QString("Page %1 ends").arg(page));
     }
+}
+
+PageDocument sampleDocument(PaperSize paper = PaperSize::Letter)
+{
+    PageCanvas canvas(paper);
+    printSample(canvas);
     return canvas.takeDocument();
 }
 
@@ -109,6 +117,56 @@ TEST(PdfRenderer, WritesEveryPageWithItsText)
     const QString info = pdfInfo(path);
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+3")));
     EXPECT_TRUE(info.contains("612 x 792")) << info.toStdString(); // Letter in points
+}
+
+// Pages handed over while recorded are painted exactly as the whole
+// document's, and the canvas keeps none of their drawing.
+TEST(PageSink, StreamedPagesEqualTheWholeDocument)
+{
+    const PageDocument whole = sampleDocument();
+    QList<QImage> streamed;
+    QTemporaryDir dir;
+    PdfRenderer pdf(dir.filePath("streamed.pdf"), "Sample");
+    PageCanvas canvas;
+    canvas.setPageSink([&](const PageDocument& doc, const Page& page) {
+        ASSERT_FALSE(page.ops.empty());
+        streamed << PngRenderer::renderPage(doc, page, 50);
+        pdf.addPage(doc, page);
+    });
+    canvas.beginReport();
+    printSample(canvas);
+    canvas.endReport();
+    pdf.finish();
+    ASSERT_EQ(streamed.size(), whole.pageCount());
+    for (int n = 1; n <= whole.pageCount(); ++n) {
+        EXPECT_EQ(streamed[n - 1], PngRenderer::renderPage(whole, n, 50)) << n;
+        EXPECT_TRUE(canvas.document().page(n).ops.empty()) << n;
+    }
+    PdfRenderer::write(whole, dir.filePath("whole.pdf"), "Sample");
+    EXPECT_EQ(pdfText(dir.filePath("streamed.pdf")), pdfText(dir.filePath("whole.pdf")));
+    EXPECT_EQ(pdfInfo(dir.filePath("streamed.pdf")).section("Pages:", 1).left(40),
+        pdfInfo(dir.filePath("whole.pdf")).section("Pages:", 1).left(40));
+}
+
+// A PDF not finished (the report failed or was cancelled) leaves the file
+// that was there.
+TEST(PdfRenderer, UnfinishedFileLeavesTheOldOne)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("report.pdf");
+    PdfRenderer::write(sampleDocument(), path, "Old");
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    const QByteArray before = old.readAll();
+    old.close();
+    {
+        const PageDocument doc = sampleDocument();
+        PdfRenderer pdf(path, "New");
+        pdf.addPage(doc, doc.page(1));
+    }
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"report.pdf"});
 }
 
 TEST(PdfRenderer, A4AndLandscapePages)

@@ -137,6 +137,37 @@ TEST(ConsoleStatus, WritesALineWhenItChanges)
     EXPECT_EQ(lines.last(), "Generating Page: 2  Jones");
 }
 
+// Not on a terminal, a long run writes a line per 5 % and per new
+// information, not one per page; the last state closes the log.
+TEST(ConsoleStatus, ALogGetsALinePerFivePercent)
+{
+    std::FILE* f = std::tmpfile();
+    {
+        ConsoleStatus s(f);
+        s.SetStatusInfo("Opening");
+        s.SetProgressMin(0);
+        s.SetProgressMax(5000);
+        s.SetStatusInfo("Generating");
+        for (int i = 1; i <= 5000; ++i) {
+            if (i % 10 == 0)
+                s.NextPageNumber();
+            s.SetProgress(i);
+        }
+        s.closeStatus();
+    }
+    std::rewind(f);
+    QByteArray all;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, f))
+        all += buf;
+    std::fclose(f);
+    const QList<QByteArray> lines = all.trimmed().split('\n');
+    // Opening, Generating at 0 %, 5 % .. 100 %.
+    EXPECT_EQ(lines.size(), 22) << all.toStdString();
+    EXPECT_EQ(lines.last(), "Generating Page: 501  100%  Generating");
+    EXPECT_EQ(lines[2], "Generating Page: 26    5%  Generating");
+}
+
 // A status face that records the calls the hook makes.
 struct Recorder : ReportStatus {
     explicit Recorder(QStringList* log)

@@ -243,3 +243,31 @@ TEST_F(YtdSections, UnknownClientIsADatabaseError)
     options.selectedProducts = {"1"};
     EXPECT_THROW(run(), DatabaseError);
 }
+
+// Control characters stored in the tables print as spaces: the holding row
+// keeps its columns and the client's name stays one text on its line.
+TEST_F(YtdSections, ControlCharactersInTheDatabaseDoNotMoveText)
+{
+    write(DemoTable::LClient,
+        {{{"ClientID", 1}, {"DependentID", 0}, {"SearchName", "Adams, Ann"}, {"FirstName", "Ann"},
+            {"LastName", "Ad\tams"}, {"Address1", "12 Elm\nStreet"}, {"AgentName", "Mary Jones"}}});
+    write(DemoTable::Stock, {stock(1, 1, "Acme\tFunds", 1500.00)});
+    write(DemoTable::SDeposit, {deposit(1, 1, 10.5)});
+    options.selectedProducts = {"1"};
+    const PageDocument& doc = run();
+
+    EXPECT_EQ(
+        lineStartingWith("Acme Funds"), "Acme Funds Growth Fund 10.5000 $1,500.00 03/01/2026");
+    const TextOp* value = textOn(doc, 1, "$1,500.00");
+    ASSERT_NE(value, nullptr);
+    EXPECT_NEAR(value->right(), 6.5, 1e-6);
+    const TextOp* company = textOn(doc, 1, "Acme Funds");
+    ASSERT_NE(company, nullptr);
+    EXPECT_NEAR(company->x, 0.5, 1e-6);
+    EXPECT_NE(doc.findTextContaining(1, "Ad ams"), nullptr)
+        << doc.texts(1).join(" | ").toStdString();
+    EXPECT_NE(doc.findTextContaining(1, "12 Elm Street"), nullptr);
+    for (const QString& t : doc.texts(1))
+        for (QChar c : t)
+            EXPECT_GE(c.unicode(), 0x20) << t.toStdString();
+}

@@ -24,6 +24,16 @@ class HeloMailbox(Mailbox):
         return message
 
 
+class SlowGreeting(HeloMailbox):
+    # Answers each greeting after two seconds, so runs started together are
+    # all connected at once before any of them sends.
+    async def handle_EHLO(self, server, session, envelope, hostname, responses):
+        import asyncio
+        await asyncio.sleep(2)
+        session.host_name = hostname
+        return responses
+
+
 class RejectGreeting(Mailbox):
     async def handle_EHLO(self, server, session, envelope, hostname, responses):
         return ["554 Greeting refused"]
@@ -65,8 +75,9 @@ bool SmtpTestServer::start()
         error_ = QStringLiteral("no temporary directory or free port");
         return false;
     }
-    const QString handler
-        = mode_ == Mode::Accept ? QStringLiteral("HeloMailbox") : QStringLiteral("RejectGreeting");
+    const QString handler = mode_ == Mode::Accept ? QStringLiteral("HeloMailbox")
+        : mode_ == Mode::SlowGreeting             ? QStringLiteral("SlowGreeting")
+                                                  : QStringLiteral("RejectGreeting");
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("PYTHONPATH"), dir_.path());
     process_.setProcessEnvironment(env);

@@ -9,7 +9,8 @@
 // name in an "X-Helo" header.
 class SmtpTestServer {
 public:
-    enum class Mode { Accept, RejectGreeting };
+    // SlowGreeting accepts too, answering each greeting two seconds late.
+    enum class Mode { Accept, RejectGreeting, SlowGreeting };
 
     explicit SmtpTestServer(Mode mode = Mode::Accept);
     ~SmtpTestServer();

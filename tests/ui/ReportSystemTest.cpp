@@ -1,6 +1,6 @@
 #include "ui/ReportSystem.h"
-#include "ui/ReportPreview.h"
 #include "output/ReportStatus.h"
+#include "ui/ReportPreview.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -143,8 +143,6 @@ TEST(ReportSystem, FailuresAreReportedNotSwallowed)
     } cases[] = {
         {[](ReportCanvas& c) { c.DrawPicture(QPicture(), 0, 0, 1, 1); },
             destination(ReportDestination::Preview), "The picture cannot be drawn: it is empty."},
-        {twoPages, destination(ReportDestination::File, "/nonexistent-dir/r.pdf"),
-            "Cannot write the PDF file \"/nonexistent-dir/r.pdf\"."},
         {nullptr, destination(ReportDestination::Preview), "The report has no print routine."},
     };
     for (const Case& c : cases) {
@@ -157,8 +155,46 @@ TEST(ReportSystem, FailuresAreReportedNotSwallowed)
         EXPECT_EQ(job.Execute(), ReportSystem::Result::Failed);
         EXPECT_EQ(job.errorMessage(), c.message);
         EXPECT_EQ(job.preview(), nullptr);
+        ASSERT_FALSE(steps.isEmpty());
         EXPECT_EQ(steps.last(), 3); // the status window always closes
     }
+}
+
+// A file that cannot be written is said before the report runs, and a file
+// is replaced only by a complete one.
+TEST(ReportSystem, UnwritableFileIsFoundBeforeTheReportRuns)
+{
+    ReportSystem job;
+    job.setShowErrors(false);
+    bool printed = false;
+    job.OnPrint = [&](ReportCanvas& c) {
+        printed = true;
+        twoPages(c);
+    };
+    job.setDestinationChooser(
+        choose(destination(ReportDestination::File, "/nonexistent-dir/r.pdf")));
+    EXPECT_EQ(job.Execute(), ReportSystem::Result::Failed);
+    EXPECT_TRUE(job.errorMessage().startsWith("Cannot create file /nonexistent-dir/r.pdf"))
+        << job.errorMessage().toStdString();
+    EXPECT_FALSE(printed);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath("r.pdf");
+    ReportSystem good;
+    good.OnPrint = twoPages;
+    good.setDestinationChooser(choose(destination(ReportDestination::File, file)));
+    ASSERT_EQ(good.Execute(), ReportSystem::Result::Done);
+    const QString before = pdfText(file);
+    ReportSystem failing;
+    failing.setShowErrors(false);
+    failing.OnPrint = [](ReportCanvas& c) {
+        twoPages(c);
+        c.DrawPicture(QPicture(), 0, 0, 1, 1);
+    };
+    failing.setDestinationChooser(choose(destination(ReportDestination::File, file)));
+    EXPECT_EQ(failing.Execute(), ReportSystem::Result::Failed);
+    EXPECT_EQ(pdfText(file), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"r.pdf"});
 }
 
 TEST(ReportSystem, EngineStatusWhenTheWindowBringsNone)

@@ -154,8 +154,18 @@ QStringList findTables(const QString& dir)
     return found;
 }
 
-int makeDemo(const QString& dir, int clients, quint64 seed, FILE* out, FILE* err)
+int makeDemo(const QString& dir, int clients, quint64 seed, bool force, FILE* out, FILE* err)
 {
+    const QFileInfo target(dir);
+    if (target.exists() && !target.isDir())
+        return fail(err, QStringLiteral("%1: not a directory").arg(dir));
+    if (!force && target.isDir()
+        && !QDir(dir).isEmpty(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        return fail(err,
+            QStringLiteral("%1: the directory is not empty; nothing was written (--force writes "
+                           "over it)")
+                .arg(dir));
     QElapsedTimer timer;
     timer.start();
     try {

@@ -12,7 +12,9 @@ namespace dbtool {
 
 enum ExitCode { Ok = 0, Failed = 1, Usage = 2 };
 
-int makeDemo(const QString& dir, int clients, quint64 seed, FILE* out, FILE* err);
+// Refuses a directory that holds anything unless force is set: an agency's
+// tables there would be overwritten.
+int makeDemo(const QString& dir, int clients, quint64 seed, bool force, FILE* out, FILE* err);
 int listTables(const QString& dir, const QString& password, FILE* out, FILE* err);
 int dumpTable(const QString& dir, const QString& table, bool csv, const QString& password,
     FILE* out, FILE* err);

@@ -11,9 +11,10 @@ const char* const kUsage
     = "Usage: merivane-dbtool COMMAND ...\n"
       "\n"
       "Commands:\n"
-      "  make-demo DIR [--clients N] [--seed S]\n"
+      "  make-demo DIR [--clients N] [--seed S] [--force]\n"
       "      Write a demo client database (Paradox tables) and its startup.ini,\n"
       "      users/TULMW.INI and Disclaim.txt into DIR. Defaults: 200 clients, seed 1.\n"
+      "      DIR must be empty or new; --force writes over what is there.\n"
       "  list DIR [--password P]\n"
       "      Show every table under DIR (and its data, system, shared folders)\n"
       "      with its fields, types and row count.\n"
@@ -29,6 +30,7 @@ struct Args {
     QString seed = QStringLiteral("1");
     QString password;
     bool csv = false;
+    bool force = false;
     bool help = false;
     QString error;
 };
@@ -48,6 +50,8 @@ Args parse(const QStringList& argv)
             a.help = true;
         else if (arg == "--csv")
             a.csv = true;
+        else if (arg == "--force")
+            a.force = true;
         else if (arg == "--clients")
             value(a.clients);
         else if (arg == "--seed")
@@ -81,7 +85,7 @@ int run(const Args& a)
             return usageError(QStringLiteral("--clients needs a positive whole number"));
         if (!okSeed)
             return usageError(QStringLiteral("--seed needs a whole number"));
-        return dbtool::makeDemo(a.positional[1], clients, seed, stdout, stderr);
+        return dbtool::makeDemo(a.positional[1], clients, seed, a.force, stdout, stderr);
     }
     if (command == "list" && n == 2)
         return dbtool::listTables(a.positional[1], a.password, stdout, stderr);

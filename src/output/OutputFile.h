@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QSaveFile>
+#include <QString>
+
+// A report file written whole or not at all: the bytes go to a temporary
+// file beside the target, and the target is replaced only when every write,
+// the flush and the close succeeded. Destroyed without commit() (a failure,
+// an exception, a cancelled report) the target stays as it was.
+class OutputFile {
+public:
+    explicit OutputFile(const QString& path);
+
+    // Throws RenderError naming the file when it cannot be created: called
+    // before the report is built, it finds an unwritable destination early.
+    void open();
+    QIODevice* device() { return &m_file; }
+    // Throws RenderError naming the file when any write failed.
+    void commit();
+    QString path() const { return m_path; }
+
+private:
+    QString m_path;
+    QSaveFile m_file;
+};
