@@ -1,8 +1,12 @@
 // Trade blotter throughput on the 20,000-client demo set: one agent over the
 // last year of the data, from the transaction queries to the recorded pages,
-// then the pages written to PDF. The demo set is made once under the build
-// directory (bench-data/trade-blotter-20000) and mirrored before timing.
+// then the pages written to PDF; and the same report to a PDF file both
+// headless (the command line's path) and through the window's own job with
+// its status window (offscreen), which must stay within 1.3 times the former. The demo set is made
+// once under the build directory (bench-data/trade-blotter-20000) and mirrored before timing.
 #include "compliance/BlotterEmail.h"
+#include "compliance/MultiSelectGrid.h"
+#include "compliance/TfrmTradeBlotter.h"
 #include "compliance/TradeBlotterReport.h"
 #include "core/StartupConfig.h"
 #include "data/ClientDatabase.h"
@@ -12,6 +16,8 @@
 #include "ui/ReportSystem.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -125,8 +131,56 @@ void BM_TradeBlotterPdf(benchmark::State& state)
     state.counters["MB"] = double(QFileInfo(pdf).size()) / 1e6;
 }
 
+// The command line's path: record, then write the PDF file.
+void BM_TradeBlotterHeadlessToPdf(benchmark::State& state)
+{
+    QTemporaryDir tmp;
+    const QString pdf = tmp.filePath(QStringLiteral("headless.pdf"));
+    int pages = 0;
+    for (auto _ : state) {
+        const PageDocument doc = recordBlotter();
+        ReportSystem::write(doc, {ReportTarget::Pdf, pdf}, tradeblotter::Title);
+        pages = doc.pageCount();
+    }
+    state.counters["pages"] = pages;
+}
+
+// The window's path: Print / Preview with the file destination, the real job
+// and its status window, the row loop serving window messages.
+void BM_TradeBlotterWindowToPdf(benchmark::State& state)
+{
+    Setup& s = setup();
+    QTemporaryDir tmp;
+    const QString pdf = tmp.filePath(QStringLiteral("window.pdf"));
+    ReportWindow::Services& services = ReportWindow::services();
+    services.database = s.db.get();
+    services.chooseDestination = [&pdf](const ReportSetupChoice& initial) {
+        ReportSetupChoice c = initial;
+        c.destination = ReportDestination::File;
+        c.fileName = pdf;
+        return std::optional<ReportSetupChoice>(c);
+    };
+    std::unique_ptr<TfrmTradeBlotter> window(TfrmTradeBlotter::create());
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->show();
+    window->cboRep->setCurrentIndex(window->cboRep->findText(s.options.agent.Name));
+    window->dateStart->setDate(s.options.dateStart);
+    window->dateEnd->setDate(s.options.dateEnd);
+    for (auto _ : state) {
+        window->cmdPrintClick();
+        QApplication::processEvents();
+    }
+    state.counters["MB"] = double(QFileInfo(pdf).size()) / 1e6;
+    services.chooseDestination = {};
+}
+
 } // namespace
 
+BENCHMARK(BM_TradeBlotterHeadlessToPdf)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
+BENCHMARK(BM_TradeBlotterWindowToPdf)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_TradeBlotterRecord)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_TradeBlotterPdf)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 

@@ -30,12 +30,15 @@ struct ReportCommand {
     QString description; // one line for --list
     QString title; // the document title (PDF metadata, print job, HTML title)
     bool hasHtmlEdition = false; // accepts --html FILE
+    QString htmlStyleSheet; // of the HTML edition's head
     bool orientationOpen = false; // accepts --landscape / --portrait
     Orientation orientation = Orientation::Portrait; // fixed, or the default when open
     QList<QCommandLineOption> options; // the report's own flags
     // A flag of the report's own that delivers it (the blotter's "email"): with
     // it, no file or printer destination is needed.
     QString deliveringOption;
+    // The engine's own demonstration, listed apart from the agency's reports.
+    bool engineDemo = false;
 
     // Reads the report's flags into its options struct and binds the print
     // routine to it. The context is started up: database open, disclaimer

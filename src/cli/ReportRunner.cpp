@@ -97,10 +97,14 @@ void setUp(QCommandLineParser& p, const ReportCommand* c)
 
 QString listText(const QList<ReportCommand>& commands)
 {
-    QString text;
+    QString reports, demos;
     for (const ReportCommand& c : commands)
-        text += QStringLiteral("%1  %2\n").arg(c.name, -16).arg(c.description);
-    return text;
+        (c.engineDemo ? demos : reports)
+            += QStringLiteral("%1  %2\n").arg(c.name, -16).arg(c.description);
+    if (demos.isEmpty())
+        return reports;
+    return reports + QStringLiteral("\nPage engine demonstration (not an agency report):\n")
+        + demos;
 }
 
 QString helpText(const ReportCommand* c, const QList<ReportCommand>& commands)
@@ -188,6 +192,7 @@ bool blank(const PageDocument& doc)
 QStringList writeHtml(const ReportCommand& c, const ReportRun& run, const Destination& d)
 {
     HtmlCanvas canvas(c.title);
+    canvas.setStyleSheet(c.htmlStyleSheet);
     canvas.setPageHeaderEvent(run.pageHeader);
     canvas.setPageFooterEvent(run.pageFooter);
     try {
@@ -223,7 +228,9 @@ QStringList writePages(const ReportCommand& c, const ReportRun& run, const Desti
     if (blank(*doc))
         throw CliError(
             QStringLiteral("the report printed nothing; nothing was written"), CliError::Failure);
-    status.SetStatusInfo(QStringLiteral("Writing %1 pages").arg(doc->pageCount()));
+    status.SetStatusInfo(doc->pageCount() == 1
+            ? QStringLiteral("Writing 1 page")
+            : QStringLiteral("Writing %1 pages").arg(doc->pageCount()));
     switch (d.kind) {
     case Destination::Pdf:
         ReportSystem::write(*doc, {ReportTarget::Pdf, d.path}, c.title);

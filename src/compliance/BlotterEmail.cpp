@@ -1,10 +1,11 @@
 #include "compliance/BlotterEmail.h"
 
+#include "compliance/ComplianceFrame.h"
 #include "data/ClientDatabase.h"
 #include "data/Query.h"
-#include "output/HtmlCanvas.h"
 #include "mail/MailMessage.h"
 #include "mail/SmtpMailer.h"
+#include "output/HtmlCanvas.h"
 
 #include <QDir>
 
@@ -14,6 +15,7 @@ void writeHtmlEdition(
     const std::function<void(ReportCanvas&)>& print, const QString& title, const QString& path)
 {
     HtmlCanvas canvas(title);
+    canvas.setStyleSheet(blotterHtmlStyle());
     canvas.beginReport();
     print(canvas);
     canvas.endReport();

@@ -1,7 +1,7 @@
 #include "output/HtmlCanvas.h"
 
-#include "output/FontResolver.h"
 #include "core/HtmlEscape.h"
+#include "output/FontResolver.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -71,8 +71,15 @@ QString HtmlCanvas::html() const
 {
     QString doc = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
                                  "\"http://www.w3.org/TR/html4/loose.dtd\">\n<html>\n");
-    if (!m_title.isEmpty())
-        doc += QStringLiteral("<head>\n  <title>%1</title>\n</head>\n").arg(htmlEscape(m_title));
+    if (!m_title.isEmpty() || !m_styleSheet.isEmpty()) {
+        doc += QStringLiteral("<head>\n");
+        if (!m_title.isEmpty())
+            doc += QStringLiteral("  <title>%1</title>\n").arg(htmlEscape(m_title));
+        if (!m_styleSheet.isEmpty())
+            doc += QStringLiteral("  <style type=\"text/css\">\n%1\n  </style>\n")
+                       .arg(m_styleSheet);
+        doc += QStringLiteral("</head>\n");
+    }
     if (!m_bodyOpen)
         doc += QStringLiteral("<body>\n");
     doc += m_body;

@@ -29,6 +29,8 @@ public:
     bool writeFile(const QString& path, QString* error = nullptr) const;
 
     void setUseTrueTypeNames(bool on) { m_trueTypeNames = on; }
+    // A style sheet for the document's head (cell fonts, padding); none by default.
+    void setStyleSheet(const QString& css) { m_styleSheet = css; }
 
     void Print(const QString& text) override;
     void PrintLine(const QString& text) override;
@@ -120,6 +122,7 @@ private:
     void write(const QString& markup);
 
     QString m_title;
+    QString m_styleSheet;
     QString m_body;
     bool m_bodyOpen = false;
     bool m_ended = false;

@@ -1,12 +1,12 @@
 #include "ReportWindow.h"
 
+#include "output/SettingsStore.h"
 #include "ui/AppIcons.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
-#include "output/SettingsStore.h"
-#include "ui/WindowPlacement.h"
 #include "ui/StatusHook.h"
 #include "ui/TfrmPrintStatus.h"
+#include "ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -73,6 +73,7 @@ void ReportWindow::buildStatusBar()
     gauge_->setObjectName(QStringLiteral("gauge"));
     gauge_->setFixedWidth(140);
     gauge_->setValue(0);
+    gauge_->hide(); // a gauge that never moves says nothing: shown while a run goes
     statusBar_->addPermanentWidget(gauge_);
     sQuestion_ = makeStatusIcon(AppIcons::Glyph::Question,
         QStringLiteral("Click to view report information"), QStringLiteral("sQuestion"));
@@ -137,8 +138,14 @@ void ReportWindow::runReportJob()
         };
     }
     configureJob(job);
+    if (services().chooseDestination)
+        job.setDestinationChooser(services().chooseDestination);
     job_ = &job;
-    const auto clear = qScopeGuard([this] { job_ = nullptr; });
+    setGaugeRunning(true);
+    const auto clear = qScopeGuard([this] {
+        job_ = nullptr;
+        setGaugeRunning(false);
+    });
     job.Execute();
 }
 
@@ -176,13 +183,28 @@ void ReportWindow::runJobGuarded()
 
 void ReportWindow::showEvent(QShowEvent* event)
 {
-    if (!settingsRead_ && !settingsSection().isEmpty()) {
+    if (!settingsRead_) {
         settingsRead_ = true;
-        const SettingsStore store;
-        restorePlacement(store, settingsSection(), *this);
-        readSettings(store, settingsSection());
+        bool placed = false;
+        if (!settingsSection().isEmpty()) {
+            const SettingsStore store;
+            placed = restorePlacement(store, settingsSection(), *this);
+            readSettings(store, settingsSection());
+        }
+        // A window that asks for no place may open partly off-screen under a
+        // window manager: it opens in the middle of the launching window's screen.
+        if (!placed) {
+            const QWidget* anchor = QApplication::activeWindow();
+            centreWindow(*this, anchor && anchor != this ? anchor : nullptr);
+        }
     }
     QWidget::showEvent(event);
+}
+
+void ReportWindow::setGaugeRunning(bool running)
+{
+    gauge_->setValue(0);
+    gauge_->setVisible(running);
 }
 
 void ReportWindow::closeEvent(QCloseEvent* event)

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QListWidget>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -75,4 +76,21 @@ TEST_F(MainWindow, StatusBarHasThreePanelsWithTheBanner)
     EXPECT_EQ(panels[1]->width(), 50);
     EXPECT_EQ(panels[2]->width(), 50);
     EXPECT_EQ(panels[0]->text(), "BRENVOX Merivane");
+}
+
+// Large icons hold their whole captions ("Check Receipts and Disbursements
+// Blotter" wraps onto three lines); the list modes are wide enough too.
+TEST_F(MainWindow, CatalogueCaptionsAreNotCut)
+{
+    TfrmMain main(env);
+    main.show();
+    for (QListWidget* list : main.findChildren<QListWidget*>()) {
+        const QSize cell = list->gridSize();
+        for (int i = 0; i < list->count(); ++i) {
+            const QString caption = list->item(i)->text();
+            const QRect text = list->fontMetrics().boundingRect(
+                QRect(0, 0, cell.width() - 10, 1000), Qt::TextWordWrap, caption);
+            EXPECT_LE(text.height() + 32, cell.height()) << caption.toStdString();
+        }
+    }
 }
