@@ -126,6 +126,8 @@ ComplianceWindow::ComplianceWindow(const QString& caption, const QString& sectio
     panels->addWidget(buildOptionsPanel());
     panels->addWidget(buildListsPanel());
     panels->addWidget(buildFontPanel());
+    // Spare width goes to the grids, where names and client IDs need it.
+    panels->setStretchFactor(1, 1);
     layout->addWidget(panels, 1);
     layout->addWidget(buildButtons());
     gauge()->setTextVisible(false);
@@ -133,7 +135,7 @@ ComplianceWindow::ComplianceWindow(const QString& caption, const QString& sectio
     statusPanel(1)->setMinimumWidth(220);
     statusPanel(2)->setMinimumWidth(120);
     restoreAtRest();
-    resize(900, 480);
+    resize(1100, 520);
 }
 
 QWidget* ComplianceWindow::buildOptionsPanel()
