@@ -241,12 +241,25 @@ TEST_F(YtdHistory, LongYearTableBreaksBeforeTheDisclaimer)
 TEST_F(YtdHistory, YearTableBreakKeepsItsFontAndTheDisclaimerPlace)
 {
     writeHistory();
+    ctx.DisclaimerLines = {"Values are not guaranteed.", "Two.", "Three.", "Four."};
     options.monthTable = options.yearTable = true;
     options.yearFrom = 1960;
     options.yearTo = 2027;
     run();
     const PageDocument& doc = canvas->document();
     ASSERT_GE(doc.pageCount(), 2);
+    // Every row of figures keeps a free line above the disclaimer.
+    for (int p = 1; p <= doc.pageCount(); ++p) {
+        const TextOp* disclaimer = doc.findText(p, "Values are not guaranteed.");
+        ASSERT_NE(disclaimer, nullptr) << p;
+        for (const PageOp& op : doc.page(p).ops) {
+            const auto* t = std::get_if<TextOp>(&op);
+            if (t && (t->text == ytd::NotAvailable || t->text.startsWith('$'))) {
+                EXPECT_LT(t->y, disclaimer->y - 1.5 * 1.2 * 10 / 72)
+                    << p << " " << t->text.toStdString();
+            }
+        }
+    }
     const TextOp* first = doc.findText(1, "Values are not guaranteed.");
     ASSERT_NE(first, nullptr);
     for (int p = 2; p <= doc.pageCount(); ++p) {

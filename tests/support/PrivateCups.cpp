@@ -192,23 +192,27 @@ QString PrivateCups::jobDocument(int job) const
 
 QString PrivateCups::waitForJob()
 {
+    // The scheduler logs the end of each job once its backend (cups-pdf,
+    // after ghostscript) has finished: then the file is whole.
+    const int job = m_seen + 1;
+    const QString done = QStringLiteral("[Job %1] Job completed.").arg(job);
+    const QString failed = QStringLiteral("[Job %1] Job stopped").arg(job);
     QElapsedTimer waited;
     waited.start();
-    const QDir out(outputDir());
     while (waited.elapsed() < 120000) {
-        const QFileInfoList files = out.entryInfoList(
-            {QStringLiteral("*.pdf")}, QDir::Files, QDir::Time | QDir::Reversed);
-        if (files.size() > m_seen) {
-            // cups-pdf writes the file in one go once ghostscript has ended;
-            // a size that holds still for a moment is the whole file.
-            const QString path = files.at(m_seen).filePath();
-            qint64 size = -1;
-            while (QFileInfo(path).size() != size) {
-                size = QFileInfo(path).size();
-                QThread::msleep(300);
-            }
-            ++m_seen;
-            return path;
+        QFile log(m_dir ? m_dir->filePath(QStringLiteral("log/error_log")) : QString());
+        const QString text
+            = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+        if (text.contains(failed))
+            return {};
+        if (text.contains(done)) {
+            const QFileInfoList files = QDir(outputDir())
+                                            .entryInfoList({QStringLiteral("*.pdf")}, QDir::Files,
+                                                QDir::Time | QDir::Reversed);
+            if (files.size() < job)
+                return {};
+            m_seen = job;
+            return files.at(job - 1).filePath();
         }
         QThread::msleep(200);
     }

@@ -727,17 +727,17 @@ void YtdReport::PrintYearHistory(int fileType)
     canvas_.SetFont(QStringLiteral("Arial"), 10);
     const QList<QList<int>> rows = yearTableRows(opt_.yearFrom, opt_.yearTo);
     for (qsizetype r = 0; r < rows.size(); ++r) {
-        // A long range must not run into the disclaimer at the foot: the
-        // break comes where the blank lines would, and the table goes on in
-        // its own font on the new page.
-        if (r > 0) {
-            const bool broke = CheckForNewPage(canvas_, ctx_, variant_,
-                PageBreakRule {RowBreakLines + 2}, 0, // the two blank lines come after
-                [](ReportCanvas& c) { c.SetFont(QStringLiteral("Arial"), 10); });
-            if (!broke) {
-                canvas_.NewLine();
-                canvas_.NewLine();
-            }
+        // A long range must not run into the disclaimer at the foot: a row
+        // (after its two blank lines) and one free line must fit above the
+        // disclaimer's place, or the page breaks where the blank lines would
+        // be; the table goes on in its own font on the new page.
+        const int rowLines = r > 0 ? 5 : 3;
+        const PageBreakRule rule {rowLines + variant_.disclaimerReserve, true};
+        const bool broke = CheckForNewPage(canvas_, ctx_, variant_, rule, 0,
+            [](ReportCanvas& c) { c.SetFont(QStringLiteral("Arial"), 10); });
+        if (r > 0 && !broke) {
+            canvas_.NewLine();
+            canvas_.NewLine();
         }
         SetYearHistoryTabs(int(rows[r].size()));
         QString years, values;
