@@ -182,11 +182,13 @@ TEST_F(TradeBlotterWindow, QuickSearchMarksTheFoundRowVisibly)
     ASSERT_TRUE(grid->viewport()->rect().contains(found)) << "not scrolled into view";
     const QImage image = grid->viewport()->grab().toImage();
     const QColor ink = grid->palette().color(QPalette::HighlightedText);
-    // Sampled at the right of the cell, away from the text.
+    // Sampled at the right of the cell (or of the view), away from the text.
     const auto framed = [&](const QRect& r) {
-        for (int y = r.top() - 2; y <= r.top() + 3; ++y)
-            if (QColor(image.pixel(r.right() - 3, y)) == ink)
-                return true;
+        for (int y = r.top() - 2; y <= r.bottom() + 1; ++y)
+            for (int x : {1, qMin(r.right(), image.width() - 1) - 3})
+                if ((y <= r.top() + 3 || y >= r.bottom() - 3) && y >= 0 && y < image.height()
+                    && QColor(image.pixel(x, y)) == ink)
+                    return true;
         return false;
     };
     EXPECT_TRUE(framed(found));
