@@ -7,7 +7,12 @@
 // rows the report prints. The demo set is made once under the build
 // directory (bench-data/trade-blotter-20000), or MERIVANE_BENCH_DEMO names
 // one, and is mirrored before timing.
+// The same report to a PDF file both headless (the command line's path) and
+// through the window's own job with its status window (offscreen): the window
+// must stay within 1.3 times the former.
 #include "compliance/BlotterEmail.h"
+#include "compliance/MultiSelectGrid.h"
+#include "compliance/TfrmTradeBlotter.h"
 #include "compliance/TradeBlotterReport.h"
 #include "core/StartupConfig.h"
 #include "data/ClientDatabase.h"
@@ -19,6 +24,8 @@
 #include "output/FontResolver.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
@@ -206,6 +213,49 @@ void BM_BarePdfLoop(benchmark::State& state)
     state.counters["pages"] = doc.pageCount();
 }
 
+// The command line's path: record, then write the PDF file.
+void BM_TradeBlotterHeadlessToPdf(benchmark::State& state)
+{
+    QTemporaryDir tmp;
+    const QString pdf = tmp.filePath(QStringLiteral("headless.pdf"));
+    int pages = 0;
+    for (auto _ : state) {
+        const PageDocument doc = recordBlotter();
+        ReportSystem::write(doc, {ReportTarget::Pdf, pdf}, tradeblotter::Title);
+        pages = doc.pageCount();
+    }
+    state.counters["pages"] = pages;
+}
+
+// The window's path: Print / Preview with the file destination, the real job
+// and its status window, the row loop serving window messages.
+void BM_TradeBlotterWindowToPdf(benchmark::State& state)
+{
+    Setup& s = setup();
+    QTemporaryDir tmp;
+    const QString pdf = tmp.filePath(QStringLiteral("window.pdf"));
+    ReportWindow::Services& services = ReportWindow::services();
+    services.database = s.db.get();
+    services.chooseDestination = [&pdf](const ReportSetupChoice& initial) {
+        ReportSetupChoice c = initial;
+        c.destination = ReportDestination::File;
+        c.fileName = pdf;
+        return std::optional<ReportSetupChoice>(c);
+    };
+    std::unique_ptr<TfrmTradeBlotter> window(TfrmTradeBlotter::create());
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->show();
+    window->cboRep->setCurrentIndex(window->cboRep->findText(s.options.agent.Name));
+    window->dateStart->setDate(s.options.dateStart);
+    window->dateEnd->setDate(s.options.dateEnd);
+    for (auto _ : state) {
+        window->cmdPrintClick();
+        QApplication::processEvents();
+    }
+    state.counters["MB"] = double(QFileInfo(pdf).size()) / 1e6;
+    services.chooseDestination = {};
+}
+
 } // namespace
 
 BENCHMARK(BM_QueriesBare)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
@@ -218,6 +268,14 @@ BENCHMARK(BM_TradeBlotterPdf)
     ->Iterations(2)
     ->MeasureProcessCPUTime();
 BENCHMARK(BM_BarePdfLoop)->Unit(benchmark::kMillisecond)->Iterations(2)->MeasureProcessCPUTime();
+BENCHMARK(BM_TradeBlotterHeadlessToPdf)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_TradeBlotterWindowToPdf)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->MeasureProcessCPUTime();
 
 int main(int argc, char** argv)
 {

@@ -7,6 +7,7 @@ packages=(
   pxlib-dev libcurl4-openssl-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 poppler-utils xvfb xauth tidy python3-aiosmtpd
+  cups printer-driver-cups-pdf
   clang libclang-rt-14-dev
 )
 missing=()

@@ -42,7 +42,8 @@ TAboutBox::TAboutBox(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group, 1);
     layout->addLayout(bottom);
-    setFixedSize(290, 252);
+    // Never smaller than its texts: a fixed size clipped the version line.
+    setFixedSize(sizeHint().expandedTo(QSize(290, 252)));
 }
 
 QString TAboutBox::versionText()

@@ -21,6 +21,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <memory>
 
 using AppIcons::Glyph;
@@ -103,6 +104,28 @@ QListWidget* makeList(const QString& name)
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setTextElideMode(Qt::ElideNone);
     return list;
+}
+
+int widestCaption(const QListWidget& list)
+{
+    int widest = 0;
+    for (int i = 0; i < list.count(); ++i)
+        widest = std::max(widest, list.fontMetrics().horizontalAdvance(list.item(i)->text()));
+    return widest;
+}
+
+// A large-icon cell holds its whole caption, wrapped under the icon
+// ("Check Receipts and Disbursements Blotter" takes three lines).
+QSize largeIconCell(const QListWidget& list)
+{
+    constexpr int width = 110;
+    int text = 2 * list.fontMetrics().height();
+    for (int i = 0; i < list.count(); ++i)
+        text = std::max(text,
+            list.fontMetrics()
+                .boundingRect(QRect(0, 0, width - 10, 1000), Qt::TextWordWrap, list.item(i)->text())
+                .height());
+    return {width, 32 + 12 + text};
 }
 
 } // namespace
@@ -412,7 +435,10 @@ void TfrmMain::setViewStyle(ViewStyle style)
         list->setFlow(style == ViewStyle::List ? QListView::TopToBottom : QListView::LeftToRight);
         list->setWrapping(true);
         list->setWordWrap(large);
-        list->setGridSize(large ? QSize(110, 72) : QSize(style == ViewStyle::List ? 240 : 220, 22));
+        list->setGridSize(large
+                ? largeIconCell(*list)
+                : QSize(
+                    std::max(style == ViewStyle::List ? 240 : 220, widestCaption(*list) + 40), 22));
         list->setMovement(QListView::Static);
         list->doItemsLayout();
     }

@@ -1,6 +1,8 @@
 #include "chart/Chart.h"
 
 #include "chart/SeriesColor.h"
+#include "core/Format.h"
+#include "core/MonthName.h"
 
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
@@ -9,6 +11,7 @@
 #include <QChart>
 #include <QCoreApplication>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QHorizontalStackedBarSeries>
@@ -24,6 +27,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 ChartSeries::ChartSeries(SeriesKind kind)
     : m_kind(kind)
@@ -294,10 +298,44 @@ double Chart::valueAxisMaximum() const
     return hi;
 }
 
+namespace {
+
+// "Sep" for "September"; other labels stay as they are.
+QString shortLabel(const QString& label)
+{
+    for (int m = 1; m <= 12; ++m)
+        if (label.compare(MonthName(m), Qt::CaseInsensitive) == 0)
+            return label.left(3);
+    return label;
+}
+
+double widest(const QStringList& labels, const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    double w = 0;
+    for (const QString& l : labels)
+        w = std::max(w, metrics.horizontalAdvance(l));
+    return w;
+}
+
+} // namespace
+
+double niceAxisStep(double span, int intervals)
+{
+    if (!(span > 0) || intervals < 1)
+        return 1;
+    const double raw = span / intervals;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double m : {1.0, 2.0, 2.5, 5.0, 10.0})
+        if (raw <= m * power * (1 + 1e-9))
+            return m * power;
+    return 10 * power;
+}
+
 void Chart::addCartesian(int index, const ChartSeries& s, bool& axesMade)
 {
     const bool horizontal = s.kind() == SeriesKind::HorizontalBar;
-    const double lo = valueAxisMinimum();
+    double lo = valueAxisMinimum();
     double hi = valueAxisMaximum();
     if (hi <= lo)
         hi = lo + 1;
@@ -329,23 +367,51 @@ void Chart::addCartesian(int index, const ChartSeries& s, bool& axesMade)
             categories = some;
         } else {
             auto* all = new QBarCategoryAxis;
+            QStringList labels;
             for (const ChartPoint& p : s.points())
-                all->append(p.label);
+                labels << p.label;
+            // Twelve month names do not fit a report-width chart at the
+            // default size: a smaller font, and where they still do not fit
+            // their slot the axis would cut them ("Septem…"): three letters.
+            QFont font = all->labelsFont();
+            if (labels.size() > 8)
+                font.setPointSizeF(std::min(font.pointSizeF(), 6.0));
+            all->setLabelsFont(font);
+            const int along = horizontal ? m_size.height() : m_size.width();
+            const double slot
+                = 0.85 * std::max(1, along - 120) / std::max<qsizetype>(1, labels.size());
+            if (widest(labels, font) > slot) {
+                QStringList shorter;
+                for (const QString& l : labels)
+                    shorter << shortLabel(l);
+                labels = shorter;
+            }
+            all->append(labels);
             categories = all;
         }
-        // Twelve month names do not fit a report-width chart at the default
-        // size, and the axis would cut them to "Janu…".
-        if (s.points().size() > 8) {
-            QFont small = categories->labelsFont();
-            small.setPointSizeF(std::min(small.pointSizeF(), 6.0));
-            categories->setLabelsFont(small);
+        QValueAxis* values = nullptr;
+        if (!valueLabelPattern.isEmpty() && hi > lo) {
+            // Ticks at round steps, labelled with the pattern ("$150,000").
+            const double step = niceAxisStep(hi - lo, 5);
+            if (valueAxisAutoMax) {
+                hi = std::ceil(hi / step - 1e-9) * step;
+                lo = std::floor(lo / step + 1e-9) * step;
+            }
+            auto* ticks = new QCategoryAxis;
+            ticks->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+            ticks->setStartValue(lo - step * 1e-6);
+            for (double v = std::ceil(lo / step - 1e-9) * step; v <= hi + step * 1e-9; v += step)
+                ticks->append(formatNumber(valueLabelPattern, v), v);
+            values = ticks;
+            values->setRange(lo, hi);
+        } else {
+            values = new QValueAxis;
+            values->setRange(lo, hi);
+            if (valueAxisAutoMax)
+                values->applyNiceNumbers();
+            if (hi - lo >= 10)
+                values->setLabelFormat(QStringLiteral("%.0f"));
         }
-        auto* values = new QValueAxis;
-        values->setRange(lo, hi);
-        if (valueAxisAutoMax)
-            values->applyNiceNumbers();
-        if (hi - lo >= 10)
-            values->setLabelFormat(QStringLiteral("%.0f"));
         m_chart->addAxis(categories, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
         m_chart->addAxis(values, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
         values->setVisible(axesVisible);

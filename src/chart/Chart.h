@@ -127,6 +127,9 @@ public:
     // Value axis: automatic or fixed maximum, automatic minimum.
     bool valueAxisAutoMax = true;
     double valueAxisMax = 0;
+    // A number pattern for the value axis ("\"$\"#,##0"): ticks at round
+    // steps with those labels. Empty: plain numbers.
+    QString valueLabelPattern;
 
     QSize pixelSize() const { return m_size; }
     void setPixelSize(const QSize& size);
@@ -160,6 +163,10 @@ private:
     QChart* m_chart; // owned by the scene
     QSize m_size {400, 250};
 };
+
+// A round step (1, 2, 2.5 or 5 times a power of ten) that divides span into
+// about `intervals` parts.
+double niceAxisStep(double span, int intervals);
 
 // Windows colour numbers (blue x 65536 + green x 256 + red).
 QColor colorFromWin(int value);

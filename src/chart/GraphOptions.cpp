@@ -113,6 +113,7 @@ std::unique_ptr<Chart> createLineChart()
     chart->legendVisible = false;
     chart->valueAxisAutoMax = false;
     chart->valueAxisMax = 568;
+    chart->valueLabelPattern = QStringLiteral("\"$\"#,##0"); // balances
     chart->backgroundColor = Qt::white;
     // A 3D line by default; its depth comes from the line graph settings.
     chart->view3D.enabled = true;

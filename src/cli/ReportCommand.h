@@ -30,6 +30,7 @@ struct ReportCommand {
     QString description; // one line for --list
     QString title; // the document title (PDF metadata, print job, HTML title)
     bool hasHtmlEdition = false; // accepts --html FILE
+    QString htmlStyleSheet; // of the HTML edition's head
     bool orientationOpen = false; // accepts --landscape / --portrait
     Orientation orientation = Orientation::Portrait; // fixed, or the default when open
     QList<QCommandLineOption> options; // the report's own flags
@@ -42,6 +43,8 @@ struct ReportCommand {
     // Checks the command line before anything is opened (optional). Throws
     // CliError.
     std::function<void(const CliOptions& args)> checkLine;
+    // The engine's own demonstration, listed apart from the agency's reports.
+    bool engineDemo = false;
 
     // Reads the report's flags into its options struct and binds the print
     // routine to it. The context is started up: database open, disclaimer

@@ -100,10 +100,14 @@ void setUp(QCommandLineParser& p, const ReportCommand* c)
 
 QString listText(const QList<ReportCommand>& commands)
 {
-    QString text;
+    QString reports, demos;
     for (const ReportCommand& c : commands)
-        text += QStringLiteral("%1  %2\n").arg(c.name, -16).arg(c.description);
-    return text;
+        (c.engineDemo ? demos : reports)
+            += QStringLiteral("%1  %2\n").arg(c.name, -16).arg(c.description);
+    if (demos.isEmpty())
+        return reports;
+    return reports + QStringLiteral("\nPage engine demonstration (not an agency report):\n")
+        + demos;
 }
 
 QString helpText(const ReportCommand* c, const QList<ReportCommand>& commands)
@@ -209,6 +213,7 @@ QStringList writeHtml(const ReportCommand& c, const ReportRun& run, const Destin
     file.open();
     HtmlCanvas canvas(c.title);
     canvas.setOutput(file.device());
+    canvas.setStyleSheet(c.htmlStyleSheet);
     canvas.setPageHeaderEvent(run.pageHeader);
     canvas.setPageFooterEvent(run.pageFooter);
     try {
@@ -238,6 +243,7 @@ QStringList writePages(const ReportCommand& c, const ReportRun& run, const Desti
     std::unique_ptr<PdfRenderer> pdf;
     std::unique_ptr<PngRenderer> png;
     bool printed = false;
+    int streamed = 0;
     if (d.kind == Destination::Pdf)
         pdf = std::make_unique<PdfRenderer>(d.path, c.title);
     else if (d.kind == Destination::Png)
@@ -245,6 +251,7 @@ QStringList writePages(const ReportCommand& c, const ReportRun& run, const Desti
     if (pdf || png)
         rec.pageSink = [&](const PageDocument& doc, const Page& page) {
             printed = printed || !page.ops.empty();
+            ++streamed;
             if (pdf)
                 pdf->addPage(doc, page);
             else
@@ -258,13 +265,15 @@ QStringList writePages(const ReportCommand& c, const ReportRun& run, const Desti
     if (!printed)
         throw CliError(
             QStringLiteral("the report printed nothing; nothing was written"), CliError::Failure);
+    const int pages = (pdf || png) ? streamed : doc->pageCount();
+    status.SetStatusInfo(pages == 1 ? QStringLiteral("Writing 1 page")
+                                    : QStringLiteral("Writing %1 pages").arg(pages));
     if (pdf) {
         pdf->finish();
         return {d.path};
     }
     if (png)
         return png->finish();
-    status.SetStatusInfo(QStringLiteral("Writing %1 pages").arg(doc->pageCount()));
     ReportSystem::write(*doc, {ReportTarget::Printer, d.path}, c.title);
     return {};
 }

@@ -10,6 +10,7 @@ ReportCommand sampleCommand()
     c.title = QStringLiteral("Merivane Sample Report");
     c.hasHtmlEdition = true;
     c.orientationOpen = true;
+    c.engineDemo = true;
     c.options = {
         {QStringLiteral("client"), QStringLiteral("Client ID (default: the first client)."),
             QStringLiteral("ID")},

@@ -39,6 +39,31 @@ QStringList nameList(
     return names;
 }
 
+// The clients the user named: a name that matches no client is a warning,
+// and no match at all an error (a blotter of nobody is never what was meant).
+QStringList chosenClients(const CliOptions& args, ClientDatabase& db, ReportContext& ctx)
+{
+    const QStringList all = allClientNames(db);
+    const QStringList names
+        = nameList(args, QStringLiteral("clients"), all, QStringLiteral("client"));
+    if (!args.isSet(QStringLiteral("clients")) && !args.isSet(QStringLiteral("client")))
+        return names;
+    const NameList known(all);
+    QStringList unknown;
+    for (const QString& name : names)
+        if (!known.contains(name))
+            unknown << name;
+    if (!unknown.isEmpty() && unknown.size() == names.size())
+        throw CliError(QStringLiteral("no client matches --clients or --client: %1")
+                           .arg(unknown.join(QStringLiteral("; "))),
+            CliError::Failure);
+    for (const QString& name : unknown)
+        if (ctx.WarningList)
+            ctx.WarningList->append(
+                QStringLiteral("no client is named \"%1\" (--clients)").arg(name));
+    return names;
+}
+
 AgentInfo chosenAgent(const CliOptions& args, ClientDatabase& db)
 {
     const QString name = args.value(QStringLiteral("agent"));
@@ -52,14 +77,13 @@ AgentInfo chosenAgent(const CliOptions& args, ClientDatabase& db)
     return agent;
 }
 
-TradeBlotterOptions readOptions(const CliOptions& args, ClientDatabase& db)
+TradeBlotterOptions readOptions(const CliOptions& args, ClientDatabase& db, ReportContext& ctx)
 {
     TradeBlotterOptions o;
     o.agent = chosenAgent(args, db);
     o.dateStart = blotterDate(args, QStringLiteral("from"));
     o.dateEnd = blotterDate(args, QStringLiteral("to"));
-    o.SelectedClients
-        = nameList(args, QStringLiteral("clients"), allClientNames(db), QStringLiteral("client"));
+    o.SelectedClients = chosenClients(args, db, ctx);
     o.SelectedProductTypes = nameList(args, QStringLiteral("product-types"), allProductTypes(db));
     o.chkStocks = !args.isSet(QStringLiteral("no-stocks"));
     o.chkvann = !args.isSet(QStringLiteral("no-vann"));
@@ -118,6 +142,7 @@ ReportCommand tradeBlotterCommand()
     c.description = QStringLiteral("every trade of one agent in a date range, in date order");
     c.title = tradeblotter::Title;
     c.hasHtmlEdition = true;
+    c.htmlStyleSheet = blotterHtmlStyle();
     c.orientation = Orientation::Landscape;
     c.deliveringOption = QStringLiteral("email");
     c.options = {
@@ -157,7 +182,7 @@ ReportCommand tradeBlotterCommand()
         ctx.fonts = FontRoles::compliance();
         const bool mail = args.isSet(QStringLiteral("email"));
         const EmailSettings settings = mail ? mailSettings(args) : EmailSettings {};
-        const TradeBlotterOptions options = readOptions(args, *ctx.database);
+        const TradeBlotterOptions options = readOptions(args, *ctx.database, ctx);
         if (mail)
             emailEdition(args, ctx, options, settings);
         ReportRun run;

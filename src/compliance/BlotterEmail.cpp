@@ -1,5 +1,6 @@
 #include "compliance/BlotterEmail.h"
 
+#include "compliance/ComplianceFrame.h"
 #include "data/ClientDatabase.h"
 #include "data/Query.h"
 #include "mail/MailMessage.h"
@@ -18,6 +19,7 @@ void writeHtmlEdition(
     file.open();
     HtmlCanvas canvas(title);
     canvas.setOutput(file.device());
+    canvas.setStyleSheet(blotterHtmlStyle());
     canvas.beginReport();
     print(canvas);
     canvas.endReport();

@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <limits>
+
 // ---- names and dates ----
 
 NameList::NameList(const QStringList& names)
@@ -174,10 +176,18 @@ void PrintReportHeader(ReportCanvas& canvas, const ReportContext& ctx, const Blo
         printLongHeader(canvas, ctx, h);
 }
 
-bool CheckForNewPage(ReportCanvas& canvas, const ReportContext& ctx, const BlotterBody& body)
+namespace {
+
+constexpr int kBlotterBreakLines = 7; // a page breaks with fewer lines left
+constexpr int kHeadingLines = 4; // the lines PrintBodyHeader moves down
+
+bool breakPage(ReportCanvas& canvas, const ReportContext& ctx, const BlotterBody& body, bool always)
 {
+    PageBreakRule rule = pagebreak::Blotter();
+    if (always)
+        rule.threshold = std::numeric_limits<int>::max();
     return CheckForNewPage(
-        canvas, ctx, FurnitureVariant {}, pagebreak::Blotter(), 0, [&ctx, &body](ReportCanvas& c) {
+        canvas, ctx, FurnitureVariant {}, rule, 0, [&ctx, &body](ReportCanvas& c) {
             c.NewLine();
             PrintReportPageNum(c);
             PrintBlotterTitle(c, ctx, body.title);
@@ -187,9 +197,17 @@ bool CheckForNewPage(ReportCanvas& canvas, const ReportContext& ctx, const Blott
         });
 }
 
+} // namespace
+
+bool CheckForNewPage(ReportCanvas& canvas, const ReportContext& ctx, const BlotterBody& body)
+{
+    return breakPage(canvas, ctx, body, false);
+}
+
 void PrintSectionTitle(ReportCanvas& canvas, const ReportContext& ctx, const BlotterBody& body,
     const QString& title, bool fontFirst)
 {
+    CheckForNewPage(canvas, ctx, body);
     if (fontFirst)
         SetReportFont(canvas, ctx, 5);
     newLines(canvas, 2);
@@ -197,9 +215,21 @@ void PrintSectionTitle(ReportCanvas& canvas, const ReportContext& ctx, const Blo
         SetReportFont(canvas, ctx, 5);
     canvas.Print(u'\t' + title);
     canvas.NewLine();
-    if (canvas.LinesLeft() > 7)
+    const int left = canvas.LinesLeft();
+    if (left > kBlotterBreakLines && left - kHeadingLines < kBlotterBreakLines)
+        breakPage(canvas, ctx, body, true);
+    else if (left > kBlotterBreakLines)
         body.PrintBodyHeader(canvas, ctx);
     CheckForNewPage(canvas, ctx, body);
+}
+
+void PrintEmptySection(ReportCanvas& canvas, const ReportContext& ctx, const BlotterBody& body)
+{
+    if (body.emptySection.isEmpty())
+        return;
+    SetReportFont(canvas, ctx, 3);
+    canvas.Print(u'\t' + body.emptySection);
+    canvas.NewLine();
 }
 
 void startSectionProgress(const ReportContext& ctx, qint64 rows, const QString& message)
@@ -232,6 +262,13 @@ void endSectionProgress(const ReportContext& ctx)
 }
 
 // ---- HTML ----
+
+QString blotterHtmlStyle()
+{
+    return QStringLiteral(
+        "    body, td { font-family: Arial, \"Liberation Sans\", Helvetica, sans-serif; }\n"
+        "    td { padding: 1px 6px 1px 0; vertical-align: top; overflow-wrap: anywhere; }");
+}
 
 QString htmlColorDigits(const QColor& color)
 {

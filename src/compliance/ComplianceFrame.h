@@ -43,6 +43,7 @@ struct BlotterBody {
     QString title;
     std::function<void(ReportCanvas&)> SetBodyTabs;
     std::function<void(ReportCanvas&, const ReportContext&)> PrintBodyHeader;
+    QString emptySection; // under the headings of a section without rows
 };
 
 namespace compliance {
@@ -77,11 +78,16 @@ void PrintReportHeader(ReportCanvas& canvas, const ReportContext& ctx, const Blo
 // Body font. Answers whether it broke the page.
 bool CheckForNewPage(ReportCanvas& canvas, const ReportContext& ctx, const BlotterBody& body);
 
-// A section's opening: its title in the Product Header font (switched before
-// or after the two blank lines), the headings when more than 7 lines are
-// left, then the page-break test.
+// A section's opening: a break the last section left pending, its title in
+// the Product Header font (switched before or after the two blank lines), the
+// headings when more than 7 lines are left, then the page-break test.
+// Headings that would leave no room for a row before the break move to the
+// next page with the break instead.
 void PrintSectionTitle(ReportCanvas& canvas, const ReportContext& ctx, const BlotterBody& body,
     const QString& title, bool fontFirst);
+
+// The body's empty-section text under the headings, in the Report Body font.
+void PrintEmptySection(ReportCanvas& canvas, const ReportContext& ctx, const BlotterBody& body);
 
 // Progress of a section over its rows, and the cancel poll of each row.
 void startSectionProgress(const ReportContext& ctx, qint64 rows, const QString& message);
@@ -90,6 +96,11 @@ void rowDone(const ReportContext& ctx);
 void endSectionProgress(const ReportContext& ctx);
 
 // ---- the HTML edition ----
+
+// The edition's style sheet: the cells in the page's sans-serif face with a
+// little room between them, and long identifiers wrapping inside their cell
+// rather than being cut.
+QString blotterHtmlStyle();
 
 // Six hex digits red, green, blue; "000000" for a colour without a value.
 QString htmlColorDigits(const QColor& color);

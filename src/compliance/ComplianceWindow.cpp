@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -66,6 +67,7 @@ public:
     }
     void SetProgress(qint64 v) override { m_gauge->setValue(int(v)); }
     void AddProgress(qint64 n) override { m_gauge->setValue(m_gauge->value() + int(n)); }
+    // (QProgressBar paints only when the bar shows differently.)
     void ShowPageNumber(int) override { }
     void NextPageNumber() override { }
     void SetStatusInfo(const QString& text) override { m_panel->setText(text); }
@@ -73,14 +75,28 @@ public:
     void StopAnimation() override { }
     void HideProgress() override { }
     bool CancelRequested() const override { return false; }
-    void processEvents() override { QApplication::processEvents(); }
+    void processEvents() override
+    {
+        // Between rows: often enough to stay responsive, not on every row.
+        if (m_pumped.isValid() && m_pumped.elapsed() < 40)
+            return;
+        QApplication::processEvents();
+        m_pumped.start();
+    }
 
 private:
     QProgressBar* m_gauge;
     QLabel* m_panel;
+    QElapsedTimer m_pumped;
 };
 
 } // namespace
+
+std::pair<QDate, QDate> previousCalendarMonth(const QDate& today)
+{
+    const QDate first = QDate(today.year(), today.month(), 1).addMonths(-1);
+    return {first, first.addDays(first.daysInMonth() - 1)};
+}
 
 ComplianceHooks& ComplianceHooks::current()
 {
@@ -110,6 +126,8 @@ ComplianceWindow::ComplianceWindow(const QString& caption, const QString& sectio
     panels->addWidget(buildOptionsPanel());
     panels->addWidget(buildListsPanel());
     panels->addWidget(buildFontPanel());
+    // Spare width goes to the grids, where names and client IDs need it.
+    panels->setStretchFactor(1, 1);
     layout->addWidget(panels, 1);
     layout->addWidget(buildButtons());
     gauge()->setTextVisible(false);
@@ -117,7 +135,7 @@ ComplianceWindow::ComplianceWindow(const QString& caption, const QString& sectio
     statusPanel(1)->setMinimumWidth(220);
     statusPanel(2)->setMinimumWidth(120);
     restoreAtRest();
-    resize(900, 480);
+    resize(1100, 520);
 }
 
 QWidget* ComplianceWindow::buildOptionsPanel()
@@ -133,8 +151,11 @@ QWidget* ComplianceWindow::buildOptionsPanel()
 
     auto* dates = new QGroupBox(QStringLiteral("Transaction Dates"));
     auto* d = new QVBoxLayout(dates);
-    dateStart = makeDate(QStringLiteral("dateStart"), QDate(2000, 1, 1));
-    dateEnd = makeDate(QStringLiteral("dateEnd"), QDate(2001, 12, 31));
+    // A new user starts on last month, what a monthly blotter needs; stored
+    // dates replace it when the window is shown.
+    const auto [first, last] = previousCalendarMonth(QDate::currentDate());
+    dateStart = makeDate(QStringLiteral("dateStart"), first);
+    dateEnd = makeDate(QStringLiteral("dateEnd"), last);
     d->addWidget(new QLabel(QStringLiteral("From")));
     d->addWidget(dateStart);
     d->addWidget(new QLabel(QStringLiteral("To")));
@@ -172,7 +193,10 @@ QWidget* ComplianceWindow::buildListsPanel()
     auto* split = new QSplitter(Qt::Horizontal);
     auto* clients = new QGroupBox(QStringLiteral("Clients"));
     auto* c = new QVBoxLayout(clients);
-    gridClients = new MultiSelectGrid(QStringLiteral("SearchName"), QStringLiteral("SearchName"));
+    // The client ID tells clients with one search name apart.
+    gridClients = new MultiSelectGrid({{QStringLiteral("SearchName"), QStringLiteral("SearchName")},
+        {QStringLiteral("Client ID"), QStringLiteral("ClientID"), QueryRowsModel::Kind::Integer,
+            Qt::AlignCenter}});
     gridClients->setObjectName(QStringLiteral("gridClients"));
     cmdClientSelectAll = makeButton(QStringLiteral("&Select All"), "cmdClientSelectAll");
     cmdClientUnSelectAll = makeButton(QStringLiteral("&Unselect All"), "cmdClientUnSelectAll");
@@ -184,7 +208,8 @@ QWidget* ComplianceWindow::buildListsPanel()
     connect(cmdClientUnSelectAll, &QPushButton::clicked, gridClients,
         &MultiSelectGrid::unselectAllRows);
 
-    auto* products = new QGroupBox(QStringLiteral("Products to Include"));
+    // Named apart from the product kinds' "Products to include".
+    auto* products = new QGroupBox(QStringLiteral("Product Types to Include"));
     auto* p = new QVBoxLayout(products);
     prodGrid = new MultiSelectGrid(QStringLiteral("Name"), QStringLiteral("Name"));
     prodGrid->setObjectName(QStringLiteral("prodGrid"));
@@ -269,13 +294,13 @@ QString ComplianceWindow::statusText() const
 void ComplianceWindow::restoreAtRest()
 {
     statusPanel(1)->setText(statusText());
-    gauge()->setValue(0);
+    setGaugeRunning(false);
 }
 
 void ComplianceWindow::showEvent(QShowEvent* event)
 {
     ReportWindow::showEvent(event);
-    gauge()->setValue(0);
+    setGaugeRunning(false);
     ShowFontSample();
 }
 
@@ -374,6 +399,9 @@ QString ComplianceWindow::writeEmailEdition(const QString& file)
         throw DatabaseError(QStringLiteral("The client database is not open"));
     ctx.fonts = m_fonts;
     ctx.status = &status;
+    setGaugeRunning(true);
+    // The pass ends at rest, before the "Email To" dialog opens.
+    const auto rest = qScopeGuard([this] { restoreAtRest(); });
     writeHtmlEdition(
         [&](ReportCanvas& canvas) { printHtmlEdition(canvas, ctx); }, windowTitle(), file);
     appLists().EmailAttachments = {file};

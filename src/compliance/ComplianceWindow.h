@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class MultiSelectGrid;
 class QCheckBox;
@@ -18,6 +19,9 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+// The first and last day of the month before today's.
+std::pair<QDate, QDate> previousCalendarMonth(const QDate& today);
 
 // What the blotter windows ask of the desktop; tests replace these.
 struct ComplianceHooks {

@@ -215,13 +215,16 @@ const double kLeftStops[] = {0.5, 1.25, 2.35, 3.2, 3.8, 4.8, 6.2, 6.7, 7.6};
 // A text fitted to its width would run into the next column where the
 // width is wider than the column (account 0.8 in a 0.6 in column): keep a
 // small gap before the next stop instead.
-double columnWidth(int column, double width)
+double columnWidth(int column, double width, double gap = 0.05)
 {
-    constexpr double gap = 0.05;
     if (column + 1 >= int(std::size(kLeftStops)))
         return width;
     return std::min(width, kLeftStops[column + 1] - kLeftStops[column] - gap);
 }
+
+// An identifier may come closer to the next column: a twelve-character
+// account fits the 0.6 in column at 6 pt.
+constexpr double kIdentifierGap = 0.015;
 
 } // namespace
 
@@ -253,7 +256,7 @@ void PrintBodyHeader(ReportCanvas& canvas, const ReportContext& ctx)
 
 BlotterBody tradeBlotterBody()
 {
-    return {tradeblotter::Title, SetBodyTabs, PrintBodyHeader};
+    return {tradeblotter::Title, SetBodyTabs, PrintBodyHeader, tradeblotter::EmptySection};
 }
 
 namespace {
@@ -264,16 +267,20 @@ void printRow(ReportCanvas& canvas, const TradeRow& r, const SectionSpec& s)
     const auto cell = [&canvas, &column](const QString& text, double width) {
         canvas.Print(u'\t' + canvas.FitText(text, columnWidth(++column, width)));
     };
+    // Identifiers are never cut: a smaller size where they do not fit.
+    const auto identifier = [&canvas, &column](const QString& text, double width) {
+        canvas.PrintIdentifier(text, columnWidth(++column, width, kIdentifierGap));
+    };
     canvas.Print(u'\t' + blotterDateText(r.date));
     cell(r.client, 1.0);
-    cell(r.ssn, 1.0);
-    cell(r.account, 0.8);
+    identifier(r.ssn, 1.0);
+    identifier(r.account, 0.8);
     cell(r.company, s.companyWidth);
     cell(r.productType, 1.15);
     ++column;
     canvas.Print(r.units >= 0 ? QStringLiteral("\tBuy") : QStringLiteral("\tSell"));
-    cell(r.cusip, 1.0);
-    cell(r.fundCode, 1.0);
+    identifier(r.cusip, 1.0);
+    identifier(r.fundCode, 1.0);
     cell(formatNumber(kUnits, r.units), 1.0);
     cell(formatNumber(kPrice, r.price), 1.0);
     cell(formatNumber(kAmount, r.amount), 1.0);
@@ -289,15 +296,20 @@ void printSection(ReportCanvas& canvas, const ReportContext& ctx,
     startSectionProgress(ctx, rows.count(), s.statusMessage);
     SetReportFont(canvas, ctx, 3);
     const TradeSelection selection(options);
+    bool printed = false;
     while (rows.next()) {
         checkCancel(canvas, ctx);
         if (selection.accepts(rows.row())) {
+            // The break comes before a row, so no page ends on bare headings.
+            CheckForNewPage(canvas, ctx, body);
             printRow(canvas, rows.row(), s);
             canvas.NewLine();
-            CheckForNewPage(canvas, ctx, body);
+            printed = true;
         }
         rowDone(ctx);
     }
+    if (!printed)
+        PrintEmptySection(canvas, ctx, body);
     endSectionProgress(ctx);
 }
 
@@ -407,13 +419,14 @@ void printHtmlRow(
     };
     cell(blotterDateText(r.date), 0);
     cell(r.client, 0.75);
-    cell(r.ssn, 0.75);
-    cell(r.account, 0.5);
+    // Identifiers are never cut; their cells wrap.
+    cell(r.ssn, 0);
+    cell(r.account, 0);
     cell(r.company, 0.75);
     cell(r.productType, 0.85);
     cell(r.units >= 0 ? QStringLiteral("Buy") : QStringLiteral("Sell"), 0);
-    cell(r.cusip, 0.5);
-    cell(r.fundCode, 0.5);
+    cell(r.cusip, 0);
+    cell(r.fundCode, 0);
     cell(formatNumber(kUnits, r.units), 0.75);
     cell(formatNumber(kPrice, r.price), 0.75);
     cell(formatNumber(kAmount, r.amount), 0.75);

@@ -29,6 +29,7 @@ namespace tradeblotter {
 inline const QString Title = QStringLiteral("Trade Blotter");
 inline const QString StatusText = QStringLiteral("Trade Blotter [Brenvox Software]");
 inline const QString NoAgent = QStringLiteral("Please select an agent to report on");
+inline const QString EmptySection = QStringLiteral("No trades in this date range.");
 inline const QString About = QStringLiteral(
     "The trade blotter is a list of all trades in date order across all clients and securities.");
 } // namespace tradeblotter

@@ -354,6 +354,11 @@ void PrintDisclaimer(
                 break;
             left = now;
         }
+        // Line feeds from wherever the body ended land anywhere within the
+        // last line; the block starts at one place on every page instead.
+        if (canvas.LinesLeft() == n + v.disclaimerReserve && n + v.disclaimerReserve > 0)
+            canvas.SetYPos(canvas.PageHeight() - canvas.MarginBottom()
+                - (n + v.disclaimerReserve - 1) * canvas.LineHeight());
     } else {
         canvas.NewLine();
         canvas.NewLine();

@@ -72,8 +72,15 @@ QString HtmlCanvas::head() const
 {
     QString doc = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
                                  "\"http://www.w3.org/TR/html4/loose.dtd\">\n<html>\n");
-    if (!m_title.isEmpty())
-        doc += QStringLiteral("<head>\n  <title>%1</title>\n</head>\n").arg(htmlEscape(m_title));
+    if (!m_title.isEmpty() || !m_styleSheet.isEmpty()) {
+        doc += QStringLiteral("<head>\n");
+        if (!m_title.isEmpty())
+            doc += QStringLiteral("  <title>%1</title>\n").arg(htmlEscape(m_title));
+        if (!m_styleSheet.isEmpty())
+            doc += QStringLiteral("  <style type=\"text/css\">\n%1\n  </style>\n")
+                       .arg(m_styleSheet);
+        doc += QStringLiteral("</head>\n");
+    }
     return doc;
 }
 

@@ -36,6 +36,8 @@ public:
     void setOutput(QIODevice* device) { m_out = device; }
 
     void setUseTrueTypeNames(bool on) { m_trueTypeNames = on; }
+    // A style sheet for the document's head (cell fonts, padding); none by default.
+    void setStyleSheet(const QString& css) { m_styleSheet = css; }
 
     void Print(const QString& text) override;
     void PrintLine(const QString& text) override;
@@ -130,6 +132,7 @@ private:
     QString head() const;
 
     QString m_title;
+    QString m_styleSheet;
     QString m_body;
     QIODevice* m_out = nullptr;
     QByteArray m_pending; // written to m_out in large blocks

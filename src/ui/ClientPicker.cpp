@@ -107,6 +107,8 @@ QTableView* ClientPicker::makeGrid(
                                             : QAbstractItemView::SingleSelection);
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 4);
+    // Small enough for any window, large enough to pick from: six rows.
+    grid->setMinimumSize(180, 6 * (grid->fontMetrics().height() + 4) + 30);
     grid->horizontalHeader()->setHighlightSections(false);
     grid->setWordWrap(false);
     if (spec.background.isValid()) {
@@ -437,21 +439,37 @@ void ClientPicker::applyWidths(QTableView* grid, const PickerVariant::Grid& spec
 {
     const int columns = int(spec.columns.size());
     const int width = grid->width();
+    QList<int> widths;
     for (int column = 0; column < columns; ++column) {
+        int w = grid->columnWidth(column);
         switch (spec.widths) {
         case PickerVariant::Widths::Percent:
             if (column < spec.sizes.size())
-                grid->setColumnWidth(column, width * spec.sizes[column] / 100);
+                w = width * spec.sizes[column] / 100;
             break;
         case PickerVariant::Widths::FillMinus20:
-            grid->setColumnWidth(column, std::max(0, width - 20));
+            w = std::max(0, width - 20);
             break;
         case PickerVariant::Widths::Pixels:
             if (column < spec.sizes.size())
-                grid->setColumnWidth(column, spec.sizes[column]);
+                w = spec.sizes[column];
             break;
         }
+        widths << w;
     }
+    // A heading is never cut ("lient I"): a narrow column widens to its
+    // heading, taken from the first (name) column while that has room; past
+    // that the grid scrolls.
+    QHeaderView* header = grid->horizontalHeader();
+    for (int column = 1; column < columns; ++column) {
+        const int need = header->sectionSizeHint(column) - widths[column];
+        if (need <= 0)
+            continue;
+        widths[column] += need;
+        widths[0] = std::max(header->sectionSizeHint(0), widths[0] - need);
+    }
+    for (int column = 0; column < columns; ++column)
+        grid->setColumnWidth(column, widths[column]);
 }
 
 void ClientPicker::showError(const QString& message)

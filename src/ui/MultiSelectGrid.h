@@ -9,7 +9,8 @@ class ClientDatabase;
 
 // A grid whose rows the user marks in any number (a click marks or unmarks a
 // row). The current row is its own: moving it, as the quick search does,
-// leaves the marks alone. The first column's text names a row.
+// leaves the marks alone, and it is drawn bold with a frame so it shows among
+// marked rows too. The first column's text names a row.
 class MultiSelectGrid : public QTableView {
     Q_OBJECT
 public:
@@ -28,9 +29,10 @@ public:
     void unselectAllRows();
     void setRowSelected(int row, bool on);
 
-    // Moves the current row to the first text that begins with prefix,
-    // ignoring case; answers the row, or -1 when none does.
+    // Makes the first row whose text begins with prefix (ignoring case)
+    // current and scrolls it into view; answers the row, or -1 when none does.
     int moveToPrefix(const QString& prefix);
+    int currentRow() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -39,4 +41,5 @@ private:
     void fitColumns();
 
     QueryRowsModel* m_model;
+    int m_textWidth = 0; // of the widest first-column text
 };

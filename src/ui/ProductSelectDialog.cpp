@@ -58,10 +58,18 @@ ProductSelectDialog::ProductSelectDialog(ClientDatabase& db, const ClientKey& cl
     query.bind(QStringLiteral("P1"), client.ClientID);
     query.bind(QStringLiteral("P2"), client.DependentID);
     rows_->load(query, {spec.keyField});
-    for (int column = 0; column < spec.widths.size(); ++column) {
-        if (spec.widths[column] > 0)
-            grid_->setColumnWidth(column, spec.widths[column]);
+    // Columns take their texts' width at least ("Pinecrest Balanc…" was cut);
+    // the dialog grows to show them, up to the screen, and scrolls past that.
+    int width = 40;
+    for (int column = 0; column < rows_->columnCount(); ++column) {
+        const int wanted = column < spec.widths.size() ? spec.widths[column] : 0;
+        grid_->resizeColumnToContents(column); // the texts and the heading
+        const int w = std::max(wanted, grid_->columnWidth(column));
+        grid_->setColumnWidth(column, w);
+        width += w;
     }
+    if (width > this->width())
+        resize(width, height());
     if (rowCount() > 0)
         grid_->selectionModel()->setCurrentIndex(rows_->index(0, 0), QItemSelectionModel::NoUpdate);
     selectAll();

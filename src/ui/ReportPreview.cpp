@@ -8,13 +8,16 @@
 #include "output/Renderer.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QToolBar>
 
 #include <algorithm>
@@ -44,6 +47,7 @@ ReportPreview::ReportPreview(PageDocument doc, QWidget* parent)
     m_scroll->setWidgetResizable(false);
     setCentralWidget(m_scroll);
     buildToolBar();
+    statusBar()->setObjectName(QStringLiteral("previewStatus"));
     refresh();
 }
 
@@ -126,6 +130,16 @@ void ReportPreview::setZoom(double zoom)
     refresh();
 }
 
+void ReportPreview::keyPressEvent(QKeyEvent* event)
+{
+    // Escape leaves the preview, as it leaves a dialog.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
 void ReportPreview::firstPage()
 {
     showPage(1);
@@ -169,14 +183,20 @@ void ReportPreview::savePdf(const QString& path) const
 
 void ReportPreview::saveAsPdf()
 {
-    QString path
+    const QString path
         = QFileDialog::getSaveFileName(this, tr("Save as PDF"), QString(), tr("PDF files (*.pdf)"));
-    if (path.isEmpty())
-        return;
+    if (!path.isEmpty())
+        saveAsPdfTo(path);
+}
+
+void ReportPreview::saveAsPdfTo(QString path)
+{
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         path += QLatin1String(".pdf");
     try {
         savePdf(path);
+        // The user must be able to find the file again.
+        statusBar()->showMessage(tr("Saved as %1").arg(QDir::toNativeSeparators(path)));
     } catch (const RenderError& e) {
         QMessageBox::warning(this, windowTitle(), e.message());
     }

@@ -40,6 +40,11 @@ public slots:
     void zoomToFit();
     void printDocument();
     void saveAsPdf();
+    // Saves and says where in the status bar; a failure shows its message.
+    void saveAsPdfTo(QString path);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildToolBar();

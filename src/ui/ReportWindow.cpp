@@ -75,6 +75,7 @@ void ReportWindow::buildStatusBar()
     gauge_->setObjectName(QStringLiteral("gauge"));
     gauge_->setFixedWidth(140);
     gauge_->setValue(0);
+    gauge_->hide(); // a gauge that never moves says nothing: shown while a run goes
     statusBar_->addPermanentWidget(gauge_);
     sQuestion_ = makeStatusIcon(AppIcons::Glyph::Question,
         QStringLiteral("Click to view report information"), QStringLiteral("sQuestion"));
@@ -139,6 +140,8 @@ void ReportWindow::runReportJob()
         };
     }
     configureJob(job);
+    if (services().chooseDestination)
+        job.setDestinationChooser(services().chooseDestination);
     job_ = &job;
     // A table another run (or the start-up reading) has in hand is waited
     // for with the status window saying so and kept alive.
@@ -149,10 +152,12 @@ void ReportWindow::runReportJob()
                 status->SetStatusInfo(message);
             QCoreApplication::processEvents();
         });
+    setGaugeRunning(true);
     const auto clear = qScopeGuard([this, db] {
         job_ = nullptr;
         if (db)
             db->setWaitHandler({});
+        setGaugeRunning(false);
     });
     job.Execute();
 }
@@ -191,13 +196,28 @@ void ReportWindow::runJobGuarded()
 
 void ReportWindow::showEvent(QShowEvent* event)
 {
-    if (!settingsRead_ && !settingsSection().isEmpty()) {
+    if (!settingsRead_) {
         settingsRead_ = true;
-        const SettingsStore store;
-        restorePlacement(store, settingsSection(), *this);
-        readSettings(store, settingsSection());
+        bool placed = false;
+        if (!settingsSection().isEmpty()) {
+            const SettingsStore store;
+            placed = restorePlacement(store, settingsSection(), *this);
+            readSettings(store, settingsSection());
+        }
+        // A window that asks for no place may open partly off-screen under a
+        // window manager: it opens in the middle of the launching window's screen.
+        if (!placed) {
+            const QWidget* anchor = QApplication::activeWindow();
+            centreWindow(*this, anchor && anchor != this ? anchor : nullptr);
+        }
     }
     QWidget::showEvent(event);
+}
+
+void ReportWindow::setGaugeRunning(bool running)
+{
+    gauge_->setValue(0);
+    gauge_->setVisible(running);
 }
 
 void ReportWindow::closeEvent(QCloseEvent* event)

@@ -2,12 +2,14 @@
 
 #include "output/ReportContext.h"
 #include "output/ReportStatus.h"
+#include "ui/ReportSetupDialog.h"
 
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QProgressBar;
@@ -40,6 +42,8 @@ public:
         std::function<void(ReportWindow&)> showWarnings; // warnings window
         std::function<void(ReportWindow&)> showAboutReport; // "About this report"
         std::function<void(QWidget*, const QString&)> showError;
+        // Replaces the "Report Setup" dialog of the real job (tests, scripts).
+        std::function<std::optional<ReportSetupChoice>(const ReportSetupChoice&)> chooseDestination;
         QStringList* warningList = nullptr;
         QStringList* aboutReportLines = nullptr;
         QStringList* disclaimerLines = nullptr;
@@ -54,6 +58,8 @@ public:
     QToolButton* infoIcon() const { return sQuestion_; }
     QToolButton* warningIcon() const { return sWarning_; }
     QLabel* statusPanel(int index) const;
+    // The gauge shows while a run goes and hides at rest.
+    void setGaugeRunning(bool running);
 
     // Print / Preview: collects the options and runs the job. A database or
     // file error ends the action with its message; the window stays usable.

@@ -1,9 +1,9 @@
 #include "ui/TfrmLineOpts.h"
 
-#include "core/MonthName.h"
 #include "chart/Chart.h"
-#include "ui/ChartPreview.h"
 #include "chart/LineGraphSettings.h"
+#include "core/MonthName.h"
+#include "ui/ChartPreview.h"
 
 #include <QColorDialog>
 #include <QGroupBox>
@@ -28,6 +28,7 @@ TfrmLineOpts::TfrmLineOpts(const QStringList& monthTotals, QWidget* parent)
     m_chart->backgroundColor = QColor(192, 192, 192);
     m_chart->backWallColor = QColor(255, 255, 225);
     m_chart->legendVisible = false;
+    m_chart->valueLabelPattern = QStringLiteral("\"$\"#,##0"); // balances
     m_chart->view3D.enabled = true;
     m_chart->addSeries(SeriesKind::Line);
 

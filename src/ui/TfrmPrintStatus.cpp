@@ -100,14 +100,16 @@ int TfrmPrintStatus::animationFrame() const
     return m_animation->frame;
 }
 
-void TfrmPrintStatus::progressChanged(bool immediate)
+void TfrmPrintStatus::progressChanged(bool /*immediate*/)
 {
     const ProgressState& p = progress();
     const qint64 span = p.max() - p.min();
     const double share = span > 0 ? double(p.position() - p.min()) / span : 0;
-    proGauge->setValue(int(share * gaugeSteps));
-    if (immediate)
-        proGauge->repaint();
+    const int value = int(share * gaugeSteps);
+    // A report adds progress on every row: the bar paints itself, at once,
+    // only when the value shows differently (a pixel or a percent more).
+    if (value != proGauge->value())
+        proGauge->setValue(value);
 }
 
 void TfrmPrintStatus::ShowPageNumber(int n)
@@ -142,7 +144,12 @@ void TfrmPrintStatus::HideProgress()
 
 void TfrmPrintStatus::processEvents()
 {
+    // Called between rows: often enough for Cancel and the animation, without
+    // a round trip to the display on every row.
+    if (m_pumped.isValid() && m_pumped.elapsed() < kPumpIntervalMs)
+        return;
     QCoreApplication::processEvents();
+    m_pumped.start();
 }
 
 void TfrmPrintStatus::showStatus()

@@ -4,6 +4,7 @@
 #include "ui/StatusHook.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QTimer>
 
 class QLabel;
@@ -42,6 +43,8 @@ private:
     QPushButton* cmdCancel;
     StatusAnimation* m_animation;
     QTimer m_timer;
+    QElapsedTimer m_pumped; // the last processEvents that ran
+    static constexpr qint64 kPumpIntervalMs = 40;
     int m_pageCounter = 1;
     bool m_cancelRequested = false;
 };

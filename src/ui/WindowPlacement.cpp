@@ -13,11 +13,24 @@ void savePlacement(SettingsStore& store, const QString& section, const QWidget& 
     store.writePlacement(section, {window.normalGeometry(), window.isMaximized()});
 }
 
-void restorePlacement(const SettingsStore& store, const QString& section, QWidget& window)
+void centreWindow(QWidget& window, const QWidget* anchor)
+{
+    const QScreen* screen = anchor ? anchor->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect avail = screen->availableGeometry();
+    QRect r(QPoint(), window.size().boundedTo(avail.size()));
+    r.moveCenter(avail.center());
+    window.setGeometry(r);
+}
+
+bool restorePlacement(const SettingsStore& store, const QString& section, QWidget& window)
 {
     const auto p = store.readPlacement(section);
     if (!p)
-        return;
+        return false;
     QRect r = p->normalGeometry;
     const QScreen* screen = QGuiApplication::screenAt(r.center());
     if (!screen)
@@ -31,4 +44,5 @@ void restorePlacement(const SettingsStore& store, const QString& section, QWidge
     window.setGeometry(r);
     if (p->maximized)
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
+    return true;
 }

@@ -126,6 +126,10 @@ TEST(AboutBoxes, AboutShowsVersionAndBuildDate)
     EXPECT_EQ(
         box.findChild<QLabel*>("lblVersion")->text(), "Version 2.1.2.0  Build Date: 5-22-2007");
     EXPECT_NE(box.findChild<QPushButton*>("OKButton"), nullptr);
+    // The whole version line shows.
+    box.show();
+    const QLabel* version = box.findChild<QLabel*>("lblVersion");
+    EXPECT_GE(version->width(), version->fontMetrics().horizontalAdvance(version->text()));
 }
 
 TEST(AboutBoxes, AboutThisReportShowsTheHandedOverLines)

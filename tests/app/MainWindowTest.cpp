@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QProgressBar>
+#include <QListWidget>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -91,4 +92,21 @@ TEST_F(MainWindow, TheCacheReadingShowsBesideThePanelsWhileItRuns)
     main.setCacheStatus({}, 0);
     EXPECT_FALSE(bar->isVisible());
     EXPECT_EQ(main.statusBar()->findChildren<QLabel*>().size(), 3);
+}
+
+// Large icons hold their whole captions ("Check Receipts and Disbursements
+// Blotter" wraps onto three lines); the list modes are wide enough too.
+TEST_F(MainWindow, CatalogueCaptionsAreNotCut)
+{
+    TfrmMain main(env);
+    main.show();
+    for (QListWidget* list : main.findChildren<QListWidget*>()) {
+        const QSize cell = list->gridSize();
+        for (int i = 0; i < list->count(); ++i) {
+            const QString caption = list->item(i)->text();
+            const QRect text = list->fontMetrics().boundingRect(
+                QRect(0, 0, cell.width() - 10, 1000), Qt::TextWordWrap, caption);
+            EXPECT_LE(text.height() + 32, cell.height()) << caption.toStdString();
+        }
+    }
 }

@@ -1,16 +1,22 @@
 #include "AppTestSupport.h"
 
-#include "ui/ReportWindow.h"
 #include "output/ReportCanvas.h"
+#include "output/SettingsStore.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
-#include "output/SettingsStore.h"
+#include "ui/ReportWindow.h"
+
+#include "output/PageCanvas.h"
 
 #include <QCheckBox>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
+#include <QProgressBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -36,10 +42,12 @@ public:
     bool sawStatus = false;
     QStringList disclaimer;
     int printed = 0;
+    bool gaugeWhileRunning = false;
 
     void printReport(ReportCanvas& canvas) override
     {
         ++printed;
+        gaugeWhileRunning = gauge()->isVisible();
         const ReportContext context = reportContext();
         sawStatus = context.status != nullptr && context.status == jobStatus();
         disclaimer = context.DisclaimerLines;
@@ -186,3 +194,54 @@ TEST_F(ReportWindowTest, InformationIconOpensAboutThisReport)
     w->infoIcon()->click();
     EXPECT_EQ(opened, QStringList({"about"}));
 }
+
+namespace {
+
+// A window with no stored place opens in the middle of the screen; a stored
+// place wins afterwards.
+TEST_F(ReportWindowTest, FirstOpeningIsCentredOnTheScreen)
+{
+    auto* w = new SampleReport(pdf());
+    w->resize(500, 300);
+    w->show();
+    const QRect screen = w->screen()->availableGeometry();
+    EXPECT_LE((w->geometry().center() - screen.center()).manhattanLength(), 2)
+        << w->geometry().x() << "," << w->geometry().y();
+    EXPECT_TRUE(screen.contains(w->geometry()));
+    w->setGeometry(30, 40, 520, 360);
+    w->close();
+    auto* again = new SampleReport(pdf());
+    again->show();
+    EXPECT_EQ(again->geometry().topLeft(), QPoint(30, 40));
+}
+
+// The gauge shows only while a run goes.
+TEST_F(ReportWindowTest, GaugeShowsOnlyWhileARunGoes)
+{
+    auto* w = new SampleReport(pdf());
+    w->show();
+    EXPECT_FALSE(w->gauge()->isVisible());
+    w->cmdPrintClick();
+    EXPECT_TRUE(w->gaugeWhileRunning);
+    EXPECT_FALSE(w->gauge()->isVisible());
+}
+
+TEST(Preview, EscapeClosesAndSavingSaysWhere)
+{
+    QTemporaryDir dir;
+    PageCanvas canvas;
+    canvas.PrintLine("Preview body");
+    auto* preview = ReportPreview::open(canvas.takeDocument());
+    QPointer<ReportPreview> alive(preview);
+    const QString file = dir.filePath("saved");
+    preview->saveAsPdfTo(file);
+    EXPECT_TRUE(QFile::exists(file + ".pdf"));
+    EXPECT_TRUE(preview->statusBar()->currentMessage().contains(file + ".pdf"))
+        << preview->statusBar()->currentMessage().toStdString();
+    preview->activateWindow();
+    QTest::keyClick(preview, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull() || !alive->isVisible());
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "chart/Chart.h"
 #include "chart/ChartTools.h"
 #include "chart/SeriesColor.h"
+#include "core/MonthName.h"
 #include "output/PageCanvas.h"
 
 #include <QBarCategoryAxis>
@@ -390,4 +391,70 @@ TEST(PrintChart, RecordsThePictureInTheRectangleWithoutMovingTheCursor)
     ASSERT_EQ(pictures.size(), 1u);
     EXPECT_EQ(pictures[0].rect, QRectF(0.5, 2.25, 7.0, 3.5));
     EXPECT_EQ(pictures[0].picture.boundingRect(), QRect(0, 0, 704, 326));
+}
+
+// Month names that do not fit their slot shorten to three letters instead of
+// being cut by the axis; names that fit stay whole.
+TEST(Chart, MonthLabelsShortenWhenTheyDoNotFit)
+{
+    struct Case {
+        int width;
+        bool shortened;
+    };
+    for (const Case& c : {Case {400, true}, Case {2400, false}}) {
+        Chart chart;
+        chart.setPixelSize({c.width, 300});
+        ChartSeries& line = chart.addSeries(SeriesKind::Line);
+        for (int m = 1; m <= 12; ++m)
+            line.addPoint(100.0 * m, MonthName(m));
+        chart.refresh();
+        QStringList labels;
+        for (QAbstractAxis* axis : chart.qchart()->axes())
+            if (auto* texts = qobject_cast<QBarCategoryAxis*>(axis))
+                labels = texts->categories();
+        ASSERT_EQ(labels.size(), 12);
+        EXPECT_EQ(labels[8], c.shortened ? "Sep" : "September") << c.width;
+        EXPECT_EQ(labels[0], c.shortened ? "Jan" : "January") << c.width;
+    }
+}
+
+// Balances read "$150,000" at round steps.
+TEST(Chart, ValueAxisLabelsFollowThePatternAtRoundSteps)
+{
+    Chart chart;
+    chart.valueLabelPattern = "\"$\"#,##0";
+    ChartSeries& line = chart.addSeries(SeriesKind::Line);
+    line.addPoint(154627, "2024");
+    line.addPoint(168501, "2025");
+    chart.refresh();
+    auto* ticks = qobject_cast<QCategoryAxis*>(valueAxis(chart));
+    ASSERT_NE(ticks, nullptr);
+    const QStringList labels = ticks->categoriesLabels();
+    ASSERT_GE(labels.size(), 3);
+    for (const QString& label : labels)
+        EXPECT_TRUE(label.startsWith("$")) << label.toStdString();
+    EXPECT_TRUE(labels.contains("$160,000")) << labels.join(" ").toStdString();
+    const double step = ticks->endValue(labels[1]) - ticks->endValue(labels[0]);
+    EXPECT_DOUBLE_EQ(step, niceAxisStep(ticks->max() - ticks->min(), 5));
+    EXPECT_LE(ticks->min(), 154627);
+    EXPECT_GE(ticks->max(), 168501);
+
+    // A fixed maximum stays where it is.
+    chart.valueAxisAutoMax = false;
+    chart.valueAxisMax = 568;
+    line.clear();
+    line.addPoint(120, "Jan");
+    chart.refresh();
+    EXPECT_DOUBLE_EQ(valueAxis(chart)->max(), 568);
+}
+
+TEST(Chart, NiceAxisSteps)
+{
+    struct Case {
+        double span;
+        double step;
+    };
+    for (const Case& c :
+        {Case {13874, 5000}, Case {100, 20}, Case {568, 200}, Case {1, 0.2}, Case {12000, 2500}})
+        EXPECT_DOUBLE_EQ(niceAxisStep(c.span, 5), c.step) << c.span;
 }

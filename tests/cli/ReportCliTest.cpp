@@ -54,6 +54,13 @@ TEST_F(ReportCliTest, ListNamesTheReports)
     EXPECT_TRUE(
         r.out.contains(QRegularExpression("^sample\\s+\\S", QRegularExpression::MultilineOption)))
         << r.out.toStdString();
+    // The engine's sample stands apart, after the agency's reports.
+    const qsizetype apart = r.out.indexOf("Page engine demonstration");
+    ASSERT_GE(apart, 0) << r.out.toStdString();
+    EXPECT_GT(
+        r.out.indexOf(QRegularExpression("^sample", QRegularExpression::MultilineOption)), apart);
+    EXPECT_LT(
+        r.out.indexOf(QRegularExpression("^ytd", QRegularExpression::MultilineOption)), apart);
 }
 
 TEST_F(ReportCliTest, SamplePdfShowsTitleClientAndDisclaimerWithTheGivenDate)

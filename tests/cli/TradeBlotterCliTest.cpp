@@ -114,11 +114,46 @@ TEST_F(TradeBlotterCli, PdfHoldsTheHeaderAndEveryRow)
     EXPECT_EQ(rows, expected);
 }
 
+// A --clients name that matches no client is named in a warning; when none
+// matches, nothing is written and the run fails.
+TEST_F(TradeBlotterCli, ClientsThatMatchNothingAreNamed)
+{
+    ClientDatabase db(StartupConfig::load(dir->path()).dirs);
+    const QString known = allClientNames(db).first();
+    const QString pdf = out.filePath("some.pdf");
+    const BlotterRun some = blotter(
+        range() + QStringList {"--clients", known.toLower() + ";Nobody, Nemo", "--pdf", pdf});
+    EXPECT_EQ(some.exitCode, 0) << some.err.toStdString();
+    EXPECT_TRUE(some.err.contains("warning: no client is named \"Nobody, Nemo\" (--clients)"))
+        << some.err.toStdString();
+    EXPECT_FALSE(some.err.contains(known));
+    EXPECT_TRUE(QFile::exists(pdf));
+
+    const QString none = out.filePath("none.pdf");
+    const BlotterRun r
+        = blotter(range() + QStringList {"--clients", "Nobody, Nemo;Doe, Jane", "--pdf", none});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("no client matches --clients: Nobody, Nemo; Doe, Jane"))
+        << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(none));
+}
+
+TEST_F(TradeBlotterCli, OnePageIsOnePage)
+{
+    const QString pdf = out.filePath("one.pdf");
+    const BlotterRun r = blotter(
+        range() + QStringList {"--no-vann", "--no-vlife", "--product-types", "none", "--pdf", pdf});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("Writing 1 page")) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains("Writing 1 pages"));
+}
+
 TEST_F(TradeBlotterCli, KindsAndListsNarrowTheReport)
 {
     const QString html = out.filePath("blotter.html");
     const BlotterRun r = blotter(range()
-        + QStringList {"--no-stocks", "--no-vlife", "--clients", "nobody;at all", "--html", html});
+        + QStringList {
+            "--no-stocks", "--no-vlife", "--product-types", "nothing;at all", "--html", html});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     QFile file(html);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -22,6 +22,15 @@ const TextOp* findAnywhere(const PageDocument& doc, const QString& part)
     return nullptr;
 }
 
+std::vector<const TextOp*> textOps(const PageDocument& doc, int page)
+{
+    std::vector<const TextOp*> out;
+    for (const PageOp& op : doc.page(page).ops)
+        if (const auto* t = std::get_if<TextOp>(&op))
+            out.push_back(t);
+    return out;
+}
+
 bool hasLineContaining(const QStringList& lines, const QString& part)
 {
     for (const QString& l : lines)
@@ -171,8 +180,11 @@ TEST_F(TradeBlotter, SectionsTitlesHeadingsAndStatusMessages)
         EXPECT_NEAR(t->x, 0.5, 1e-6);
         EXPECT_EQ(doc->font(t->font), FontRoles::compliance().font(RoleName::productHeader));
     }
-    EXPECT_EQ(texts.count("Number"), 3);
-    EXPECT_EQ(texts.count("/Sell"), 3);
+    // Each section has its headings (the last one's on the next page, where
+    // its rows are: on page 1 they would have no room for a row).
+    EXPECT_EQ(allLines(*doc).filter("Number").size(), 3);
+    EXPECT_EQ(allLines(*doc).filter("/Sell").size(), 3);
+    EXPECT_GE(texts.count("Number"), 2);
     EXPECT_EQ(status.info,
         QStringList(
             {"Processing Stock / Fund Information...", "Processing Variable Annuity Information...",
@@ -249,14 +261,18 @@ TEST_F(TradeBlotter, BrokerLinesStandRightJustifiedBesideTheAgent)
     EXPECT_EQ(doc->font(agent->font), FontRoles::compliance().font(RoleName::agentinfo));
 }
 
-// Texts are fitted to their width; a width wider than its column (the
-// account's 0.8 in at a 0.6 in column) stops short of the next column.
-TEST_F(TradeBlotter, LongTextsAreCutToTheirColumns)
+// Names are fitted to their width; identifiers are never cut: they print in
+// a smaller size of the row's font (down to 6 pt) where they do not fit their
+// column, and run on only past that.
+TEST_F(TradeBlotter, NamesAreCutIdentifiersNever)
 {
     database.reset();
     writeClients({{5, 0, "Montgomery-Fitzgerald, Bartholomew", "555-55-5555"}});
-    writeStocks({{5, 0, 1, "S-500-1234567890", "Long Co", "Growth", "Mary Jones", "1", "L"}});
-    writeDeposits({{5, 0, 1, QDate(2026, 6, 1), 1.0, 1.0, 1.0}});
+    writeStocks({{5, 0, 1, "PMB-24872231", "Long Co", "Growth", "Mary Jones", "12345678X", "L"},
+        {5, 0, 2, "S-500-1234567890", "Long Co", "Growth", "Mary Jones", "1", "L"},
+        {5, 0, 3, "S-5", "Long Co", "Growth", "Mary Jones", "1", "L"}});
+    writeDeposits({{5, 0, 1, QDate(2026, 6, 1), 1.0, 1.0, 1.0},
+        {5, 0, 2, QDate(2026, 6, 2), 1.0, 1.0, 1.0}, {5, 0, 3, QDate(2026, 6, 3), 1.0, 1.0, 1.0}});
     TradeBlotterOptions o = allOptions();
     o.SelectedClients = {"Montgomery-Fitzgerald, Bartholomew"};
     const auto doc = record(o);
@@ -266,10 +282,111 @@ TEST_F(TradeBlotter, LongTextsAreCutToTheirColumns)
     EXPECT_LE(name->width, 1.0 + 1e-6);
     EXPECT_LT(name->text.size(), QString("Montgomery-Fitzgerald, Bartholomew").size());
     EXPECT_NE(doc->findText(1, "06/01/2026"), nullptr); // the date is never cut
-    const TextOp* account = doc->findTextContaining(1, "S-500");
-    ASSERT_NE(account, nullptr);
-    EXPECT_LT(account->right(), 3.8 - 0.04);
-    EXPECT_LT(account->text.size(), QString("S-500-1234567890").size());
+
+    const double bodySize = FontRoles::compliance().font(RoleName::reportbody).size;
+    struct Case {
+        QString account;
+        bool smaller; // printed below the row's size
+        bool runsOn; // wider than its column even at 6 pt
+    };
+    for (const Case& c : {Case {"S-5", false, false}, Case {"PMB-24872231", true, false},
+             Case {"S-500-1234567890", true, true}}) {
+        const TextOp* account = doc->findText(1, c.account);
+        ASSERT_NE(account, nullptr) << c.account.toStdString();
+        const double size = doc->font(account->font).size;
+        EXPECT_EQ(size < bodySize, c.smaller) << c.account.toStdString();
+        EXPECT_GE(size, 6.0);
+        EXPECT_EQ(account->right() > 3.8 - 0.015 + 1e-6, c.runsOn) << c.account.toStdString();
+        // The row goes on in its own font.
+        const TextOp* company = nullptr;
+        for (const TextOp* t : textOps(*doc, 1))
+            if (t->text == "Long Co" && std::abs(t->y - account->y) < 1e-6)
+                company = t;
+        ASSERT_NE(company, nullptr);
+        EXPECT_EQ(doc->font(company->font).size, bodySize);
+    }
+    // The SSN and the CUSIP stand whole too.
+    EXPECT_NE(doc->findText(1, "555-55-5555"), nullptr);
+    EXPECT_NE(doc->findText(1, "12345678X"), nullptr);
+}
+
+// Two contracts that differ only in their last digit stay apart.
+TEST_F(TradeBlotter, ContractNumbersStayWhole)
+{
+    database.reset();
+    demo::writeTable(dirs.DataDir + "/Vann.DB",
+        {{"ClientID", FieldType::Long}, {"DependentID", FieldType::Short},
+            {"SequenceNo", FieldType::Short}, {"Number", FieldType::Alpha, 20},
+            {"Company", FieldType::Alpha, 40}, {"AgentName", FieldType::Alpha, 30}},
+        {{1, 0, 1, "VA4000001", "Pinecrest Life", "Mary Jones"},
+            {1, 0, 2, "VA4000002", "Pinecrest Life", "Mary Jones"}});
+    demo::writeTable(dirs.DataDir + "/VannSA.DB",
+        {{"Number", FieldType::Alpha, 20}, {"ProductType", FieldType::Alpha, 25},
+            {"CUSIP", FieldType::Alpha, 9}, {"FundCode", FieldType::Alpha, 10}},
+        {{"VA4000001", "Growth", "C1", "F1"}, {"VA4000002", "Growth", "C1", "F1"}});
+    demo::writeTable(dirs.DataDir + "/VannTx.DB",
+        {{"Number", FieldType::Alpha, 20}, {"TxDate", FieldType::Date},
+            {"Units", FieldType::Number}, {"UnitPrice", FieldType::Number},
+            {"Amount", FieldType::Money}, {"CUSIP", FieldType::Alpha, 9},
+            {"FundCode", FieldType::Alpha, 10}},
+        {{"VA4000001", QDate(2026, 2, 2), 3.0, 10.0, 30.0, "C1", "F1"},
+            {"VA4000002", QDate(2026, 2, 3), 1.0, 10.0, 10.0, "C1", "F1"}});
+    TradeBlotterOptions o = allOptions();
+    o.chkStocks = o.chkVLife = false;
+    const auto doc = record(o);
+    ASSERT_TRUE(doc);
+    EXPECT_NE(doc->findText(1, "VA4000001"), nullptr);
+    EXPECT_NE(doc->findText(1, "VA4000002"), nullptr);
+
+    // The HTML edition writes them whole as well; its cells wrap.
+    HtmlCanvas html("Trade Blotter");
+    html.setStyleSheet(blotterHtmlStyle());
+    ReportContext ctx = context();
+    html.beginReport();
+    HTMFilerPrint(html, ctx, o);
+    html.endReport();
+    EXPECT_TRUE(html.html().contains(">VA4000001<"));
+    EXPECT_TRUE(html.html().contains(">VA4000002<"));
+    EXPECT_TRUE(html.html().contains("overflow-wrap: anywhere"));
+    EXPECT_TRUE(html.html().contains("font-family: Arial"));
+}
+
+// Whatever the number of rows, no page ends with headings and nothing under
+// them, and a section without rows says so under its headings.
+TEST_F(TradeBlotter, NoPageHoldsBareHeadings)
+{
+    TradeBlotterOptions o = allOptions();
+    o.chkvann = false;
+    for (int count = 20; count <= 75; ++count) {
+        database.reset();
+        QList<QVariantList> deposits;
+        for (int i = 0; i < count; ++i)
+            deposits.append({1, 0, 1, QDate(2026, 1, 1).addDays(i), 1.0, 1.0, double(i)});
+        writeDeposits(deposits);
+        const auto doc = record(o);
+        ASSERT_TRUE(doc);
+        for (int p = 1; p <= doc->pageCount(); ++p) {
+            const TextOp* heading = doc->findText(p, "FundCode");
+            if (!heading)
+                continue;
+            bool below = false;
+            for (const TextOp* t : textOps(*doc, p))
+                if (t->y > heading->y + 0.2
+                    && (t->text == "S-100" || t->text == "VL-1"
+                        || t->text == tradeblotter::EmptySection))
+                    below = true;
+            EXPECT_TRUE(below) << count << " rows, page " << p;
+        }
+    }
+    // No rows at all: each section's headings carry the empty-section text.
+    database.reset();
+    writeDeposits({{1, 0, 1, QDate(2020, 1, 1), 1.0, 1.0, 1.0}});
+    o.chkvann = true;
+    o.chkVLife = false;
+    o.dateStart = QDate(2026, 2, 10);
+    const auto empty = record(o);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->textLines(1).count(tradeblotter::EmptySection), 2);
 }
 
 TEST_F(TradeBlotter, CancelEndsTheReportWithoutPages)
@@ -303,9 +420,10 @@ TEST_F(TradeBlotter, LongReportsRepeatPageNumberTitleAndHeadings)
     EXPECT_EQ(rows, 200);
 }
 
-// The section title with n lines left after it: headings with 8 or more
-// (which may themselves end the page), none with exactly 7, a new page with
-// 6 or fewer.
+// The section title with n lines left after it: headings with 11 or more;
+// with 8 to 10 the headings would leave no room for a row, so the page breaks
+// and the new page carries them; none with exactly 7; a new page with 6 or
+// fewer.
 TEST(BlotterFrame, SectionStartThresholds)
 {
     struct Case {
@@ -313,8 +431,8 @@ TEST(BlotterFrame, SectionStartThresholds)
         bool headingsOnPage1;
         int pages;
     };
-    for (const Case& c : {Case {12, true, 1}, Case {8, true, 2}, Case {7, false, 1},
-             Case {6, false, 2}, Case {3, false, 2}}) {
+    for (const Case& c : {Case {12, true, 1}, Case {11, true, 1}, Case {10, false, 2},
+             Case {8, false, 2}, Case {7, false, 1}, Case {6, false, 2}, Case {3, false, 2}}) {
         ReportContext ctx;
         ctx.fonts = FontRoles::compliance();
         PageCanvas canvas(PaperSize::Letter, Orientation::Landscape);
@@ -392,9 +510,8 @@ TEST_F(TradeBlotterHtml, EscapesDatabaseTextAndColoursCells)
     EXPECT_TRUE(page.contains("Agent: Mary Jones / A17"));
     EXPECT_TRUE(page.contains("<HR>"));
     EXPECT_TRUE(page.contains("(12.5000)"));
-    // Cells are fitted to their HTML widths: the CUSIP to 0.5 in.
-    EXPECT_TRUE(page.contains(">92290810<"));
-    EXPECT_FALSE(page.contains(">922908108<"));
+    // Names are fitted to their HTML widths; identifiers (the CUSIP) are not.
+    EXPECT_TRUE(page.contains(">922908108<"));
     EXPECT_TRUE(page.contains("beige"));
     EXPECT_FALSE(page.contains("Page:")); // no page numbers
     EXPECT_FALSE(page.contains("S-201"));

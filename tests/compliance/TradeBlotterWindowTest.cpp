@@ -13,11 +13,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTableView>
 #include <QToolButton>
 
 namespace {
@@ -84,12 +88,41 @@ TEST_F(TradeBlotterWindow, OpensWithEverythingSelectedAndNoAgent)
     EXPECT_EQ(w->prodGrid->selectedTexts(), QStringList({"Bond", "Growth", "Income"}));
     EXPECT_EQ(w->cboRep->currentIndex(), -1);
     EXPECT_EQ(w->cboRep->count(), 2);
-    EXPECT_EQ(w->dateStart->text(), "01/01/2000");
-    EXPECT_EQ(w->dateEnd->text(), "12/31/2001");
+    // A new user starts on last month.
+    const auto [first, last] = previousCalendarMonth(QDate::currentDate());
+    EXPECT_EQ(w->dateStart->date(), first);
+    EXPECT_EQ(w->dateEnd->date(), last);
     EXPECT_TRUE(w->chkStocks->isChecked() && w->chkvann->isChecked() && w->chkVLife->isChecked());
     EXPECT_EQ(w->statusPanel(1)->text(), "Trade Blotter [Brenvox Software]");
     EXPECT_EQ(w->lblFont->text(), "Report Header");
     EXPECT_FALSE(w->infoIcon()->isVisible());
+    // Clients with one name are told apart by their ID; the two product
+    // groups have names of their own.
+    ASSERT_EQ(w->gridClients->model()->columnCount(), 2);
+    EXPECT_EQ(w->gridClients->model()->headerData(1, Qt::Horizontal).toString(), "Client ID");
+    EXPECT_EQ(w->gridClients->model()->data(w->gridClients->model()->index(1, 1)).toString(), "1");
+    QStringList groups;
+    for (const QGroupBox* g : w->findChildren<QGroupBox*>())
+        groups << g->title();
+    EXPECT_EQ(groups.count("Products to include"), 1);
+    EXPECT_EQ(groups.count("Product Types to Include"), 1);
+    // A gauge at rest says nothing: it shows while a run goes.
+    w->show();
+    EXPECT_FALSE(w->gauge()->isVisible());
+}
+
+TEST(BlotterDates, PreviousCalendarMonth)
+{
+    struct Case {
+        QDate today, first, last;
+    };
+    for (const Case& c : {Case {QDate(2026, 3, 15), QDate(2026, 2, 1), QDate(2026, 2, 28)},
+             Case {QDate(2024, 3, 1), QDate(2024, 2, 1), QDate(2024, 2, 29)},
+             Case {QDate(2026, 1, 31), QDate(2025, 12, 1), QDate(2025, 12, 31)}}) {
+        const auto [first, last] = previousCalendarMonth(c.today);
+        EXPECT_EQ(first, c.first) << c.today.toString().toStdString();
+        EXPECT_EQ(last, c.last) << c.today.toString().toStdString();
+    }
 }
 
 TEST_F(TradeBlotterWindow, WithoutAnAgentNothingRunsOrIsWritten)
@@ -138,6 +171,44 @@ TEST_F(TradeBlotterWindow, QuickSearchMovesTheCurrentRowOnly)
     EXPECT_EQ(w->gridClients->selectedTexts(), QStringList({"A&B <Co>"}));
 }
 
+// With every row marked, the found row still shows: it is current, in view,
+// and framed in the marked rows' text colour where the others are not.
+TEST_F(TradeBlotterWindow, QuickSearchMarksTheFoundRowVisibly)
+{
+    database.reset();
+    QList<QVariantList> many;
+    for (int i = 0; i < 60; ++i)
+        many.append({100 + i, 0, QString("Mason %1").arg(i, 2, 10, QChar('0')), "000-00-0000"});
+    many.append({200, 0, "Scott, Karen", "999-99-9999"});
+    writeClients(many);
+    ReportWindow::services().database = &db();
+    auto w = window();
+    w->resize(900, 480);
+    w->show();
+    ASSERT_EQ(w->gridClients->selectedTexts().size(), w->gridClients->rows());
+    w->txtSearchName->setText("Scott, K");
+    const int row = w->gridClients->currentRow();
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(w->gridClients->textAt(row), "Scott, Karen");
+    QTableView* grid = w->gridClients;
+    const QRect found = grid->visualRect(grid->model()->index(row, 0));
+    ASSERT_TRUE(grid->viewport()->rect().contains(found)) << "not scrolled into view";
+    const QImage image = grid->viewport()->grab().toImage();
+    const QColor ink = grid->palette().color(QPalette::HighlightedText);
+    // Sampled at the right of the cell (or of the view), away from the text.
+    const auto framed = [&](const QRect& r) {
+        for (int y = r.top() - 2; y <= r.bottom() + 1; ++y)
+            for (int x : {1, qMin(r.right(), image.width() - 1) - 3})
+                if ((y <= r.top() + 3 || y >= r.bottom() - 3) && y >= 0 && y < image.height()
+                    && QColor(image.pixel(x, y)) == ink)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(framed(found));
+    const QRect other = grid->visualRect(grid->model()->index(row == 0 ? 1 : row - 1, 0));
+    EXPECT_FALSE(framed(other));
+}
+
 TEST_F(TradeBlotterWindow, EmailWritesTheHtmlEditionAndOpensTheDialog)
 {
     auto w = window();
@@ -145,7 +216,15 @@ TEST_F(TradeBlotterWindow, EmailWritesTheHtmlEditionAndOpensTheDialog)
     w->dateStart->setDate(QDate(2026, 1, 1));
     w->dateEnd->setDate(QDate(2026, 12, 31));
     appLists().EmailAttachments = {"stale.html"};
+    QString statusWhileOpen;
+    const auto fixtureHook = ComplianceHooks::current().showEmail;
+    ComplianceHooks::current().showEmail = [&](QWidget* parent, const QStringList& files) {
+        fixtureHook(parent, files);
+        statusWhileOpen = w->statusPanel(1)->text();
+    };
     w->cmdEmail->click();
+    // The pass has ended before the dialog opens.
+    EXPECT_EQ(statusWhileOpen, "Trade Blotter [Brenvox Software]");
     ASSERT_EQ(mailed.size(), 1);
     ASSERT_EQ(mailed[0].size(), 1);
     const QString file = mailed[0][0];
@@ -232,6 +311,23 @@ TEST_F(TradeBlotterWindow, KeepsTheDateTextsOnly)
     EXPECT_EQ(w->dateStart->text(), "02/03/2025");
     EXPECT_EQ(w->dateEnd->text(), "04/05/2025");
     EXPECT_TRUE(w->chkStocks->isChecked());
+}
+
+} // namespace
+
+namespace {
+
+// Made as small as the window allows, its grids still show six rows.
+TEST_F(TradeBlotterWindow, SmallestWindowKeepsItsGridsUsable)
+{
+    auto w = window();
+    w->show();
+    w->resize(10, 10);
+    QApplication::processEvents();
+    EXPECT_GE(w->width(), w->minimumSizeHint().width());
+    for (const MultiSelectGrid* grid : {w->gridClients, w->prodGrid})
+        EXPECT_GE(grid->viewport()->height(), 6 * grid->verticalHeader()->defaultSectionSize())
+            << grid->objectName().toStdString();
 }
 
 } // namespace

@@ -459,3 +459,41 @@ TEST(TextMeasure, CachedWidthsEqualTheShaper)
         }
     }
 }
+
+// An identifier prints whole: at the current size when it fits, in a
+// smaller size of the same font (not below 6 pt) when it does not, running on
+// past its width only at 6 pt. The font comes back afterwards.
+TEST(PageCanvasIdentifiers, ShrinkThenRunOnNeverCut)
+{
+    struct Case {
+        QString text;
+        double width;
+        bool smaller, runsOn;
+    };
+    for (const Case& c :
+        {Case {"S-5", 0.55, false, false}, Case {"PMB-24872231", 0.585, true, false},
+            Case {"S-500-1234567890-XYZ", 0.55, true, true}, Case {"VA4000001", 0, false, false}}) {
+        PageCanvas canvas(PaperSize::Letter, Orientation::Landscape);
+        canvas.SetFont("Arial", 8);
+        canvas.SetBold(true);
+        canvas.SetTab(3.2, Justify::Left);
+        canvas.PrintIdentifier(c.text, c.width);
+        const PageDocument& doc = canvas.document();
+        const TextOp* t = doc.findText(1, c.text);
+        ASSERT_NE(t, nullptr) << c.text.toStdString();
+        const FontSpec& font = doc.font(t->font);
+        EXPECT_EQ(font.size < 8, c.smaller) << c.text.toStdString();
+        EXPECT_GE(font.size, ReportCanvas::kSmallestIdentifierSize);
+        EXPECT_EQ(font.name, "Arial");
+        EXPECT_TRUE(font.bold);
+        EXPECT_NEAR(t->x, 3.2, 1e-9);
+        if (c.width > 0) {
+            EXPECT_EQ(t->width > c.width + 1e-9, c.runsOn) << c.text.toStdString();
+        }
+        if (c.runsOn) {
+            EXPECT_EQ(font.size, ReportCanvas::kSmallestIdentifierSize);
+        }
+        EXPECT_EQ(canvas.Font().size, 8);
+        EXPECT_TRUE(canvas.Font().bold);
+    }
+}

@@ -235,3 +235,63 @@ TEST_F(YtdHistory, LongYearTableBreaksBeforeTheDisclaimer)
     }
     EXPECT_EQ(years, 2027 - 1985 + 1);
 }
+
+// After the year table breaks its page the table goes on in Arial 10, and the
+// old page's disclaimer stands where it stands on every other page.
+TEST_F(YtdHistory, YearTableBreakKeepsItsFontAndTheDisclaimerPlace)
+{
+    writeHistory();
+    ctx.DisclaimerLines = {"Values are not guaranteed.", "Two.", "Three.", "Four."};
+    options.monthTable = options.yearTable = true;
+    options.yearFrom = 1960;
+    options.yearTo = 2027;
+    run();
+    const PageDocument& doc = canvas->document();
+    ASSERT_GE(doc.pageCount(), 2);
+    // Every row of figures keeps a free line above the disclaimer.
+    for (int p = 1; p <= doc.pageCount(); ++p) {
+        const TextOp* disclaimer = doc.findText(p, "Values are not guaranteed.");
+        ASSERT_NE(disclaimer, nullptr) << p;
+        for (const PageOp& op : doc.page(p).ops) {
+            const auto* t = std::get_if<TextOp>(&op);
+            if (t && (t->text == ytd::NotAvailable || t->text.startsWith('$'))) {
+                EXPECT_LT(t->y, disclaimer->y - 1.5 * 1.2 * 10 / 72)
+                    << p << " " << t->text.toStdString();
+            }
+        }
+    }
+    const TextOp* first = doc.findText(1, "Values are not guaranteed.");
+    ASSERT_NE(first, nullptr);
+    for (int p = 2; p <= doc.pageCount(); ++p) {
+        const TextOp* disclaimer = doc.findText(p, "Values are not guaranteed.");
+        ASSERT_NE(disclaimer, nullptr) << p;
+        EXPECT_NEAR(disclaimer->y, first->y, 1e-6) << p;
+    }
+    int checked = 0;
+    for (int p = 2; p <= doc.pageCount(); ++p)
+        for (int y = 1960; y <= 2027; ++y)
+            if (const TextOp* t = doc.findText(p, QString::number(y))) {
+                EXPECT_EQ(doc.font(t->font).size, 10) << y;
+                EXPECT_EQ(doc.font(t->font).name, "Arial") << y;
+                ++checked;
+            }
+    EXPECT_GT(checked, 0);
+}
+
+// "Year End Balances" comes three Arial 10 line feeds under the month table's
+// last line; only the title itself is Arial 12 bold.
+TEST_F(YtdHistory, YearTableTitleSitsThreeLinesDown)
+{
+    writeHistory();
+    options.monthTable = options.yearTable = true;
+    run();
+    const PageDocument& doc = canvas->document();
+    // The December figure's line is one line under "December".
+    const TextOp* december = doc.findText(1, "December");
+    const TextOp* title = doc.findText(1, ytd::YearTableTitle);
+    ASSERT_NE(december, nullptr);
+    ASSERT_NE(title, nullptr);
+    EXPECT_NEAR(title->y - december->y, 4 * 1.2 * 10 / 72, 1e-6);
+    EXPECT_EQ(doc.font(title->font).size, 12);
+    EXPECT_TRUE(doc.font(title->font).bold);
+}

@@ -175,6 +175,9 @@ TEST_F(ClientPickerTest, ModeWithoutReorderingOnlyChoosesTheSearchField)
     EXPECT_EQ(p->clientAt(0), (ClientKey {12345, 0})); // still in name order
     QTest::keyClicks(p->searchBox(), "3");
     EXPECT_EQ(p->currentClient(), (ClientKey {3, 1})); // first ClientID 3 in name order
+    // Wide enough for every heading, the columns keep their shares.
+    p->show();
+    p->clientGrid()->resize(800, 200);
     EXPECT_EQ(p->clientGrid()->columnWidth(0), p->clientGrid()->width() * 80 / 100);
 }
 
@@ -339,9 +342,22 @@ TEST_F(ClientPickerTest, ColumnWidthsFollowTheGrid)
         auto p = picker(*c.variant);
         p->show();
         p->clientGrid()->resize(400, 200);
-        for (int column = 0; column < c.widths.size(); ++column)
-            EXPECT_EQ(p->clientGrid()->columnWidth(column), c.widths[column])
+        // A heading is never cut: a narrower column widens to its heading,
+        // taken from the first column.
+        const QHeaderView* header = p->clientGrid()->horizontalHeader();
+        QList<int> want = c.widths;
+        for (int column = 1; column < want.size(); ++column) {
+            const int need = header->sectionSizeHint(column) - want[column];
+            if (need > 0) {
+                want[column] += need;
+                want[0] = std::max(header->sectionSizeHint(0), want[0] - need);
+            }
+        }
+        for (int column = 0; column < c.widths.size(); ++column) {
+            EXPECT_EQ(p->clientGrid()->columnWidth(column), want[column])
                 << c.variant->startQuery.toStdString() << " column " << column;
+            EXPECT_GE(p->clientGrid()->columnWidth(column), header->sectionSizeHint(column));
+        }
     }
 }
 

@@ -1,8 +1,8 @@
 #include "core/StartupConfig.h"
 #include "data/ClientDatabase.h"
 #include "data/demo/FixtureWriter.h"
-#include "ui/ProductSelectDialog.h"
 #include "support/AgencyDirs.h"
+#include "ui/ProductSelectDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,8 @@ protected:
             {{1, 0, 1, prefix + "-30", "North Life", "Income", 99.0, QDate(2024, 5, 31)},
                 {1, 0, 2, prefix + "-10", "East Funds", "Index", 0.0, QVariant()},
                 {1, 0, 3, prefix + "-20", "North Life", "Growth", 1250.5, QDate(2024, 6, 30)},
-                {2, 0, 1, prefix + "-77", "South Mutual", "Bond", 10.0, QVariant()}});
+                {2, 0, 1, prefix + "-77", "Pinecrest Balanced Growth Income Fund",
+                    "Guaranteed Fixed Account", 10.0, QVariant()}});
     }
 
     using Factory = std::function<std::unique_ptr<ProductSelectDialog>(
@@ -110,6 +111,23 @@ TEST_F(ProductSelectionTest, EveryDialogListsTheClientsRowsAllSelected)
         EXPECT_EQ(titles, c.titles) << c.caption;
         EXPECT_EQ(dialog->selectedKeys(), c.keysInListOrder) << c.caption;
         EXPECT_EQ(dialog->grid()->selectionModel()->selectedRows().size(), 3);
+    }
+}
+
+// Long company and product names show whole: columns take their texts' width.
+TEST_F(ProductSelectionTest, ColumnsFitTheirTexts)
+{
+    for (const Case& c : cases()) {
+        QStringList list;
+        auto dialog = c.make(*db, {2, 0}, list);
+        ASSERT_EQ(dialog->rowCount(), 1) << c.caption;
+        QTableView* grid = dialog->grid();
+        QAbstractItemModel* model = grid->model();
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QString text = model->data(model->index(0, column)).toString();
+            EXPECT_GT(grid->columnWidth(column), grid->fontMetrics().horizontalAdvance(text))
+                << c.caption << " " << text.toStdString();
+        }
     }
 }
 

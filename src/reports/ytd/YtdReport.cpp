@@ -1,14 +1,14 @@
 #include "reports/ytd/YtdReport.h"
 
+#include "chart/Chart.h"
+#include "chart/ChartTools.h"
+#include "chart/GraphOptions.h"
+#include "chart/LineGraphSettings.h"
 #include "core/Format.h"
 #include "core/MonthName.h"
 #include "data/ClientDatabase.h"
 #include "data/DatabaseError.h"
 #include "data/Query.h"
-#include "chart/Chart.h"
-#include "chart/ChartTools.h"
-#include "chart/GraphOptions.h"
-#include "chart/LineGraphSettings.h"
 #include "output/PageCanvas.h"
 
 #include <algorithm>
@@ -676,13 +676,17 @@ void YtdReport::SetYearHistoryTabs(int n)
 }
 
 namespace {
-void printCentredTitle(ReportCanvas& canvas, const QString& title)
+// Three line feeds in the font before the title, then the title's font: a
+// larger title font must not push the title down.
+void printCentredTitle(
+    ReportCanvas& canvas, const QString& title, const std::function<void()>& titleFont)
 {
     canvas.ClearTabs();
     canvas.SetTab(4.0, Justify::Center);
     canvas.NewLine();
     canvas.NewLine();
     canvas.NewLine();
+    titleFont();
     canvas.Print(QLatin1Char('\t') + title);
     const double y = canvas.YPos() + 0.1;
     canvas.MoveTo(0, y);
@@ -693,9 +697,8 @@ void printCentredTitle(ReportCanvas& canvas, const QString& title)
 void YtdReport::PrintBalanceHistory(int fileType)
 {
     CheckForNewPage(canvas_, ctx_, variant_, PageBreakRule {MonthTableLines});
-    canvas_.ClearTabs();
-    ctx_.assignFont(canvas_, RoleName::BodyHeader);
-    printCentredTitle(canvas_, ytd::MonthTableTitle);
+    printCentredTitle(
+        canvas_, ytd::MonthTableTitle, [this] { ctx_.assignFont(canvas_, RoleName::BodyHeader); });
     SetHistoryTabs();
     ctx_.assignFont(canvas_, RoleName::Body);
     const QList<double> figures = monthFigures(fileType);
@@ -715,17 +718,27 @@ void YtdReport::PrintBalanceHistory(int fileType)
 
 void YtdReport::PrintYearHistory(int fileType)
 {
-    canvas_.SetFont(QStringLiteral("Arial"), 12);
-    canvas_.SetBold(true);
-    printCentredTitle(canvas_, ytd::YearTableTitle);
+    printCentredTitle(canvas_, ytd::YearTableTitle, [this] {
+        canvas_.SetFont(QStringLiteral("Arial"), 12);
+        canvas_.SetBold(true);
+    });
     canvas_.NewLine();
     canvas_.NewLine();
     canvas_.SetFont(QStringLiteral("Arial"), 10);
     const QList<QList<int>> rows = yearTableRows(opt_.yearFrom, opt_.yearTo);
     for (qsizetype r = 0; r < rows.size(); ++r) {
-        // A long range must not run into the disclaimer at the foot.
-        if (r > 0)
-            CheckForNewPage(canvas_, ctx_, variant_, PageBreakRule {RowBreakLines});
+        // A long range must not run into the disclaimer at the foot: a row
+        // (after its two blank lines) and one free line must fit above the
+        // disclaimer's place, or the page breaks where the blank lines would
+        // be; the table goes on in its own font on the new page.
+        const int rowLines = r > 0 ? 5 : 3;
+        const PageBreakRule rule {rowLines + variant_.disclaimerReserve, true};
+        const bool broke = CheckForNewPage(canvas_, ctx_, variant_, rule, 0,
+            [](ReportCanvas& c) { c.SetFont(QStringLiteral("Arial"), 10); });
+        if (r > 0 && !broke) {
+            canvas_.NewLine();
+            canvas_.NewLine();
+        }
         SetYearHistoryTabs(int(rows[r].size()));
         QString years, values;
         for (int year : rows[r]) {
@@ -739,10 +752,6 @@ void YtdReport::PrintYearHistory(int fileType)
         canvas_.SetBold(false);
         canvas_.NewLine();
         canvas_.Print(values);
-        if (r + 1 < rows.size()) {
-            canvas_.NewLine();
-            canvas_.NewLine();
-        }
     }
 }
 
