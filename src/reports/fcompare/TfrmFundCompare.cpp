@@ -188,7 +188,7 @@ void TfrmFundCompare::openFundList()
     if (!db)
         return;
     try {
-        Query q(*db, QStringLiteral("SELECT * FROM CUSIP ORDER BY Cusip, Fundcode"));
+        Query q(*db, QStringLiteral("SELECT * FROM dbShared.CUSIP ORDER BY Cusip, Fundcode"));
         q.exec();
         funds_->load(q);
         if (funds_->rowCount() > 0)
