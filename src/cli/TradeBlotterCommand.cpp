@@ -54,7 +54,7 @@ QStringList chosenClients(const CliOptions& args, ClientDatabase& db, ReportCont
         if (!known.contains(name))
             unknown << name;
     if (!unknown.isEmpty() && unknown.size() == names.size())
-        throw CliError(QStringLiteral("no client matches --clients or --client: %1")
+        throw CliError(QStringLiteral("no client matches --clients: %1")
                            .arg(unknown.join(QStringLiteral("; "))),
             CliError::Failure);
     for (const QString& name : unknown)

@@ -337,12 +337,14 @@ TEST_F(TradeBlotterCli, ClientMayRepeatAndKeepsSemicolons)
             .exitCode,
         0);
     EXPECT_EQ(readAll(a), readAll(c));
-    // A name with ';' in it, taken whole, matches nobody here and splits nothing.
+    // A name with ';' in it, taken whole, matches nobody here and splits nothing:
+    // a blotter of nobody is refused, naming the whole name.
     const QString d = out.filePath("d.html");
-    ASSERT_EQ(blotter(range() + QStringList {"--client", names[0] + ";" + names[1], "--html", d})
-                  .exitCode,
-        0);
-    EXPECT_FALSE(QRegularExpression(">\\d\\d/\\d\\d/\\d{4}<").match(readAll(d)).hasMatch());
+    const BlotterRun whole
+        = blotter(range() + QStringList {"--client", names[0] + ";" + names[1], "--html", d});
+    EXPECT_EQ(whole.exitCode, 1);
+    EXPECT_TRUE(whole.err.contains(names[0] + ";" + names[1])) << whole.err.toStdString();
+    EXPECT_FALSE(QFile::exists(d));
 }
 
 } // namespace
