@@ -5,6 +5,8 @@
 ReportCommand sampleCommand();
 ReportCommand ytdCommand();
 ReportCommand tradeBlotterCommand();
+ReportCommand brokersBookCommand();
+ReportCommand crossPostingCommand();
 ReportCommand portfolioPerformanceCommand();
 ReportCommand assetReportsCommand();
 ReportCommand assetAllocationCommand();
@@ -24,6 +26,8 @@ QList<ReportCommand> allReportCommands()
         sampleCommand(),
         ytdCommand(),
         tradeBlotterCommand(),
+        brokersBookCommand(),
+        crossPostingCommand(),
         portfolioPerformanceCommand(),
         assetReportsCommand(),
         assetAllocationCommand(),

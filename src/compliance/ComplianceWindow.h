@@ -15,10 +15,12 @@
 class MultiSelectGrid;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSplitter;
 
 // The first and last day of the month before today's.
 std::pair<QDate, QDate> previousCalendarMonth(const QDate& today);
@@ -72,6 +74,14 @@ public:
     void BuildClientList();
     void BuildProductList();
 
+    // The company grid of the blotters that filter on companies; null
+    // elsewhere.
+    MultiSelectGrid* companyGrid = nullptr;
+    QPushButton* cmdCompanySelectAll = nullptr;
+    QPushButton* cmdCompanyUnSelectAll = nullptr;
+    QStringList SelectedCompanies;
+    void BuildCompanyList();
+
     void ShowFontSample();
     void cmdChangeFontClick();
     void txtSearchNameChange(const QString& text);
@@ -82,6 +92,16 @@ public:
     void printReport(ReportCanvas& canvas) override;
 
 protected:
+    // Variations of the shared window, chosen in a blotter's constructor.
+    void hideProductTypes(); // every product type is reported
+    void selectNoClientsAtOpen() { m_selectClientsAtOpen = false; }
+    void selectNoProductTypesAtOpen() { m_selectProductTypesAtOpen = false; }
+    // Adds "Companies to Include" over COMPANY.
+    void addCompanyGrid(bool selectedAtOpen);
+    QGroupBox* datesGroup() const { return m_datesGroup; }
+    QGroupBox* kindsGroup() const { return m_kindsGroup; }
+    FontRoles& fontRoles() { return m_fonts; }
+
     // The blotter's paper edition and HTML edition, with the options read
     // from the window.
     virtual void printBlotter(ReportCanvas& canvas, ReportContext& ctx) = 0;
@@ -103,5 +123,12 @@ private:
     void restoreAtRest();
 
     QString m_section;
+    bool m_selectClientsAtOpen = true;
+    bool m_selectProductTypesAtOpen = true;
+    bool m_selectCompaniesAtOpen = true;
+    QGroupBox* m_datesGroup = nullptr;
+    QGroupBox* m_kindsGroup = nullptr;
+    QGroupBox* m_productsGroup = nullptr;
+    QSplitter* m_lists = nullptr;
     FontRoles m_fonts = FontRoles::compliance();
 };

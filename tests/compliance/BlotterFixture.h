@@ -50,15 +50,21 @@ protected:
 
     void writeClients(const QList<QVariantList>& extra)
     {
+        // The client's own agent is Mary Jones unless a row names another.
         QList<QVariantList> rows = {
             {1, 0, "Adams, Ann", "111-11-1111"},
-            {2, 0, "Baker, Carl", "222-22-2222"},
+            {2, 0, "Baker, Carl", "222-22-2222", "Tom Reed"},
             {3, 0, "A&B <Co>", "333-33-3333"},
         };
+        rows += extra;
+        for (QVariantList& row : rows)
+            if (row.size() < 5)
+                row.append("Mary Jones");
         demo::writeTable(dirs.DataDir + "/LClient.DB",
             {{"ClientID", FieldType::Long}, {"DependentID", FieldType::Short},
-                {"SearchName", FieldType::Alpha, 40}, {"SSN", FieldType::Alpha, 11}},
-            rows + extra);
+                {"SearchName", FieldType::Alpha, 40}, {"SSN", FieldType::Alpha, 20},
+                {"AgentName", FieldType::Alpha, 30}},
+            rows);
     }
 
     // ClientID, DependentID, SequenceNo, Number, Company, ProductType, AgentName.
@@ -105,9 +111,11 @@ protected:
         demo::writeTable(dirs.DataDir + "/" + contract + ".DB",
             {{"ClientID", FieldType::Long}, {"DependentID", FieldType::Short},
                 {"SequenceNo", FieldType::Short}, {"Number", FieldType::Alpha, 20},
-                {"Company", FieldType::Alpha, 40}, {"AgentName", FieldType::Alpha, 30}},
-            {{1, 0, 1, prefix + "1", contract + " Life Insurance Company", "Mary Jones"},
-                {2, 0, 1, prefix + "2", "Other Co", "Tom Reed"}});
+                {"Company", FieldType::Alpha, 40}, {"AgentName", FieldType::Alpha, 30},
+                {"ProductType", FieldType::Alpha, 25}},
+            {{1, 0, 1, prefix + "1", contract + " Life Insurance Company", "Mary Jones",
+                 contract + " Plan"},
+                {2, 0, 1, prefix + "2", "Other Co", "Tom Reed", contract + " Plan"}});
         demo::writeTable(dirs.DataDir + "/" + sub + ".DB",
             {{"Number", FieldType::Alpha, 20}, {"ProductType", FieldType::Alpha, 25},
                 {"CUSIP", FieldType::Alpha, 9}, {"FundCode", FieldType::Alpha, 10}},
