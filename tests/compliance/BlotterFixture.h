@@ -40,6 +40,9 @@ protected:
         writeContracts("VLife", "VLifeSA", "VLifeTx");
         demo::writeTable(dirs.DataDir + "/PTYPE.DB", {{"Name", FieldType::Alpha, 25}},
             {{"Growth"}, {"Income"}, {"Bond"}});
+        demo::writeTable(dirs.DataDir + "/COMPANY.DB", {{"Name", FieldType::Alpha, 40}},
+            {{"Fidelity"}, {"Odd & Co"}, {"Other Co"}, {"VLife Life Insurance Company"},
+                {"Vann Life Insurance Company"}, {"Vanguard"}});
         demo::writeTable(dirs.DataDir + "/ComAgent.DB",
             {{"Name", FieldType::Alpha, 30}, {"Phone1", FieldType::Alpha, 12},
                 {"AgentNo", FieldType::Alpha, 15}},
