@@ -2,6 +2,7 @@
 
 #include "app/ReportCatalogue.h"
 #include "compliance/TfrmBrokersBook.h"
+#include "compliance/TfrmChecksAndDisbursements.h"
 #include "compliance/TfrmCrossPost.h"
 #include "compliance/TfrmTradeBlotter.h"
 #include "reports/assetalloc/TfrmAssetAlloc3.h"
@@ -27,6 +28,8 @@ void registerReportWindows()
     catalogue.setFactory(ReportIds::TradeBlotter, [] { return TfrmTradeBlotter::create(); });
     catalogue.setFactory(ReportIds::BrokersBook, [] { return TfrmBrokersBook::create(); });
     catalogue.setFactory(ReportIds::CrossPosting, [] { return TfrmCrossPost::create(); });
+    catalogue.setFactory(
+        ReportIds::ChecksAndDisbursements, [] { return TfrmChecksAndDisbursements::create(); });
     catalogue.setFactory(ReportIds::AssetReports, [] { return new TfrmAssetRpts; });
     catalogue.setFactory(ReportIds::AssetAllocation, [] { return new TfrmAssetAlloc3; });
     catalogue.setFactory(

@@ -7,6 +7,7 @@ ReportCommand ytdCommand();
 ReportCommand tradeBlotterCommand();
 ReportCommand brokersBookCommand();
 ReportCommand crossPostingCommand();
+ReportCommand checksCommand();
 ReportCommand portfolioPerformanceCommand();
 ReportCommand assetReportsCommand();
 ReportCommand assetAllocationCommand();
@@ -28,6 +29,7 @@ QList<ReportCommand> allReportCommands()
         tradeBlotterCommand(),
         brokersBookCommand(),
         crossPostingCommand(),
+        checksCommand(),
         portfolioPerformanceCommand(),
         assetReportsCommand(),
         assetAllocationCommand(),

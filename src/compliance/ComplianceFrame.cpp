@@ -167,7 +167,7 @@ void PrintReportHeader(ReportCanvas& canvas, const ReportContext& ctx, const Blo
     canvas.SetFont(QStringLiteral("Arial"), 8);
     canvas.ClearTabs();
     canvas.SetTab(0.5, Justify::Left);
-    canvas.SetTab(compliance::kRightEdge, Justify::Right);
+    canvas.SetTab(h.rightEdge, Justify::Right);
     canvas.SetFont(QStringLiteral("Arial"), 8);
     newLines(canvas, 2);
     if (h.broker.Name.isEmpty())

@@ -31,12 +31,19 @@ private:
     QSet<QString> m_folded;
 };
 
+namespace compliance {
+inline constexpr double kTitleStop = 5.5;
+inline constexpr double kRightEdge = 10.25;
+inline const QString DateRangeSeparator = QStringLiteral("-");
+} // namespace compliance
+
 // What a blotter's header says about its run.
 struct BlotterHeading {
     QString title; // "Trade Blotter"
     AgentInfo agent; // the chosen agent (Name, AgentNo)
     QDate from, to;
     BrokerInfo broker; // first row of BROKERS; Name empty: the short form
+    double rightEdge = compliance::kRightEdge; // where the broker block ends
 };
 
 // How one blotter lays out its body: tab stops and the two heading lines.
@@ -47,12 +54,6 @@ struct BlotterBody {
     QString emptySection; // under the headings of a section without rows
     bool nextPageNumber = false; // a break advances the status window's page counter
 };
-
-namespace compliance {
-inline constexpr double kTitleStop = 5.5;
-inline constexpr double kRightEdge = 10.25;
-inline const QString DateRangeSeparator = QStringLiteral("-");
-} // namespace compliance
 
 // The date texts of the From and To fields ("mm/dd/yyyy").
 QString blotterDateText(const QDate& date);

@@ -141,7 +141,7 @@ ComplianceWindow::ComplianceWindow(const QString& caption, const QString& sectio
 QWidget* ComplianceWindow::buildOptionsPanel()
 {
     auto* panel = new QWidget;
-    auto* v = new QVBoxLayout(panel);
+    auto* v = m_options = new QVBoxLayout(panel);
     auto* agent = new QGroupBox(QStringLiteral("Agent / Rep"));
     cboRep = new QComboBox;
     cboRep->setObjectName(QStringLiteral("cboRep"));
@@ -295,7 +295,21 @@ void ComplianceWindow::FormCreate()
 
 QString ComplianceWindow::statusText() const
 {
+    if (!m_statusText.isEmpty())
+        return m_statusText;
     return windowTitle() + QStringLiteral(" [Brenvox Software]");
+}
+
+void ComplianceWindow::setStatusText(const QString& text)
+{
+    m_statusText = text;
+    restoreAtRest();
+}
+
+void ComplianceWindow::addOptionGroup(QGroupBox* group)
+{
+    // Above the stretch that closes the panel.
+    m_options->insertWidget(m_options->count() - 1, group);
 }
 
 void ComplianceWindow::restoreAtRest()

@@ -21,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSplitter;
+class QVBoxLayout;
 
 // The first and last day of the month before today's.
 std::pair<QDate, QDate> previousCalendarMonth(const QDate& today);
@@ -98,6 +99,10 @@ protected:
     void selectNoProductTypesAtOpen() { m_selectProductTypesAtOpen = false; }
     // Adds "Companies to Include" over COMPANY.
     void addCompanyGrid(bool selectedAtOpen);
+    // Another group at the foot of the options panel.
+    void addOptionGroup(QGroupBox* group);
+    // The second panel's text at rest, when it is not the caption's.
+    void setStatusText(const QString& text);
     QGroupBox* datesGroup() const { return m_datesGroup; }
     QGroupBox* kindsGroup() const { return m_kindsGroup; }
     FontRoles& fontRoles() { return m_fonts; }
@@ -123,6 +128,8 @@ private:
     void restoreAtRest();
 
     QString m_section;
+    QString m_statusText;
+    QVBoxLayout* m_options = nullptr;
     bool m_selectClientsAtOpen = true;
     bool m_selectProductTypesAtOpen = true;
     bool m_selectCompaniesAtOpen = true;

@@ -47,6 +47,21 @@ protected:
             {{"Name", FieldType::Alpha, 30}, {"Phone1", FieldType::Alpha, 12},
                 {"AgentNo", FieldType::Alpha, 15}},
             {{"Mary Jones", "555-0100", "A17"}, {"Tom Reed", "555-0101", ""}});
+        // Checks and the holdings only they read, empty; their tests write rows.
+        demo::writeTable(dirs.DataDir + "/pcrd.db",
+            {{"ClientID", FieldType::Long}, {"DependentID", FieldType::Long},
+                {"SequenceNo", FieldType::Long}, {"Number", FieldType::Alpha, 20},
+                {"CheckNo", FieldType::Alpha, 10}, {"SentTo", FieldType::Alpha, 40},
+                {"SendMethod", FieldType::Alpha, 20}, {"Amount", FieldType::Money},
+                {"CommissionAmt", FieldType::Money}, {"DateRecv", FieldType::Date},
+                {"DateSent", FieldType::Date}, {"FileType", FieldType::Long}},
+            {});
+        const std::vector<paradox::FieldInfo> holding
+            = {{"ClientID", FieldType::Long}, {"DependentID", FieldType::Short},
+                {"SequenceNo", FieldType::Short}, {"Number", FieldType::Alpha, 20},
+                {"Company", FieldType::Alpha, 40}, {"AgentName", FieldType::Alpha, 30}};
+        demo::writeTable(dirs.DataDir + "/Annuity.DB", holding, {});
+        demo::writeTable(dirs.DataDir + "/Policy.DB", holding, {});
         writeBroker({"First Securities", "Ann Lee", "1 Main St", "", "Columbus", "OH", "43004",
             "614-555-0100"});
     }
