@@ -80,7 +80,9 @@ void emailBlotterEdition(const CliOptions& args, ReportContext& ctx,
                                       "with Email Setup first")
                            .arg(programDir),
             CliError::Failure);
-    const QString file = htmlEditionPath(ctx.database->directories().PrivateDir);
+    // A directory of this run's own, so two runs at once each send their own.
+    const MailEdition edition(ctx.database->directories().PrivateDir);
+    const QString file = edition.path();
     writeHtmlEdition(printHtml, title, file);
     appLists().EmailAttachments = {file};
     const QString failure = sendBlotterMail(EmailSettings::load(programDir),
