@@ -1,6 +1,9 @@
 #include "app/ReportWindows.h"
 
 #include "app/ReportCatalogue.h"
+#include "compliance/TfrmBrokersBook.h"
+#include "compliance/TfrmChecksAndDisbursements.h"
+#include "compliance/TfrmCrossPost.h"
 #include "compliance/TfrmTradeBlotter.h"
 #include "reports/assetalloc/TfrmAssetAlloc3.h"
 #include "reports/assetrpts/TfrmAssetRpts.h"
@@ -23,6 +26,10 @@ void registerReportWindows()
     catalogue.setFactory(ReportIds::FundComparison, [] { return new TfrmFundCompare; });
     catalogue.setFactory(ReportIds::CustomClientSummaryA, [] { return new TfrmCustomA; });
     catalogue.setFactory(ReportIds::TradeBlotter, [] { return TfrmTradeBlotter::create(); });
+    catalogue.setFactory(ReportIds::BrokersBook, [] { return TfrmBrokersBook::create(); });
+    catalogue.setFactory(ReportIds::CrossPosting, [] { return TfrmCrossPost::create(); });
+    catalogue.setFactory(
+        ReportIds::ChecksAndDisbursements, [] { return TfrmChecksAndDisbursements::create(); });
     catalogue.setFactory(ReportIds::AssetReports, [] { return new TfrmAssetRpts; });
     catalogue.setFactory(ReportIds::AssetAllocation, [] { return new TfrmAssetAlloc3; });
     catalogue.setFactory(

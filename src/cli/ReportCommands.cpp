@@ -5,6 +5,9 @@
 ReportCommand sampleCommand();
 ReportCommand ytdCommand();
 ReportCommand tradeBlotterCommand();
+ReportCommand brokersBookCommand();
+ReportCommand crossPostingCommand();
+ReportCommand checksCommand();
 ReportCommand portfolioPerformanceCommand();
 ReportCommand assetReportsCommand();
 ReportCommand assetAllocationCommand();
@@ -24,6 +27,9 @@ QList<ReportCommand> allReportCommands()
         sampleCommand(),
         ytdCommand(),
         tradeBlotterCommand(),
+        brokersBookCommand(),
+        crossPostingCommand(),
+        checksCommand(),
         portfolioPerformanceCommand(),
         assetReportsCommand(),
         assetAllocationCommand(),

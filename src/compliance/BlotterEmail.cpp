@@ -65,6 +65,11 @@ QStringList allProductTypes(ClientDatabase& db)
     return column(db, QStringLiteral("SELECT Name FROM PTYPE ORDER BY Name"));
 }
 
+QStringList allCompanies(ClientDatabase& db)
+{
+    return column(db, QStringLiteral("SELECT Name FROM COMPANY ORDER BY Name"));
+}
+
 QString sendBlotterMail(const EmailSettings& settings, const QString& to, const QString& subject,
     const QString& message, const QStringList& attachments)
 {

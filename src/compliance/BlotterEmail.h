@@ -41,6 +41,7 @@ private:
 // the windows' grids select when they open.
 QStringList allClientNames(ClientDatabase& db);
 QStringList allProductTypes(ClientDatabase& db);
+QStringList allCompanies(ClientDatabase& db); // every Name of COMPANY
 
 // Sends the files with the e-mail settings; an empty answer means sent,
 // otherwise it is the reason it was not.

@@ -167,7 +167,7 @@ void PrintReportHeader(ReportCanvas& canvas, const ReportContext& ctx, const Blo
     canvas.SetFont(QStringLiteral("Arial"), 8);
     canvas.ClearTabs();
     canvas.SetTab(0.5, Justify::Left);
-    canvas.SetTab(compliance::kRightEdge, Justify::Right);
+    canvas.SetTab(h.rightEdge, Justify::Right);
     canvas.SetFont(QStringLiteral("Arial"), 8);
     newLines(canvas, 2);
     if (h.broker.Name.isEmpty())
@@ -183,7 +183,7 @@ constexpr int kHeadingLines = 4; // the lines PrintBodyHeader moves down
 
 bool breakPage(ReportCanvas& canvas, const ReportContext& ctx, const BlotterBody& body, bool always)
 {
-    PageBreakRule rule = pagebreak::Blotter();
+    PageBreakRule rule = pagebreak::Blotter(body.nextPageNumber);
     if (always)
         rule.threshold = std::numeric_limits<int>::max();
     return CheckForNewPage(
@@ -230,6 +230,13 @@ void PrintEmptySection(ReportCanvas& canvas, const ReportContext& ctx, const Blo
     SetReportFont(canvas, ctx, 3);
     canvas.Print(u'\t' + body.emptySection);
     canvas.NewLine();
+}
+
+QString firstRowJoin(const QString& table, const QString& alias, const QString& where)
+{
+    return QStringLiteral("LEFT JOIN %1 %2 ON %2.rowid = (SELECT k.rowid FROM %1 k WHERE %3 "
+                          "ORDER BY k.rowid LIMIT 1)\n")
+        .arg(table, alias, where);
 }
 
 void startSectionProgress(const ReportContext& ctx, qint64 rows, const QString& message)
@@ -293,6 +300,16 @@ void PrintFormatText(ReportCanvas& canvas, const QString& text, const FontSpec& 
     canvas.PrintRaw(QStringLiteral("<FONT COLOR=\"#%1\">").arg(htmlColorDigits(font.color)));
     canvas.Print(text);
     canvas.PrintRaw(QStringLiteral("</FONT>"));
+}
+
+QString fitHtmlText(const TextMeasure& measure, double dpi, const QString& text, double width)
+{
+    if (width <= 0)
+        return text;
+    QString fitted = text;
+    while (!fitted.isEmpty() && measure.width(fitted) / dpi > width)
+        fitted.chop(1);
+    return fitted;
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "output/FontResolver.h"
 #include "output/Furniture.h"
 #include "output/ReportCanvas.h"
 #include "output/ReportContext.h"
@@ -30,12 +31,19 @@ private:
     QSet<QString> m_folded;
 };
 
+namespace compliance {
+inline constexpr double kTitleStop = 5.5;
+inline constexpr double kRightEdge = 10.25;
+inline const QString DateRangeSeparator = QStringLiteral("-");
+} // namespace compliance
+
 // What a blotter's header says about its run.
 struct BlotterHeading {
     QString title; // "Trade Blotter"
     AgentInfo agent; // the chosen agent (Name, AgentNo)
     QDate from, to;
     BrokerInfo broker; // first row of BROKERS; Name empty: the short form
+    double rightEdge = compliance::kRightEdge; // where the broker block ends
 };
 
 // How one blotter lays out its body: tab stops and the two heading lines.
@@ -44,13 +52,8 @@ struct BlotterBody {
     std::function<void(ReportCanvas&)> SetBodyTabs;
     std::function<void(ReportCanvas&, const ReportContext&)> PrintBodyHeader;
     QString emptySection; // under the headings of a section without rows
+    bool nextPageNumber = false; // a break advances the status window's page counter
 };
-
-namespace compliance {
-inline constexpr double kTitleStop = 5.5;
-inline constexpr double kRightEdge = 10.25;
-inline const QString DateRangeSeparator = QStringLiteral("-");
-} // namespace compliance
 
 // The date texts of the From and To fields ("mm/dd/yyyy").
 QString blotterDateText(const QDate& date);
@@ -88,6 +91,9 @@ void PrintSectionTitle(ReportCanvas& canvas, const ReportContext& ctx, const Blo
 
 // The body's empty-section text under the headings, in the Report Body font.
 void PrintEmptySection(ReportCanvas& canvas, const ReportContext& ctx, const BlotterBody& body);
+// The first row of a keyed table for a key, as a keyed look-up finds it: a
+// join on rowid keeps a duplicated key from repeating the transaction.
+QString firstRowJoin(const QString& table, const QString& alias, const QString& where);
 
 // Progress of a section over its rows, and the cancel poll of each row.
 void startSectionProgress(const ReportContext& ctx, qint64 rows, const QString& message);
@@ -108,6 +114,10 @@ QString htmlColorDigits(const QColor& color);
 // One cell in a role's font: the next stop, a FONT COLOR tag and the text
 // (escaped by the canvas).
 void PrintFormatText(ReportCanvas& canvas, const QString& text, const FontSpec& font);
+
+// Cuts text to width (inches) in the font measure was made for at dpi; one
+// measure per section keeps a long edition fast. width <= 0 leaves it whole.
+QString fitHtmlText(const TextMeasure& measure, double dpi, const QString& text, double width);
 
 // The HTML edition's header: the beige page (a block, so the document keeps
 // one body), the title, and the agent,

@@ -141,7 +141,7 @@ ComplianceWindow::ComplianceWindow(const QString& caption, const QString& sectio
 QWidget* ComplianceWindow::buildOptionsPanel()
 {
     auto* panel = new QWidget;
-    auto* v = new QVBoxLayout(panel);
+    auto* v = m_options = new QVBoxLayout(panel);
     auto* agent = new QGroupBox(QStringLiteral("Agent / Rep"));
     cboRep = new QComboBox;
     cboRep->setObjectName(QStringLiteral("cboRep"));
@@ -149,7 +149,7 @@ QWidget* ComplianceWindow::buildOptionsPanel()
     (new QVBoxLayout(agent))->addWidget(cboRep);
     v->addWidget(agent);
 
-    auto* dates = new QGroupBox(QStringLiteral("Transaction Dates"));
+    auto* dates = m_datesGroup = new QGroupBox(QStringLiteral("Transaction Dates"));
     auto* d = new QVBoxLayout(dates);
     // A new user starts on last month, what a monthly blotter needs; stored
     // dates replace it when the window is shown.
@@ -162,7 +162,7 @@ QWidget* ComplianceWindow::buildOptionsPanel()
     d->addWidget(dateEnd);
     v->addWidget(dates);
 
-    auto* kinds = new QGroupBox(QStringLiteral("Products to include"));
+    auto* kinds = m_kindsGroup = new QGroupBox(QStringLiteral("Products to include"));
     auto* k = new QVBoxLayout(kinds);
     chkStocks = new QCheckBox(QStringLiteral("Stocks / Mutual Funds"));
     chkvann = new QCheckBox(QStringLiteral("Variable Annuities"));
@@ -190,7 +190,7 @@ QWidget* ComplianceWindow::buildOptionsPanel()
 
 QWidget* ComplianceWindow::buildListsPanel()
 {
-    auto* split = new QSplitter(Qt::Horizontal);
+    auto* split = m_lists = new QSplitter(Qt::Horizontal);
     auto* clients = new QGroupBox(QStringLiteral("Clients"));
     auto* c = new QVBoxLayout(clients);
     // The client ID tells clients with one search name apart.
@@ -209,7 +209,7 @@ QWidget* ComplianceWindow::buildListsPanel()
         &MultiSelectGrid::unselectAllRows);
 
     // Named apart from the product kinds' "Products to include".
-    auto* products = new QGroupBox(QStringLiteral("Product Types to Include"));
+    auto* products = m_productsGroup = new QGroupBox(QStringLiteral("Product Types to Include"));
     auto* p = new QVBoxLayout(products);
     prodGrid = new MultiSelectGrid(QStringLiteral("Name"), QStringLiteral("Name"));
     prodGrid->setObjectName(QStringLiteral("prodGrid"));
@@ -281,14 +281,35 @@ void ComplianceWindow::FormCreate()
             agents.text(QStringLiteral("Name")), agents.text(QStringLiteral("AgentNo")));
     cboRep->setCurrentIndex(-1);
     cboFSettings->setCurrentIndex(0);
-    gridClients->selectAllRows();
-    prodGrid->selectAllRows();
+    if (m_selectClientsAtOpen)
+        gridClients->selectAllRows();
+    if (m_selectProductTypesAtOpen)
+        prodGrid->selectAllRows();
+    if (companyGrid) {
+        companyGrid->load(*db, QStringLiteral("SELECT * FROM COMPANY ORDER BY Name"));
+        if (m_selectCompaniesAtOpen)
+            companyGrid->selectAllRows();
+    }
     ShowFontSample();
 }
 
 QString ComplianceWindow::statusText() const
 {
+    if (!m_statusText.isEmpty())
+        return m_statusText;
     return windowTitle() + QStringLiteral(" [Brenvox Software]");
+}
+
+void ComplianceWindow::setStatusText(const QString& text)
+{
+    m_statusText = text;
+    restoreAtRest();
+}
+
+void ComplianceWindow::addOptionGroup(QGroupBox* group)
+{
+    // Above the stretch that closes the panel.
+    m_options->insertWidget(m_options->count() - 1, group);
 }
 
 void ComplianceWindow::restoreAtRest()
@@ -321,6 +342,37 @@ void ComplianceWindow::BuildProductList()
     SelectedProductTypes = prodGrid->selectedTexts();
 }
 
+void ComplianceWindow::BuildCompanyList()
+{
+    SelectedCompanies = companyGrid ? companyGrid->selectedTexts() : QStringList();
+}
+
+void ComplianceWindow::hideProductTypes()
+{
+    m_productsGroup->hide();
+}
+
+void ComplianceWindow::addCompanyGrid(bool selectedAtOpen)
+{
+    m_selectCompaniesAtOpen = selectedAtOpen;
+    if (companyGrid)
+        return;
+    auto* companies = new QGroupBox(QStringLiteral("Companies to Include"));
+    auto* c = new QVBoxLayout(companies);
+    companyGrid = new MultiSelectGrid(QStringLiteral("Name"), QStringLiteral("Name"));
+    companyGrid->setObjectName(QStringLiteral("companyGrid"));
+    cmdCompanySelectAll = makeButton(QStringLiteral("Sele&ct All"), "cmdCompanySelectAll");
+    cmdCompanyUnSelectAll = makeButton(QStringLiteral("Unsel&ect All"), "cmdCompanyUnSelectAll");
+    c->addWidget(companyGrid, 1);
+    c->addWidget(cmdCompanySelectAll);
+    c->addWidget(cmdCompanyUnSelectAll);
+    connect(
+        cmdCompanySelectAll, &QPushButton::clicked, companyGrid, &MultiSelectGrid::selectAllRows);
+    connect(cmdCompanyUnSelectAll, &QPushButton::clicked, companyGrid,
+        &MultiSelectGrid::unselectAllRows);
+    m_lists->addWidget(companies);
+}
+
 bool ComplianceWindow::agentChosen()
 {
     if (cboRep->currentIndex() >= 0)
@@ -336,6 +388,7 @@ bool ComplianceWindow::collectOptions()
         return false;
     BuildClientList();
     BuildProductList();
+    BuildCompanyList();
     return true;
 }
 
@@ -393,6 +446,7 @@ QString ComplianceWindow::writeEmailEdition(const QString& file)
 {
     BuildClientList();
     BuildProductList();
+    BuildCompanyList();
     GaugeStatus status(gauge(), statusPanel(1));
     ReportContext ctx = reportContext();
     if (!ctx.database)

@@ -15,10 +15,13 @@
 class MultiSelectGrid;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSplitter;
+class QVBoxLayout;
 
 // The first and last day of the month before today's.
 std::pair<QDate, QDate> previousCalendarMonth(const QDate& today);
@@ -72,6 +75,14 @@ public:
     void BuildClientList();
     void BuildProductList();
 
+    // The company grid of the blotters that filter on companies; null
+    // elsewhere.
+    MultiSelectGrid* companyGrid = nullptr;
+    QPushButton* cmdCompanySelectAll = nullptr;
+    QPushButton* cmdCompanyUnSelectAll = nullptr;
+    QStringList SelectedCompanies;
+    void BuildCompanyList();
+
     void ShowFontSample();
     void cmdChangeFontClick();
     void txtSearchNameChange(const QString& text);
@@ -82,6 +93,20 @@ public:
     void printReport(ReportCanvas& canvas) override;
 
 protected:
+    // Variations of the shared window, chosen in a blotter's constructor.
+    void hideProductTypes(); // every product type is reported
+    void selectNoClientsAtOpen() { m_selectClientsAtOpen = false; }
+    void selectNoProductTypesAtOpen() { m_selectProductTypesAtOpen = false; }
+    // Adds "Companies to Include" over COMPANY.
+    void addCompanyGrid(bool selectedAtOpen);
+    // Another group at the foot of the options panel.
+    void addOptionGroup(QGroupBox* group);
+    // The second panel's text at rest, when it is not the caption's.
+    void setStatusText(const QString& text);
+    QGroupBox* datesGroup() const { return m_datesGroup; }
+    QGroupBox* kindsGroup() const { return m_kindsGroup; }
+    FontRoles& fontRoles() { return m_fonts; }
+
     // The blotter's paper edition and HTML edition, with the options read
     // from the window.
     virtual void printBlotter(ReportCanvas& canvas, ReportContext& ctx) = 0;
@@ -103,5 +128,14 @@ private:
     void restoreAtRest();
 
     QString m_section;
+    QString m_statusText;
+    QVBoxLayout* m_options = nullptr;
+    bool m_selectClientsAtOpen = true;
+    bool m_selectProductTypesAtOpen = true;
+    bool m_selectCompaniesAtOpen = true;
+    QGroupBox* m_datesGroup = nullptr;
+    QGroupBox* m_kindsGroup = nullptr;
+    QGroupBox* m_productsGroup = nullptr;
+    QSplitter* m_lists = nullptr;
     FontRoles m_fonts = FontRoles::compliance();
 };

@@ -40,25 +40,49 @@ protected:
         writeContracts("VLife", "VLifeSA", "VLifeTx");
         demo::writeTable(dirs.DataDir + "/PTYPE.DB", {{"Name", FieldType::Alpha, 25}},
             {{"Growth"}, {"Income"}, {"Bond"}});
+        demo::writeTable(dirs.DataDir + "/COMPANY.DB", {{"Name", FieldType::Alpha, 40}},
+            {{"Fidelity"}, {"Odd & Co"}, {"Other Co"}, {"VLife Life Insurance Company"},
+                {"Vann Life Insurance Company"}, {"Vanguard"}});
         demo::writeTable(dirs.DataDir + "/ComAgent.DB",
             {{"Name", FieldType::Alpha, 30}, {"Phone1", FieldType::Alpha, 12},
                 {"AgentNo", FieldType::Alpha, 15}},
             {{"Mary Jones", "555-0100", "A17"}, {"Tom Reed", "555-0101", ""}});
+        // Checks and the holdings only they read, empty; their tests write rows.
+        demo::writeTable(dirs.DataDir + "/pcrd.db",
+            {{"ClientID", FieldType::Long}, {"DependentID", FieldType::Long},
+                {"SequenceNo", FieldType::Long}, {"Number", FieldType::Alpha, 20},
+                {"CheckNo", FieldType::Alpha, 10}, {"SentTo", FieldType::Alpha, 40},
+                {"SendMethod", FieldType::Alpha, 20}, {"Amount", FieldType::Money},
+                {"CommissionAmt", FieldType::Money}, {"DateRecv", FieldType::Date},
+                {"DateSent", FieldType::Date}, {"FileType", FieldType::Long}},
+            {});
+        const std::vector<paradox::FieldInfo> holding
+            = {{"ClientID", FieldType::Long}, {"DependentID", FieldType::Short},
+                {"SequenceNo", FieldType::Short}, {"Number", FieldType::Alpha, 20},
+                {"Company", FieldType::Alpha, 40}, {"AgentName", FieldType::Alpha, 30}};
+        demo::writeTable(dirs.DataDir + "/Annuity.DB", holding, {});
+        demo::writeTable(dirs.DataDir + "/Policy.DB", holding, {});
         writeBroker({"First Securities", "Ann Lee", "1 Main St", "", "Columbus", "OH", "43004",
             "614-555-0100"});
     }
 
     void writeClients(const QList<QVariantList>& extra)
     {
+        // The client's own agent is Mary Jones unless a row names another.
         QList<QVariantList> rows = {
             {1, 0, "Adams, Ann", "111-11-1111"},
-            {2, 0, "Baker, Carl", "222-22-2222"},
+            {2, 0, "Baker, Carl", "222-22-2222", "Tom Reed"},
             {3, 0, "A&B <Co>", "333-33-3333"},
         };
+        rows += extra;
+        for (QVariantList& row : rows)
+            if (row.size() < 5)
+                row.append("Mary Jones");
         demo::writeTable(dirs.DataDir + "/LClient.DB",
             {{"ClientID", FieldType::Long}, {"DependentID", FieldType::Short},
-                {"SearchName", FieldType::Alpha, 40}, {"SSN", FieldType::Alpha, 11}},
-            rows + extra);
+                {"SearchName", FieldType::Alpha, 40}, {"SSN", FieldType::Alpha, 20},
+                {"AgentName", FieldType::Alpha, 30}},
+            rows);
     }
 
     // ClientID, DependentID, SequenceNo, Number, Company, ProductType, AgentName.
@@ -105,9 +129,11 @@ protected:
         demo::writeTable(dirs.DataDir + "/" + contract + ".DB",
             {{"ClientID", FieldType::Long}, {"DependentID", FieldType::Short},
                 {"SequenceNo", FieldType::Short}, {"Number", FieldType::Alpha, 20},
-                {"Company", FieldType::Alpha, 40}, {"AgentName", FieldType::Alpha, 30}},
-            {{1, 0, 1, prefix + "1", contract + " Life Insurance Company", "Mary Jones"},
-                {2, 0, 1, prefix + "2", "Other Co", "Tom Reed"}});
+                {"Company", FieldType::Alpha, 40}, {"AgentName", FieldType::Alpha, 30},
+                {"ProductType", FieldType::Alpha, 25}},
+            {{1, 0, 1, prefix + "1", contract + " Life Insurance Company", "Mary Jones",
+                 contract + " Plan"},
+                {2, 0, 1, prefix + "2", "Other Co", "Tom Reed", contract + " Plan"}});
         demo::writeTable(dirs.DataDir + "/" + sub + ".DB",
             {{"Number", FieldType::Alpha, 20}, {"ProductType", FieldType::Alpha, 25},
                 {"CUSIP", FieldType::Alpha, 9}, {"FundCode", FieldType::Alpha, 10}},

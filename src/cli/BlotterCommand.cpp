@@ -1,0 +1,96 @@
+#include "cli/BlotterCommand.h"
+
+#include "compliance/BlotterEmail.h"
+#include "compliance/ComplianceFrame.h"
+#include "core/AppLists.h"
+#include "core/ProgramDir.h"
+#include "data/ClientDatabase.h"
+#include "mail/EmailSettings.h"
+#include "output/ReportContext.h"
+
+QDate blotterDate(const CliOptions& args, const QString& name)
+{
+    if (!args.isSet(name))
+        throw CliError(QStringLiteral("--%1 MM/DD/YYYY is required").arg(name));
+    const QDate date = parseBlotterDate(args.value(name));
+    if (!date.isValid())
+        throw CliError(QStringLiteral("bad value \"%1\" for --%2: a date MM/DD/YYYY is expected")
+                           .arg(args.value(name), name));
+    return date;
+}
+
+QStringList blotterNameList(const CliOptions& args, const QString& name, const QStringList& all)
+{
+    if (!args.isSet(name))
+        return all;
+    QStringList names = args.value(name).split(u';');
+    for (QString& n : names)
+        n = n.trimmed();
+    names.removeAll(QString());
+    return names;
+}
+
+AgentInfo blotterAgent(const CliOptions& args, ClientDatabase& db)
+{
+    const QString name = args.value(QStringLiteral("agent"));
+    if (name.isEmpty())
+        throw CliError(QStringLiteral("Please select an agent to report on (--agent NAME)"));
+    AgentInfo agent = loadAgent(db, name);
+    if (agent.Name.isEmpty())
+        throw CliError(
+            QStringLiteral("no agent \"%1\" in ComAgent (names compare exactly)").arg(name),
+            CliError::Failure);
+    return agent;
+}
+
+QList<QCommandLineOption> blotterRunOptions()
+{
+    return {
+        {QStringLiteral("agent"), QStringLiteral("The agent / rep (ComAgent name, exact)."),
+            QStringLiteral("NAME")},
+        {QStringLiteral("from"), QStringLiteral("First date of the range."),
+            QStringLiteral("MM/DD/YYYY")},
+        {QStringLiteral("to"), QStringLiteral("Last date of the range."),
+            QStringLiteral("MM/DD/YYYY")},
+        {QStringLiteral("clients"),
+            QStringLiteral("Search names of the clients, separated by ';' (default: all)."),
+            QStringLiteral("NAME;NAME")},
+    };
+}
+
+QList<QCommandLineOption> blotterEmailOptions()
+{
+    return {
+        {QStringLiteral("email"),
+            QStringLiteral("Also sends the HTML edition to ADDRESS with the e-mail settings."),
+            QStringLiteral("ADDRESS")},
+        {QStringLiteral("subject"), QStringLiteral("Subject of the e-mail."),
+            QStringLiteral("TEXT")},
+        {QStringLiteral("message"), QStringLiteral("Message of the e-mail."),
+            QStringLiteral("TEXT")},
+    };
+}
+
+void emailBlotterEdition(const CliOptions& args, ReportContext& ctx,
+    const std::function<void(ReportCanvas&)>& printHtml, const QString& title)
+{
+    const QString programDir = ProgramDir();
+    if (!EmailSettings::exists(programDir))
+        throw CliError(QStringLiteral("no e-mail settings (email.ini) in \"%1\": set them up "
+                                      "with Email Setup first")
+                           .arg(programDir),
+            CliError::Failure);
+    // A directory of this run's own, so two runs at once each send their own.
+    const MailEdition edition(ctx.database->directories().PrivateDir);
+    const QString file = edition.path();
+    writeHtmlEdition(printHtml, title, file);
+    appLists().EmailAttachments = {file};
+    const QString failure = sendBlotterMail(EmailSettings::load(programDir),
+        args.value(QStringLiteral("email")), args.value(QStringLiteral("subject")),
+        args.value(QStringLiteral("message")), appLists().EmailAttachments);
+    if (!failure.isEmpty())
+        throw CliError(QStringLiteral("the e-mail was not sent: ") + failure, CliError::Failure);
+    if (ctx.status)
+        ctx.status->SetStatusInfo(
+            QStringLiteral("Email Sent to ") + args.value(QStringLiteral("email")));
+}

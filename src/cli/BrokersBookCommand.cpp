@@ -1,0 +1,57 @@
+#include "cli/BlotterCommand.h"
+#include "compliance/BlotterEmail.h"
+#include "compliance/BrokersBookReport.h"
+#include "data/ClientDatabase.h"
+#include "output/FontRole.h"
+#include "output/ReportContext.h"
+
+namespace {
+
+BrokersBookOptions readOptions(const CliOptions& args, ClientDatabase& db)
+{
+    BrokersBookOptions o;
+    o.agent = blotterAgent(args, db);
+    o.dateStart = blotterDate(args, QStringLiteral("from"));
+    o.dateEnd = blotterDate(args, QStringLiteral("to"));
+    o.SelectedClients = blotterNameList(args, QStringLiteral("clients"), allClientNames(db));
+    o.chkStocks = !args.isSet(QStringLiteral("no-stocks"));
+    o.chkVann = !args.isSet(QStringLiteral("no-vann"));
+    o.chkVLife = !args.isSet(QStringLiteral("no-vlife"));
+    return o;
+}
+
+} // namespace
+
+ReportCommand brokersBookCommand()
+{
+    ReportCommand c;
+    c.name = QStringLiteral("brokers-book");
+    c.description = QStringLiteral("every trade of one agent per client, in date order");
+    c.title = brokersbook::Title;
+    c.hasHtmlEdition = true;
+    c.orientation = Orientation::Landscape;
+    c.deliveringOption = QStringLiteral("email");
+    c.options = blotterRunOptions();
+    c.options += {
+        {QStringLiteral("no-stocks"), QStringLiteral("Leaves out stocks and mutual funds.")},
+        {QStringLiteral("no-vann"), QStringLiteral("Leaves out variable annuities.")},
+        {QStringLiteral("no-vlife"), QStringLiteral("Leaves out variable life.")},
+    };
+    c.options += blotterEmailOptions();
+    c.prepare = [](const CliOptions& args, ReportContext& ctx) {
+        ctx.fonts = FontRoles::compliance();
+        const BrokersBookOptions options = readOptions(args, *ctx.database);
+        const auto html = [&ctx, options](ReportCanvas& canvas) {
+            brokersbook::HTMFilerPrint(canvas, ctx, options);
+        };
+        if (args.isSet(QStringLiteral("email")))
+            emailBlotterEdition(args, ctx, html, brokersbook::Title);
+        ReportRun run;
+        run.print = [&ctx, options](ReportCanvas& canvas) {
+            brokersbook::PrintTransactions(canvas, ctx, options);
+        };
+        run.printHtml = html;
+        return run;
+    };
+    return c;
+}

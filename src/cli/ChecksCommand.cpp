@@ -1,0 +1,95 @@
+#include "cli/BlotterCommand.h"
+#include "compliance/BlotterEmail.h"
+#include "compliance/ChecksReport.h"
+#include "data/ClientDatabase.h"
+#include "output/FontRole.h"
+#include "output/ReportContext.h"
+
+namespace {
+
+CheckSort sortOf(const CliOptions& args)
+{
+    const QString sort = args.value(QStringLiteral("sort"));
+    if (sort.isEmpty() || sort == QLatin1String("received"))
+        return CheckSort::DateReceived;
+    if (sort == QLatin1String("sent"))
+        return CheckSort::DateSent;
+    if (sort == QLatin1String("sent-to"))
+        return CheckSort::SentTo;
+    throw CliError(
+        QStringLiteral("bad value \"%1\" for --sort: received, sent or sent-to").arg(sort));
+}
+
+QColor shadeOf(const CliOptions& args)
+{
+    if (!args.isSet(QStringLiteral("shade")))
+        return QColor(Qt::yellow);
+    const QColor colour(args.value(QStringLiteral("shade")));
+    if (!colour.isValid())
+        throw CliError(QStringLiteral("bad value \"%1\" for --shade: a colour name or #RRGGBB")
+                           .arg(args.value(QStringLiteral("shade"))));
+    return colour;
+}
+
+ChecksOptions readOptions(const CliOptions& args, ClientDatabase& db)
+{
+    ChecksOptions o;
+    o.agent = blotterAgent(args, db);
+    o.dateStart = blotterDate(args, QStringLiteral("from"));
+    o.dateEnd = blotterDate(args, QStringLiteral("to"));
+    o.SelectedClients = blotterNameList(args, QStringLiteral("clients"), allClientNames(db));
+    o.SelectedCompanies = blotterNameList(args, QStringLiteral("companies"), allCompanies(db));
+    o.chkStocks = !args.isSet(QStringLiteral("no-stocks"));
+    o.chkVann = !args.isSet(QStringLiteral("no-vann"));
+    o.chkVLife = !args.isSet(QStringLiteral("no-vlife"));
+    o.chkAnnuities = !args.isSet(QStringLiteral("no-annuities"));
+    o.chkPolicies = !args.isSet(QStringLiteral("no-policies"));
+    o.sort = sortOf(args);
+    o.shade = shadeOf(args);
+    return o;
+}
+
+} // namespace
+
+ReportCommand checksCommand()
+{
+    ReportCommand c;
+    c.name = QStringLiteral("checks");
+    c.description = QStringLiteral("checks received and sent on for one agent, per product kind");
+    c.title = checks::Title;
+    c.hasHtmlEdition = true;
+    c.orientation = Orientation::Landscape;
+    c.deliveringOption = QStringLiteral("email");
+    c.options = blotterRunOptions();
+    c.options += {
+        {QStringLiteral("companies"), QStringLiteral("Companies, separated by ';' (default: all)."),
+            QStringLiteral("NAME;NAME")},
+        {QStringLiteral("no-stocks"), QStringLiteral("Leaves out stocks and funds.")},
+        {QStringLiteral("no-vann"), QStringLiteral("Leaves out variable annuities.")},
+        {QStringLiteral("no-vlife"), QStringLiteral("Leaves out variable life.")},
+        {QStringLiteral("no-annuities"), QStringLiteral("Leaves out annuities.")},
+        {QStringLiteral("no-policies"), QStringLiteral("Leaves out policies.")},
+        {QStringLiteral("sort"),
+            QStringLiteral("Order of each section: received (default), sent or sent-to."),
+            QStringLiteral("ORDER")},
+        {QStringLiteral("shade"),
+            QStringLiteral("Colour of the headings' cells (default: yellow)."),
+            QStringLiteral("COLOR")},
+    };
+    c.options += blotterEmailOptions();
+    c.prepare = [](const CliOptions& args, ReportContext& ctx) {
+        ctx.fonts = FontRoles::compliance();
+        const ChecksOptions options = readOptions(args, *ctx.database);
+        const auto html = [&ctx, options](ReportCanvas& canvas) {
+            checks::HTMFilerPrint(canvas, ctx, options);
+        };
+        if (args.isSet(QStringLiteral("email")))
+            emailBlotterEdition(args, ctx, html, checks::Title);
+        ReportRun run;
+        run.print = [&ctx, options](
+                        ReportCanvas& canvas) { checks::PrintTransactions(canvas, ctx, options); };
+        run.printHtml = html;
+        return run;
+    };
+    return c;
+}

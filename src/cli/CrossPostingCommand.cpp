@@ -1,0 +1,77 @@
+#include "cli/BlotterCommand.h"
+#include "compliance/BlotterEmail.h"
+#include "compliance/CrossPostingReport.h"
+#include "data/ClientDatabase.h"
+#include "data/Query.h"
+#include "output/FontRole.h"
+#include "output/ReportContext.h"
+
+namespace {
+
+TradeSection kindOf(const CliOptions& args)
+{
+    const QString kind = args.value(QStringLiteral("kind"));
+    if (kind.isEmpty() || kind == QLatin1String("stocks"))
+        return TradeSection::Stocks;
+    if (kind == QLatin1String("vann"))
+        return TradeSection::Vann;
+    if (kind == QLatin1String("vlife"))
+        return TradeSection::VLife;
+    throw CliError(QStringLiteral("bad value \"%1\" for --kind: stocks, vann or vlife").arg(kind));
+}
+
+CrossPostingOptions readOptions(const CliOptions& args, ClientDatabase& db)
+{
+    CrossPostingOptions o;
+    o.agent = blotterAgent(args, db);
+    o.dateStart = blotterDate(args, QStringLiteral("from"));
+    o.dateEnd = blotterDate(args, QStringLiteral("to"));
+    o.SelectedClients = blotterNameList(args, QStringLiteral("clients"), allClientNames(db));
+    o.SelectedProductTypes
+        = blotterNameList(args, QStringLiteral("product-types"), allProductTypes(db));
+    o.SelectedCompanies = blotterNameList(args, QStringLiteral("companies"), allCompanies(db));
+    o.kind = kindOf(args);
+    return o;
+}
+
+} // namespace
+
+ReportCommand crossPostingCommand()
+{
+    ReportCommand c;
+    c.name = QStringLiteral("cross-posting");
+    c.description
+        = QStringLiteral("every trade in chosen companies and product types, for all clients");
+    c.title = crossposting::Title;
+    c.hasHtmlEdition = true;
+    c.orientation = Orientation::Landscape;
+    c.deliveringOption = QStringLiteral("email");
+    c.options = blotterRunOptions();
+    c.options += {
+        {QStringLiteral("product-types"),
+            QStringLiteral("Product types, separated by ';' (default: all)."),
+            QStringLiteral("NAME;NAME")},
+        {QStringLiteral("companies"), QStringLiteral("Companies, separated by ';' (default: all)."),
+            QStringLiteral("NAME;NAME")},
+        {QStringLiteral("kind"),
+            QStringLiteral("The product kind: stocks (default), vann or vlife."),
+            QStringLiteral("KIND")},
+    };
+    c.options += blotterEmailOptions();
+    c.prepare = [](const CliOptions& args, ReportContext& ctx) {
+        ctx.fonts = FontRoles::compliance();
+        const CrossPostingOptions options = readOptions(args, *ctx.database);
+        const auto html = [&ctx, options](ReportCanvas& canvas) {
+            crossposting::HTMFilerPrint(canvas, ctx, options);
+        };
+        if (args.isSet(QStringLiteral("email")))
+            emailBlotterEdition(args, ctx, html, crossposting::Title);
+        ReportRun run;
+        run.print = [&ctx, options](ReportCanvas& canvas) {
+            crossposting::PrintTransactions(canvas, ctx, options);
+        };
+        run.printHtml = html;
+        return run;
+    };
+    return c;
+}

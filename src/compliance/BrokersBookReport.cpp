@@ -1,0 +1,404 @@
+#include "compliance/BrokersBookReport.h"
+
+#include "core/Format.h"
+#include "core/PageText.h"
+#include "data/ClientDatabase.h"
+#include "data/Query.h"
+#include "output/FontResolver.h"
+#include "output/FontRole.h"
+#include "output/UncutText.h"
+
+#include <algorithm>
+
+namespace {
+
+struct BookSection {
+    TradeSection section;
+    QString title;
+    QString statusMessage;
+    bool fontFirst; // the title font is chosen before the blank lines
+};
+
+const BookSection kSections[] = {
+    {TradeSection::Stocks, QStringLiteral("Stocks / Mutual Funds"),
+        QStringLiteral("Processing Stock / Fund Information..."), true},
+    {TradeSection::Vann, QStringLiteral("Variable Annuities"),
+        QStringLiteral("Processing Variable Annuity Information..."), false},
+    {TradeSection::VLife, QStringLiteral("Variable Life"),
+        QStringLiteral("Processing Variable Life Information..."), false},
+};
+
+const QString kUnits = QStringLiteral("0.0000;(0.0000)");
+// No negative section: a negative price keeps its minus sign.
+const QString kPrice = QStringLiteral("\"$\"0.00");
+const QString kAmount = QStringLiteral("\"$\"0.00;(\"$\"0.00)");
+
+// Amounts and identifiers shrink to this size before they would be cut.
+constexpr double kUncutMin = 6.0;
+
+QString stockSql()
+{
+    return QStringLiteral(
+               "SELECT t.DepositDate, t.Shares, t.InitialSharePrice, "
+               "t.InitialContribution,\n"
+               "  c.SearchName, c.SSN, s.Number, s.Company, s.ProductType, s.AgentName,\n"
+               "  c.rowid IS NOT NULL AND s.rowid IS NOT NULL\n"
+               "FROM SDeposit t\n")
+        + firstRowJoin(QStringLiteral("LClient"), QStringLiteral("c"),
+            QStringLiteral("k.ClientID = t.ClientID AND k.DependentID = t.DependentID"))
+        + firstRowJoin(QStringLiteral("Stock"), QStringLiteral("s"),
+            QStringLiteral("k.ClientID = t.ClientID AND k.DependentID = t.DependentID AND "
+                           "k.SequenceNo = t.SequenceNo"))
+        + QStringLiteral("WHERE t.DepositDate >= :P1 AND t.DepositDate <= :P2\n"
+                         "ORDER BY t.DepositDate, t.rowid");
+}
+
+QString contractSql(const QString& tx, const QString& contracts)
+{
+    return QStringLiteral("SELECT t.TxDate, t.Units, t.UnitPrice, t.Amount,\n"
+                          "  c.SearchName, c.SSN, t.Number, v.Company, v.ProductType, "
+                          "v.AgentName,\n"
+                          "  v.rowid IS NOT NULL AND c.rowid IS NOT NULL\n"
+                          "FROM %1 t\n")
+               .arg(tx)
+        + firstRowJoin(contracts, QStringLiteral("v"), QStringLiteral("k.Number = t.Number"))
+        + firstRowJoin(QStringLiteral("LClient"), QStringLiteral("c"),
+            QStringLiteral("k.ClientID = v.ClientID AND k.DependentID = v.DependentID"))
+        + QStringLiteral("WHERE t.TxDate >= :P1 AND t.TxDate <= :P2\n"
+                         "ORDER BY t.TxDate, t.rowid");
+}
+
+QString countSql(TradeSection s)
+{
+    switch (s) {
+    case TradeSection::Stocks:
+        return QStringLiteral(
+            "SELECT COUNT(*) FROM SDeposit WHERE DepositDate >= :P1 AND DepositDate <= :P2");
+    case TradeSection::Vann:
+        return QStringLiteral("SELECT COUNT(*) FROM VannTx WHERE TxDate >= :P1 AND TxDate <= :P2");
+    case TradeSection::VLife:
+        break;
+    }
+    return QStringLiteral("SELECT COUNT(*) FROM VLifeTx WHERE TxDate >= :P1 AND TxDate <= :P2");
+}
+
+} // namespace
+
+// ---- rows ----
+
+struct BookRows::Impl {
+    Impl(ClientDatabase& db, const QString& sql)
+        : query(db, sql)
+    {
+    }
+    Query query;
+};
+
+QString BookRows::sql(TradeSection section)
+{
+    switch (section) {
+    case TradeSection::Stocks:
+        return stockSql();
+    case TradeSection::Vann:
+        return contractSql(QStringLiteral("VannTx"), QStringLiteral("Vann"));
+    case TradeSection::VLife:
+        break;
+    }
+    return contractSql(QStringLiteral("VLifeTx"), QStringLiteral("VLife"));
+}
+
+BookRows::BookRows(ClientDatabase& db, TradeSection section, const QDate& from, const QDate& to)
+{
+    Query count(db, countSql(section));
+    count.bind(QStringLiteral("P1"), from);
+    count.bind(QStringLiteral("P2"), to);
+    count.exec();
+    m_count = count.next() ? count.integer(0) : 0;
+
+    m_impl = std::make_unique<Impl>(db, sql(section));
+    m_impl->query.bind(QStringLiteral("P1"), from);
+    m_impl->query.bind(QStringLiteral("P2"), to);
+    m_impl->query.exec();
+}
+
+BookRows::~BookRows() = default;
+
+bool BookRows::next()
+{
+    Query& q = m_impl->query;
+    if (!q.next())
+        return false;
+    m_row.date = q.date(0);
+    m_row.units = q.number(1);
+    m_row.price = q.number(2);
+    m_row.amount = q.number(3);
+    m_row.client = q.text(4);
+    m_row.ssn = q.text(5);
+    m_row.account = q.text(6);
+    m_row.company = q.text(7);
+    m_row.productType = q.text(8);
+    m_row.agentName = q.text(9);
+    m_row.complete = q.integer(10) != 0;
+    return true;
+}
+
+BookSelection::BookSelection(const BrokersBookOptions& options)
+    : m_clients(options.SelectedClients)
+    , m_agent(options.agent.Name)
+{
+}
+
+bool BookSelection::accepts(const TradeRow& row) const
+{
+    return row.complete && row.agentName == m_agent && m_clients.contains(row.client);
+}
+
+// ---- paper ----
+
+namespace brokersbook {
+
+namespace {
+
+const double kLeftStops[] = {0.5, 1.25, 2.5, 3.5, 4.25, 5.75, 7.75};
+const double kRightStops[] = {8.65, 9.25, 10.25};
+constexpr double kGap = 0.05;
+
+// A fitted text keeps a small gap before the next stop.
+double room(int stop, double width)
+{
+    return std::min(width, kLeftStops[stop + 1] - kLeftStops[stop] - kGap);
+}
+
+void printRow(ReportCanvas& canvas, const TradeRow& r)
+{
+    const auto fitted = [&canvas](const QString& text, double width) {
+        canvas.Print(u'\t' + canvas.FitText(pageText(text), width));
+    };
+    canvas.Print(u'\t' + blotterDateText(r.date));
+    fitted(r.client, room(1, 1.25));
+    PrintTabUncut(canvas, pageText(r.ssn), room(2, 1.0), kUncutMin);
+    PrintTabUncut(canvas, pageText(r.account), room(3, 0.7), kUncutMin);
+    fitted(r.company, room(4, 1.5));
+    fitted(r.productType, room(5, 1.5));
+    const QString buySell = r.units >= 0 ? QStringLiteral("Buy") : QStringLiteral("Sell");
+    canvas.Print(u'\t' + buySell);
+    // Right-justified figures end at their stop and start after what stands
+    // before them.
+    const double afterBuySell = kLeftStops[6] + canvas.TextWidth(buySell) + kGap;
+    PrintTabUncut(canvas, formatNumber(kUnits, r.units),
+        std::min(0.7, kRightStops[0] - afterBuySell), kUncutMin);
+    PrintTabUncut(
+        canvas, formatNumber(kPrice, r.price), kRightStops[1] - kRightStops[0] - kGap, kUncutMin);
+    PrintTabUncut(
+        canvas, formatNumber(kAmount, r.amount), kRightStops[2] - kRightStops[1] - kGap, kUncutMin);
+}
+
+void printSection(ReportCanvas& canvas, const ReportContext& ctx, const BrokersBookOptions& options,
+    const BookSection& s)
+{
+    const BlotterBody b = body();
+    CheckForNewPage(canvas, ctx, b);
+    PrintSectionTitle(canvas, ctx, b, s.title, s.fontFirst);
+    BookRows rows(*ctx.database, s.section, options.dateStart, options.dateEnd);
+    startSectionProgress(ctx, rows.count(), s.statusMessage);
+    SetReportFont(canvas, ctx, 3);
+    const BookSelection selection(options);
+    while (rows.next()) {
+        checkCancel(canvas, ctx);
+        if (selection.accepts(rows.row())) {
+            printRow(canvas, rows.row());
+            canvas.NewLine();
+            CheckForNewPage(canvas, ctx, b);
+        }
+        rowDone(ctx);
+    }
+    endSectionProgress(ctx);
+}
+
+void useComplianceFonts(ReportContext& ctx)
+{
+    if (!ctx.fonts.contains(RoleName::reportheader))
+        ctx.fonts = FontRoles::compliance();
+}
+
+BlotterHeading heading(ClientDatabase& db, const BrokersBookOptions& options)
+{
+    return {Title, options.agent, options.dateStart, options.dateEnd, loadBroker(db)};
+}
+
+bool checked(const BrokersBookOptions& o, TradeSection s)
+{
+    switch (s) {
+    case TradeSection::Stocks:
+        return o.chkStocks;
+    case TradeSection::Vann:
+        return o.chkVann;
+    case TradeSection::VLife:
+        break;
+    }
+    return o.chkVLife;
+}
+
+} // namespace
+
+void SetTabs(ReportCanvas& canvas)
+{
+    canvas.ClearTabs();
+    for (double x : kLeftStops)
+        canvas.SetTab(x, Justify::Left);
+    for (double x : kRightStops)
+        canvas.SetTab(x, Justify::Right);
+}
+
+void PrintBodyHeader(ReportCanvas& canvas, const ReportContext& ctx)
+{
+    SetTabs(canvas);
+    canvas.NewLine();
+    SetReportFont(canvas, ctx, 2);
+    for (const char* heading : {"Date", "Client/Owner", "SSN", "Account", "Company", "Product Type",
+             "Buy", "Units", "Share", "Trade"})
+        canvas.Print(u'\t' + QString::fromLatin1(heading));
+    canvas.NewLine();
+    for (const char* text : {"\t\t\t\tNumber", "\t\t\t/Sell", "\t\tPrice", "\tAmount"})
+        canvas.Print(QString::fromLatin1(text));
+    canvas.MoveTo(0, canvas.YPos() + 0.04);
+    canvas.LineTo(11.0, canvas.YPos() + 0.04);
+    canvas.SetBold(false);
+    canvas.NewLine();
+    canvas.NewLine();
+}
+
+BlotterBody body()
+{
+    BlotterBody b;
+    b.title = Title;
+    b.SetBodyTabs = SetTabs;
+    b.PrintBodyHeader = PrintBodyHeader;
+    b.nextPageNumber = true;
+    return b;
+}
+
+void PrintTransactions(ReportCanvas& canvas, ReportContext& ctx, const BrokersBookOptions& options)
+{
+    useComplianceFonts(ctx);
+    ctx.database->refresh();
+    canvas.SetMarginTop(0.5);
+    canvas.SetMarginBottom(0.5);
+    PrintReportHeader(canvas, ctx, heading(*ctx.database, options));
+    SetTabs(canvas);
+    for (const BookSection& s : kSections)
+        if (checked(options, s.section))
+            printSection(canvas, ctx, options, s);
+    if (ctx.status)
+        ctx.status->SetStatusInfo(StatusText);
+}
+
+// ---- HTML ----
+
+void SetHTMLBodyTabs(ReportCanvas& canvas)
+{
+    canvas.ClearTabs();
+    canvas.ClearAllTabs();
+    const struct {
+        double x, width;
+    } cells[] = {{0, 0.75}, {0.75, 1.0}, {1.75, 0.75}, {2.5, 0.5}, {3.0, 1.0}, {4.0, 1.0},
+        {5.0, 0.5}, {5.5, 0.5}, {6.0, 1.0}, {7.0, 1.0}};
+    int i = 0;
+    for (const auto& c : cells)
+        canvas.SetTab(c.x, i++ < 7 ? Justify::Left : Justify::Right, c.width);
+}
+
+namespace {
+
+constexpr double kHtmlDpi = 600.0;
+
+void PrintHTMLBodyHeader(ReportCanvas& canvas, const ReportContext& ctx)
+{
+    const FontSpec& font = ctx.fonts.font(RoleName::bodyheader);
+    canvas.NewLine();
+    canvas.NewLine();
+    brokersbook::SetHTMLBodyTabs(canvas);
+    canvas.NewLine();
+    canvas.NewLine();
+    for (const char* heading : {"Date", "Client/Owner", "SSN", "Account", "Company", "Product Type",
+             "Buy", "Units", "Share", "Trade"})
+        PrintFormatText(canvas, QString::fromLatin1(heading), font);
+    canvas.NewLine();
+    canvas.Print(QStringLiteral("\t\t\t"));
+    PrintFormatText(canvas, QStringLiteral("Number"), font);
+    canvas.Print(QStringLiteral("\t\t"));
+    PrintFormatText(canvas, QStringLiteral("/Sell"), font);
+    canvas.Print(QStringLiteral("\t"));
+    PrintFormatText(canvas, QStringLiteral("Price"), font);
+    PrintFormatText(canvas, QStringLiteral("Amount"), font);
+    canvas.NewLine();
+    canvas.PrintRaw(QStringLiteral("<HR>\r\n"));
+    canvas.NewLine();
+}
+
+void printHtmlRow(
+    ReportCanvas& canvas, const ReportContext& ctx, const TextMeasure& measure, const TradeRow& r)
+{
+    const FontSpec& font = ctx.fonts.font(RoleName::reportbody);
+    const auto cell = [&](const QString& text, double width) {
+        PrintFormatText(canvas, fitHtmlText(measure, kHtmlDpi, pageText(text), width), font);
+    };
+    // Identifiers and figures stay whole: the cell wraps them.
+    cell(blotterDateText(r.date), 0);
+    cell(r.client, 1.0);
+    cell(r.ssn, 0);
+    cell(r.account, 0);
+    cell(r.company, 1.0);
+    cell(r.productType, 1.0);
+    cell(r.units >= 0 ? QStringLiteral("Buy") : QStringLiteral("Sell"), 0);
+    cell(formatNumber(kUnits, r.units), 0);
+    cell(formatNumber(kPrice, r.price), 0);
+    cell(formatNumber(kAmount, r.amount), 0);
+    canvas.NewLine();
+}
+
+void printHtmlSection(ReportCanvas& canvas, const ReportContext& ctx,
+    const BrokersBookOptions& options, const BookSection& s)
+{
+    if (s.section == TradeSection::Stocks)
+        canvas.SetFont(QStringLiteral("Arial"), 10);
+    canvas.SetBold(true);
+    canvas.NewLine();
+    canvas.NewLine();
+    canvas.ClearTabs();
+    canvas.ClearAllTabs();
+    canvas.SetTab(0, Justify::Left, 12);
+    PrintFormatText(canvas, s.title, ctx.fonts.font(RoleName::productHeader));
+    brokersbook::SetHTMLBodyTabs(canvas);
+    canvas.NewLine();
+    canvas.NewLine();
+    brokersbook::PrintHTMLBodyHeader(canvas, ctx);
+    canvas.SetBold(false);
+    canvas.NewLine();
+    BookRows rows(*ctx.database, s.section, options.dateStart, options.dateEnd);
+    startSectionProgress(ctx, rows.count(), s.statusMessage);
+    const BookSelection selection(options);
+    const TextMeasure measure(ctx.fonts.font(RoleName::reportbody), kHtmlDpi);
+    while (rows.next()) {
+        if (selection.accepts(rows.row()))
+            printHtmlRow(canvas, ctx, measure, rows.row());
+        rowDone(ctx);
+    }
+    endSectionProgress(ctx);
+}
+
+} // namespace
+
+void HTMFilerPrint(ReportCanvas& canvas, ReportContext& ctx, const BrokersBookOptions& options)
+{
+    useComplianceFonts(ctx);
+    ctx.database->refresh();
+    canvas.SetMarginTop(0.5);
+    PrintHTMLHeader(canvas, ctx, heading(*ctx.database, options));
+    for (const BookSection& s : kSections)
+        if (checked(options, s.section))
+            printHtmlSection(canvas, ctx, options, s);
+    PrintHTMLFooter(canvas);
+}
+
+} // namespace brokersbook

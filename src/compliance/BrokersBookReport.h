@@ -1,0 +1,80 @@
+#pragma once
+
+#include "compliance/ComplianceFrame.h"
+#include "compliance/TradeBlotterReport.h"
+#include "output/Furniture.h"
+#include "output/ReportCanvas.h"
+#include "output/ReportContext.h"
+
+#include <QDate>
+#include <QStringList>
+
+#include <memory>
+
+class ClientDatabase;
+
+// Every trade of one agent for the clients the user picked, in date order:
+// stock and fund deposits, variable annuity and variable life transactions.
+// No product-type filter; the contract's own product type is shown.
+struct BrokersBookOptions {
+    AgentInfo agent; // compared exactly, letter case included
+    QDate dateStart, dateEnd; // both days included
+    QStringList SelectedClients; // SearchName, any letter case
+    bool chkStocks = true;
+    bool chkVann = true;
+    bool chkVLife = true;
+};
+
+namespace brokersbook {
+inline const QString Title = QStringLiteral("Broker's Book");
+inline const QString StatusText = QStringLiteral("Broker's Book [Brenvox Software]");
+inline const QString About = QStringLiteral(
+    "The broker's book is a list of all trades in date order per client across all securities.");
+} // namespace brokersbook
+
+// The transactions of one section in the date range, in date order, with
+// the client and the holding or contract joined in one query (the contract's
+// own product type; sub-accounts are not read).
+class BookRows {
+public:
+    BookRows(ClientDatabase& db, TradeSection section, const QDate& from, const QDate& to);
+    ~BookRows();
+
+    qint64 count() const { return m_count; }
+    bool next();
+    const TradeRow& row() const { return m_row; }
+
+    static QString sql(TradeSection section);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+    qint64 m_count = 0;
+    TradeRow m_row;
+};
+
+// The client among the selected ones (letter case ignored), the holding's or
+// contract's agent the chosen one (exactly), the looked-up rows present.
+class BookSelection {
+public:
+    explicit BookSelection(const BrokersBookOptions& options);
+    bool accepts(const TradeRow& row) const;
+
+private:
+    NameList m_clients;
+    QString m_agent;
+};
+
+namespace brokersbook {
+// The paper layout: ten stops, two heading lines with a rule under them.
+void SetTabs(ReportCanvas& canvas);
+void PrintBodyHeader(ReportCanvas& canvas, const ReportContext& ctx);
+BlotterBody body();
+
+// The report on paper (landscape): header, then the checked sections.
+void PrintTransactions(ReportCanvas& canvas, ReportContext& ctx, const BrokersBookOptions& options);
+
+// The HTML edition.
+void SetHTMLBodyTabs(ReportCanvas& canvas);
+void HTMFilerPrint(ReportCanvas& canvas, ReportContext& ctx, const BrokersBookOptions& options);
+} // namespace brokersbook

@@ -1,0 +1,446 @@
+#include "compliance/ChecksReport.h"
+
+#include "core/Format.h"
+#include "core/PageText.h"
+#include "data/ClientDatabase.h"
+#include "data/Query.h"
+#include "output/FontResolver.h"
+#include "output/FontRole.h"
+#include "output/UncutText.h"
+
+namespace {
+
+struct KindSpec {
+    CheckKind kind;
+    QString title;
+    QString holdingTable;
+    QString statusMessage;
+    bool pageTestAtStart;
+    bool pageTestBeforeNewLine; // after a row: the page test, then the line feed
+};
+
+const KindSpec kKinds[] = {
+    {CheckKind::Stocks, QStringLiteral("Stocks / Mutual Funds"), QStringLiteral("Stock"),
+        QStringLiteral("Processing Stock / Funds..."), false, true},
+    {CheckKind::Vann, QStringLiteral("Variable Annuities"), QStringLiteral("Vann"),
+        QStringLiteral("Processing Variable Annuities..."), true, true},
+    {CheckKind::VLife, QStringLiteral("Variable Life"), QStringLiteral("VLife"),
+        QStringLiteral("Processing Variable Life..."), true, false},
+    {CheckKind::Annuities, QStringLiteral("Annuities"), QStringLiteral("Annuity"),
+        QStringLiteral("Processing Annuities..."), true, false},
+    {CheckKind::Policies, QStringLiteral("Policies"), QStringLiteral("Policy"),
+        QStringLiteral("Processing Policies..."), true, false},
+};
+
+const KindSpec& kindSpec(CheckKind kind)
+{
+    for (const KindSpec& k : kKinds)
+        if (k.kind == kind)
+            return k;
+    return kKinds[0];
+}
+
+bool checked(const ChecksOptions& o, CheckKind kind)
+{
+    switch (kind) {
+    case CheckKind::Stocks:
+        return o.chkStocks;
+    case CheckKind::Vann:
+        return o.chkVann;
+    case CheckKind::VLife:
+        return o.chkVLife;
+    case CheckKind::Annuities:
+        return o.chkAnnuities;
+    case CheckKind::Policies:
+        break;
+    }
+    return o.chkPolicies;
+}
+
+// No negative section: a negative amount keeps its minus sign.
+const QString kMoney = QStringLiteral("\"$\"0.00");
+
+// Amounts, account and check numbers shrink to this size before they would
+// be cut.
+constexpr double kUncutMin = 6.0;
+
+QString sortField(CheckSort sort)
+{
+    switch (sort) {
+    case CheckSort::DateReceived:
+        return QStringLiteral("DateRecv");
+    case CheckSort::DateSent:
+        return QStringLiteral("DateSent");
+    case CheckSort::SentTo:
+        break;
+    }
+    return QStringLiteral("SentTo");
+}
+
+QString dateText(const QDate& date)
+{
+    return date.isValid() ? blotterDateText(date) : QString();
+}
+
+} // namespace
+
+// ---- rows ----
+
+struct CheckRows::Impl {
+    Impl(ClientDatabase& db, const QString& sql)
+        : query(db, sql)
+    {
+    }
+    Query query;
+};
+
+// Both ends of the range are included, as in the other blotters.
+QString CheckRows::sql(CheckKind kind, CheckSort sort)
+{
+    return QStringLiteral("SELECT p.DateRecv, p.DateSent, c.SearchName, p.Number, p.Amount, "
+                          "p.CommissionAmt, p.SentTo, p.CheckNo, p.SendMethod,\n"
+                          "  h.Company, h.AgentName, c.rowid IS NOT NULL AND h.rowid IS NOT NULL\n"
+                          "FROM PCRD p\n")
+        + firstRowJoin(QStringLiteral("LClient"), QStringLiteral("c"),
+            QStringLiteral("k.ClientID = p.ClientID AND k.DependentID = p.DependentID"))
+        + firstRowJoin(kindSpec(kind).holdingTable, QStringLiteral("h"),
+            QStringLiteral("k.ClientID = p.ClientID AND k.DependentID = p.DependentID AND "
+                           "k.SequenceNo = p.SequenceNo"))
+        + QStringLiteral("WHERE p.DateSent >= :P1 AND p.DateSent <= :P2 AND p.FileType = :P3\n"
+                         "ORDER BY p.%1, p.rowid")
+              .arg(sortField(sort));
+}
+
+CheckRows::CheckRows(
+    ClientDatabase& db, CheckKind kind, const QDate& from, const QDate& to, CheckSort sort)
+{
+    Query count(db,
+        QStringLiteral("SELECT COUNT(*) FROM PCRD WHERE DateSent >= :P1 AND DateSent <= :P2 AND "
+                       "FileType = :P3"));
+    count.bind(QStringLiteral("P1"), from);
+    count.bind(QStringLiteral("P2"), to);
+    count.bind(QStringLiteral("P3"), int(kind));
+    count.exec();
+    m_count = count.next() ? count.integer(0) : 0;
+
+    m_impl = std::make_unique<Impl>(db, sql(kind, sort));
+    m_impl->query.bind(QStringLiteral("P1"), from);
+    m_impl->query.bind(QStringLiteral("P2"), to);
+    m_impl->query.bind(QStringLiteral("P3"), int(kind));
+    m_impl->query.exec();
+}
+
+CheckRows::~CheckRows() = default;
+
+bool CheckRows::next()
+{
+    Query& q = m_impl->query;
+    if (!q.next())
+        return false;
+    m_row.dateRecv = q.date(0);
+    m_row.dateSent = q.date(1);
+    m_row.client = q.text(2);
+    m_row.account = q.text(3);
+    m_row.amount = q.number(4);
+    m_row.commission = q.number(5);
+    m_row.sentTo = q.text(6);
+    m_row.checkNo = q.text(7);
+    m_row.sendMethod = q.text(8);
+    m_row.company = q.text(9);
+    m_row.agentName = q.text(10);
+    m_row.complete = q.integer(11) != 0;
+    return true;
+}
+
+CheckSelection::CheckSelection(const ChecksOptions& options)
+    : m_clients(options.SelectedClients)
+    , m_companies(options.SelectedCompanies)
+    , m_agent(options.agent.Name)
+{
+}
+
+bool CheckSelection::accepts(const CheckRow& row) const
+{
+    return row.complete && m_clients.contains(row.client) && m_companies.contains(row.company)
+        && row.agentName == m_agent;
+}
+
+// ---- paper ----
+
+namespace checks {
+
+namespace {
+
+struct Cell {
+    double x, width;
+};
+const Cell kCells[] = {{0.5, 1.0}, {1.5, 1.5}, {3.0, 1.0}, {4.0, 1.0}, {5.0, 1.0}, {6.0, 1.0},
+    {7.0, 1.0}, {8.0, 1.0}, {9.0, 1.0}};
+// Room for a text inside its box.
+constexpr double kInside = 0.06;
+
+void setHeadingStops(ReportCanvas& canvas, int lines)
+{
+    canvas.ClearTabs();
+    for (const Cell& c : kCells)
+        canvas.SetTab(c.x, Justify::Center, c.width, 0, lines, 25);
+    canvas.SetTab(10.0, Justify::Center, 1.0, 0, lines, 25);
+}
+
+void printRow(ReportCanvas& canvas, const CheckRow& r)
+{
+    const auto fitted = [&canvas](const QString& text, double width) {
+        canvas.Print(u'\t' + canvas.FitText(pageText(text), width - kInside));
+    };
+    const auto whole = [&canvas](const QString& text, double width) {
+        PrintTabUncut(canvas, text, width - kInside, kUncutMin);
+    };
+    whole(dateText(r.dateRecv), 1.0);
+    fitted(r.client, 1.5);
+    whole(pageText(r.account), 1.0);
+    whole(formatNumber(kMoney, r.amount) + u' ', 1.0);
+    fitted(r.sentTo, 1.0);
+    whole(dateText(r.dateSent), 1.0);
+    whole(pageText(r.checkNo), 1.0);
+    fitted(r.sendMethod, 1.0);
+    whole(formatNumber(kMoney, r.commission), 1.0);
+}
+
+void printSectionTitle(ReportCanvas& canvas, const ReportContext& ctx, const QString& title)
+{
+    canvas.ClearTabs();
+    canvas.SetTab(0.5, Justify::Left);
+    SetReportFont(canvas, ctx, 5);
+    canvas.Print(u'\t' + title);
+}
+
+void printSection(
+    ReportCanvas& canvas, const ReportContext& ctx, const ChecksOptions& options, const KindSpec& s)
+{
+    const QString& section = s.title;
+    if (s.pageTestAtStart)
+        CheckForNewPage(canvas, ctx, section, options.shade);
+    printSectionTitle(canvas, ctx, s.title);
+    SetReportFont(canvas, ctx, 2);
+    PrintCheckHeader(canvas, ctx, options.shade);
+    SetCheckTabs(canvas);
+    CheckRows rows(*ctx.database, s.kind, options.dateStart, options.dateEnd, options.sort);
+    SetReportFont(canvas, ctx, 3);
+    // Every section measures its own rows.
+    startSectionProgress(ctx, rows.count() + 1, s.statusMessage);
+    const CheckSelection selection(options);
+    int printed = 0;
+    while (rows.next()) {
+        checkCancel(canvas, ctx);
+        if (selection.accepts(rows.row())) {
+            printRow(canvas, rows.row());
+            ++printed;
+            if (s.pageTestBeforeNewLine) {
+                CheckForNewPage(canvas, ctx, section, options.shade);
+                canvas.NewLine();
+            } else {
+                canvas.NewLine();
+                CheckForNewPage(canvas, ctx, section, options.shade);
+            }
+        }
+        if (ctx.status)
+            ctx.status->AddProgress(1);
+    }
+    if (printed == 0) {
+        canvas.ClearTabs();
+        canvas.SetTab(0.5, Justify::Left, 4.0);
+        canvas.SetItalic(true);
+        canvas.Print(u'\t' + NoItems);
+        canvas.SetItalic(false);
+    }
+    canvas.NewLine();
+    canvas.NewLine();
+}
+
+void useComplianceFonts(ReportContext& ctx)
+{
+    if (!ctx.fonts.contains(RoleName::reportheader))
+        ctx.fonts = FontRoles::compliance();
+}
+
+BlotterHeading heading(ClientDatabase& db, const ChecksOptions& options)
+{
+    BlotterHeading h {Title, options.agent, options.dateStart, options.dateEnd, loadBroker(db)};
+    h.rightEdge = 10.0;
+    return h;
+}
+
+} // namespace
+
+void PrintCheckHeader(ReportCanvas& canvas, const ReportContext& ctx, const QColor& shade)
+{
+    setHeadingStops(canvas, BoxLeft | BoxRight | BoxTop);
+    SetReportFont(canvas, ctx, 2);
+    canvas.ShadeColor(shade);
+    canvas.NewLine();
+    for (const char* text : {"\tDate check", "\tCustomer", "\tAccount #", "\tDollar",
+             "\tCheck sent", "\tDate check", "\tCheck #", "\tHow", "\tCommision"})
+        canvas.Print(QString::fromLatin1(text));
+    setHeadingStops(canvas, BoxLeft | BoxRight | BoxBottom);
+    canvas.NewLine();
+    for (const char* text :
+        {"\treceived", "\t\t\tAmount", "\tto", "\tsent out", "\t\tsent", "\tAmount"})
+        canvas.Print(QString::fromLatin1(text));
+    canvas.NewLine();
+}
+
+void SetCheckTabs(ReportCanvas& canvas)
+{
+    canvas.ClearTabs();
+    int i = 0;
+    for (const Cell& c : kCells) {
+        const bool right = i == 3 || i == 8;
+        canvas.SetTab(c.x, right ? Justify::Right : Justify::Center, c.width, 0, BoxAll, 0);
+        ++i;
+    }
+}
+
+bool CheckForNewPage(
+    ReportCanvas& canvas, const ReportContext& ctx, const QString& section, const QColor& shade)
+{
+    PageBreakRule rule;
+    rule.threshold = 6;
+    rule.disclaimer = false;
+    rule.pushDisclaimer = false;
+    rule.nextPageNumber = true;
+    return ::CheckForNewPage(
+        canvas, ctx, FurnitureVariant {}, rule, 0, [&ctx, &section, &shade](ReportCanvas& c) {
+            PrintReportPageNum(c);
+            c.ClearTabs();
+            c.SetTab(0.5, Justify::Left);
+            SetReportFont(c, ctx, 5);
+            c.Print(u'\t' + section + QStringLiteral(" (continued)"));
+            PrintCheckHeader(c, ctx, shade);
+            SetCheckTabs(c);
+            SetReportFont(c, ctx, 3);
+        });
+}
+
+void PrintTransactions(ReportCanvas& canvas, ReportContext& ctx, const ChecksOptions& options)
+{
+    useComplianceFonts(ctx);
+    ctx.database->refresh();
+    canvas.SetMarginTop(0.5);
+    canvas.SetMarginBottom(0.5);
+    canvas.SetMarginLeft(0.5);
+    PrintReportHeader(canvas, ctx, heading(*ctx.database, options));
+    for (const KindSpec& s : kKinds)
+        if (checked(options, s.kind))
+            printSection(canvas, ctx, options, s);
+    if (ctx.status)
+        ctx.status->SetProgress(0);
+}
+
+// ---- HTML ----
+
+namespace {
+
+constexpr double kHtmlDpi = 600.0;
+
+const Cell kHtmlCells[] = {{0, 1.0}, {1.0, 1.5}, {2.5, 1.0}, {3.5, 1.0}, {4.5, 1.0}, {5.5, 1.0},
+    {6.5, 1.0}, {7.5, 1.0}, {8.5, 1.0}};
+
+void PrintHTMLCheckHeader(ReportCanvas& canvas, const ReportContext& ctx)
+{
+    canvas.ClearTabs();
+    canvas.ClearAllTabs();
+    for (const Cell& c : kHtmlCells)
+        canvas.SetTab(c.x, Justify::Center, c.width, 0, BoxLeft | BoxRight | BoxTop, 25);
+    canvas.NewLine();
+    const FontSpec& font = ctx.fonts.font(RoleName::productHeader);
+    for (const char* text : {"Date check receiced", "Customer", "Account #", "Dollar Amount",
+             "Check sent to", "Date check sent out", "Check #", "How Sent", "Commission Amt."})
+        PrintFormatText(canvas, QString::fromLatin1(text), font);
+    canvas.NewLine();
+}
+
+void SetHTMLCheckTabs(ReportCanvas& canvas)
+{
+    canvas.ClearTabs();
+    canvas.ClearAllTabs();
+    int i = 0;
+    for (const Cell& c : kHtmlCells)
+        canvas.SetTab(c.x, i++ == 3 ? Justify::Right : Justify::Center, c.width, 0, BoxAll, 0);
+}
+
+void printHtmlRow(
+    ReportCanvas& canvas, const ReportContext& ctx, const TextMeasure& measure, const CheckRow& r)
+{
+    const FontSpec& font = ctx.fonts.font(RoleName::reportbody);
+    const auto cell = [&](const QString& text, double width) {
+        PrintFormatText(canvas, fitHtmlText(measure, kHtmlDpi, pageText(text), width), font);
+    };
+    // Dates, amounts, account and check numbers stay whole: their cells wrap.
+    cell(dateText(r.dateRecv), 0);
+    cell(r.client, 1.5);
+    cell(r.account, 0);
+    cell(formatNumber(kMoney, r.amount) + u' ', 0);
+    cell(r.sentTo, 1.0);
+    cell(dateText(r.dateSent), 0);
+    cell(r.checkNo, 0);
+    cell(r.sendMethod, 1.0);
+    cell(formatNumber(kMoney, r.commission), 0);
+    canvas.NewLine();
+}
+
+void printHtmlSection(
+    ReportCanvas& canvas, const ReportContext& ctx, const ChecksOptions& options, const KindSpec& s)
+{
+    canvas.ClearTabs();
+    canvas.ClearAllTabs();
+    canvas.SetTab(0, Justify::Left, 12);
+    PrintFormatText(canvas, s.title, ctx.fonts.font(RoleName::bodyheader));
+    canvas.NewLine();
+    PrintHTMLCheckHeader(canvas, ctx);
+    SetHTMLCheckTabs(canvas);
+    CheckRows rows(*ctx.database, s.kind, options.dateStart, options.dateEnd, options.sort);
+    if (ctx.status) {
+        ctx.status->SetProgressMin(0);
+        ctx.status->SetProgress(0);
+        ctx.status->SetProgressMax(rows.count());
+        ctx.status->SetStatusInfo(s.statusMessage);
+    }
+    const CheckSelection selection(options);
+    const TextMeasure measure(ctx.fonts.font(RoleName::reportbody), kHtmlDpi);
+    int written = 0;
+    while (rows.next()) {
+        if (selection.accepts(rows.row())) {
+            printHtmlRow(canvas, ctx, measure, rows.row());
+            ++written;
+        }
+        if (ctx.status)
+            ctx.status->AddProgress(1);
+    }
+    if (written == 0) {
+        canvas.ClearTabs();
+        canvas.ClearAllTabs();
+        canvas.SetTab(0, Justify::Left, 12);
+        PrintFormatText(canvas, NoItems, ctx.fonts.font(RoleName::reportbody));
+    }
+    canvas.NewLine();
+    canvas.NewLine();
+}
+
+} // namespace
+
+void HTMFilerPrint(ReportCanvas& canvas, ReportContext& ctx, const ChecksOptions& options)
+{
+    useComplianceFonts(ctx);
+    ctx.database->refresh();
+    PrintHTMLHeader(canvas, ctx, heading(*ctx.database, options));
+    for (const KindSpec& s : kKinds)
+        if (checked(options, s.kind))
+            printHtmlSection(canvas, ctx, options, s);
+    if (ctx.status) {
+        ctx.status->SetProgress(0);
+        ctx.status->SetStatusInfo(StatusText);
+    }
+    PrintHTMLFooter(canvas);
+}
+
+} // namespace checks

@@ -1,0 +1,343 @@
+#include "compliance/CrossPostingReport.h"
+
+#include "core/Format.h"
+#include "core/PageText.h"
+#include "data/ClientDatabase.h"
+#include "data/Query.h"
+#include "output/FontResolver.h"
+#include "output/FontRole.h"
+#include "output/UncutText.h"
+
+#include <algorithm>
+
+namespace {
+
+struct KindSpec {
+    QString statusMessage;
+    double companyWidth; // FitText widths on paper
+    double productTypeWidth;
+};
+
+KindSpec spec(TradeSection kind)
+{
+    switch (kind) {
+    case TradeSection::Stocks:
+        return {QStringLiteral("Processing Stock / Fund Information..."), 0.8, 1.15};
+    case TradeSection::Vann:
+        return {QStringLiteral("Processing Variable Annuity Information..."), 0.8, 1.1};
+    case TradeSection::VLife:
+        break;
+    }
+    return {QStringLiteral("Processing Variable Life Information..."), 1.0, 1.15};
+}
+
+// The trade blotter's patterns.
+const QString kUnits = QStringLiteral("0.0000;(0.0000)");
+const QString kPrice = QStringLiteral("\"$\"#,##0.00;(\"$\"#,##0.00)");
+const QString kAmount = QStringLiteral("\"$\"0.00;(\"$\"0.00)");
+
+constexpr double kUncutMin = 6.0;
+
+QString stockSql()
+{
+    return QStringLiteral("SELECT t.DepositDate, t.Shares, t.InitialSharePrice, "
+                          "t.InitialContribution,\n"
+                          "  c.SearchName, c.SSN, s.Number, s.Company, s.ProductType, s.AgentName, "
+                          "s.CUSIP, s.FundCode,\n"
+                          "  c.rowid IS NOT NULL AND s.rowid IS NOT NULL, c.AgentName\n"
+                          "FROM SDeposit t\n")
+        + firstRowJoin(QStringLiteral("LClient"), QStringLiteral("c"),
+            QStringLiteral("k.ClientID = t.ClientID AND k.DependentID = t.DependentID"))
+        + firstRowJoin(QStringLiteral("Stock"), QStringLiteral("s"),
+            QStringLiteral("k.ClientID = t.ClientID AND k.DependentID = t.DependentID AND "
+                           "k.SequenceNo = t.SequenceNo"))
+        + QStringLiteral("WHERE t.DepositDate >= :P1 AND t.DepositDate <= :P2\n"
+                         "ORDER BY t.DepositDate, t.rowid");
+}
+
+// A unary + keeps SQLite on the contract number rather than a fund code
+// index that matches thousands of sub-accounts.
+QString contractSql(const QString& tx, const QString& subAccounts, const QString& contracts)
+{
+    return QStringLiteral(
+               "SELECT t.TxDate, t.Units, t.UnitPrice, t.Amount,\n"
+               "  c.SearchName, c.SSN, t.Number, v.Company, sa.ProductType, "
+               "v.AgentName, t.CUSIP, t.FundCode,\n"
+               "  sa.rowid IS NOT NULL AND v.rowid IS NOT NULL AND c.rowid IS NOT NULL,\n"
+               "  c.AgentName\n"
+               "FROM %1 t\n")
+               .arg(tx)
+        + firstRowJoin(subAccounts, QStringLiteral("sa"),
+            QStringLiteral(
+                "k.Number = t.Number AND +k.CUSIP = t.CUSIP AND +k.FundCode = t.FundCode"))
+        + firstRowJoin(contracts, QStringLiteral("v"), QStringLiteral("k.Number = t.Number"))
+        + firstRowJoin(QStringLiteral("LClient"), QStringLiteral("c"),
+            QStringLiteral("k.ClientID = v.ClientID AND k.DependentID = v.DependentID"))
+        + QStringLiteral("WHERE t.TxDate >= :P1 AND t.TxDate <= :P2\n"
+                         "ORDER BY t.TxDate, t.rowid");
+}
+
+QString countSql(TradeSection s)
+{
+    switch (s) {
+    case TradeSection::Stocks:
+        return QStringLiteral(
+            "SELECT COUNT(*) FROM SDeposit WHERE DepositDate >= :P1 AND DepositDate <= :P2");
+    case TradeSection::Vann:
+        return QStringLiteral("SELECT COUNT(*) FROM VannTx WHERE TxDate >= :P1 AND TxDate <= :P2");
+    case TradeSection::VLife:
+        break;
+    }
+    return QStringLiteral("SELECT COUNT(*) FROM VLifeTx WHERE TxDate >= :P1 AND TxDate <= :P2");
+}
+
+} // namespace
+
+// ---- rows ----
+
+struct CrossRows::Impl {
+    Impl(ClientDatabase& db, const QString& sql)
+        : query(db, sql)
+    {
+    }
+    Query query;
+};
+
+QString CrossRows::sql(TradeSection kind)
+{
+    switch (kind) {
+    case TradeSection::Stocks:
+        return stockSql();
+    case TradeSection::Vann:
+        return contractSql(
+            QStringLiteral("VannTx"), QStringLiteral("VannSA"), QStringLiteral("Vann"));
+    case TradeSection::VLife:
+        break;
+    }
+    return contractSql(
+        QStringLiteral("VLifeTx"), QStringLiteral("VLifeSA"), QStringLiteral("VLife"));
+}
+
+CrossRows::CrossRows(ClientDatabase& db, TradeSection kind, const QDate& from, const QDate& to)
+{
+    Query count(db, countSql(kind));
+    count.bind(QStringLiteral("P1"), from);
+    count.bind(QStringLiteral("P2"), to);
+    count.exec();
+    m_count = count.next() ? count.integer(0) : 0;
+
+    m_impl = std::make_unique<Impl>(db, sql(kind));
+    m_impl->query.bind(QStringLiteral("P1"), from);
+    m_impl->query.bind(QStringLiteral("P2"), to);
+    m_impl->query.exec();
+}
+
+CrossRows::~CrossRows() = default;
+
+bool CrossRows::next()
+{
+    Query& q = m_impl->query;
+    if (!q.next())
+        return false;
+    TradeRow& r = m_row.trade;
+    r.date = q.date(0);
+    r.units = q.number(1);
+    r.price = q.number(2);
+    r.amount = q.number(3);
+    r.client = q.text(4);
+    r.ssn = q.text(5);
+    r.account = q.text(6);
+    r.company = q.text(7);
+    r.productType = q.text(8);
+    r.agentName = q.text(9);
+    r.cusip = q.text(10);
+    r.fundCode = q.text(11);
+    r.complete = q.integer(12) != 0;
+    m_row.clientAgent = q.text(13);
+    return true;
+}
+
+CrossSelection::CrossSelection(const CrossPostingOptions& options)
+    : m_clients(options.SelectedClients)
+    , m_productTypes(options.SelectedProductTypes)
+    , m_companies(options.SelectedCompanies)
+    , m_agent(options.agent.Name)
+    , m_kind(options.kind)
+{
+}
+
+bool CrossSelection::accepts(const CrossRow& row) const
+{
+    const TradeRow& r = row.trade;
+    if (!r.complete || r.agentName != m_agent || !m_clients.contains(r.client)
+        || !m_productTypes.contains(r.productType) || !m_companies.contains(r.company))
+        return false;
+    // Variable life also asks the client's own agent.
+    return m_kind != TradeSection::VLife || row.clientAgent == m_agent;
+}
+
+// ---- paper ----
+
+namespace crossposting {
+
+namespace {
+
+// The trade blotter's stops: left Date .. FundCode, right Units .. Amount.
+const double kLeft[] = {0.5, 1.25, 2.35, 3.2, 3.8, 4.8, 6.2, 6.7, 7.6};
+const double kRight[] = {8.8, 9.4, 10.2};
+constexpr double kGap = 0.05;
+
+double room(int stop, double width)
+{
+    return std::min(width, kLeft[stop + 1] - kLeft[stop] - kGap);
+}
+
+void printRow(ReportCanvas& canvas, const TradeRow& r, const KindSpec& s)
+{
+    const auto fitted = [&canvas](const QString& text, double width) {
+        canvas.Print(u'\t' + canvas.FitText(pageText(text), width));
+    };
+    canvas.Print(u'\t' + blotterDateText(r.date));
+    fitted(r.client, room(1, 1.0));
+    PrintTabUncut(canvas, pageText(r.ssn), room(2, 1.0), kUncutMin);
+    PrintTabUncut(canvas, pageText(r.account), room(3, 0.8), kUncutMin);
+    fitted(r.company, room(4, s.companyWidth));
+    fitted(r.productType, room(5, s.productTypeWidth));
+    canvas.Print(r.units >= 0 ? QStringLiteral("\tBuy") : QStringLiteral("\tSell"));
+    PrintTabUncut(canvas, pageText(r.cusip), room(7, 1.0), kUncutMin);
+    // The fund code shares its room with the right-justified units.
+    constexpr double fundRoom = 0.55;
+    PrintTabUncut(canvas, pageText(r.fundCode), fundRoom, kUncutMin);
+    PrintTabUncut(
+        canvas, formatNumber(kUnits, r.units), kRight[0] - kLeft[8] - fundRoom - kGap, kUncutMin);
+    PrintTabUncut(canvas, formatNumber(kPrice, r.price), kRight[1] - kRight[0] - kGap, kUncutMin);
+    PrintTabUncut(canvas, formatNumber(kAmount, r.amount), kRight[2] - kRight[1] - kGap, kUncutMin);
+}
+
+void useComplianceFonts(ReportContext& ctx)
+{
+    if (!ctx.fonts.contains(RoleName::reportheader))
+        ctx.fonts = FontRoles::compliance();
+}
+
+BlotterHeading heading(ClientDatabase& db, const CrossPostingOptions& options)
+{
+    return {Title, options.agent, options.dateStart, options.dateEnd, loadBroker(db)};
+}
+
+void restStatus(const ReportContext& ctx)
+{
+    if (!ctx.status)
+        return;
+    ctx.status->SetStatusInfo(StatusText);
+    ctx.status->SetProgress(0);
+}
+
+} // namespace
+
+// The trade blotter's headings, with the Column Header font current before
+// the first line and bold off before the rule.
+void PrintBodyHeader(ReportCanvas& canvas, const ReportContext& ctx)
+{
+    SetReportFont(canvas, ctx, 2);
+    ::PrintBodyHeader(canvas, ctx);
+    canvas.SetBold(false);
+}
+
+BlotterBody body()
+{
+    BlotterBody b;
+    b.title = Title;
+    b.SetBodyTabs = ::SetBodyTabs;
+    b.PrintBodyHeader = PrintBodyHeader;
+    return b;
+}
+
+void PrintTransactions(ReportCanvas& canvas, ReportContext& ctx, const CrossPostingOptions& options)
+{
+    useComplianceFonts(ctx);
+    ctx.database->refresh();
+    PrintReportHeader(canvas, ctx, heading(*ctx.database, options));
+    ::SetBodyTabs(canvas);
+    canvas.NewLine();
+    const BlotterBody b = body();
+    crossposting::PrintBodyHeader(canvas, ctx);
+    const KindSpec s = spec(options.kind);
+    CrossRows rows(*ctx.database, options.kind, options.dateStart, options.dateEnd);
+    startSectionProgress(ctx, rows.count(), s.statusMessage);
+    SetReportFont(canvas, ctx, 3);
+    const CrossSelection selection(options);
+    while (rows.next()) {
+        checkCancel(canvas, ctx);
+        if (selection.accepts(rows.row())) {
+            printRow(canvas, rows.row().trade, s);
+            canvas.NewLine();
+            CheckForNewPage(canvas, ctx, b);
+        }
+        rowDone(ctx);
+    }
+    endSectionProgress(ctx);
+    restStatus(ctx);
+}
+
+// ---- HTML ----
+
+namespace {
+
+constexpr double kHtmlDpi = 600.0;
+
+void printHtmlRow(
+    ReportCanvas& canvas, const ReportContext& ctx, const TextMeasure& measure, const TradeRow& r)
+{
+    const FontSpec& font = ctx.fonts.font(RoleName::reportbody);
+    const auto cell = [&](const QString& text, double width) {
+        PrintFormatText(canvas, fitHtmlText(measure, kHtmlDpi, pageText(text), width), font);
+    };
+    // Identifiers and figures stay whole: their cells wrap.
+    cell(blotterDateText(r.date), 0);
+    cell(r.client, 0.75);
+    cell(r.ssn, 0);
+    cell(r.account, 0);
+    cell(r.company, 0.75);
+    cell(r.productType, 0.85);
+    cell(r.units >= 0 ? QStringLiteral("Buy") : QStringLiteral("Sell"), 0);
+    cell(r.cusip, 0);
+    cell(r.fundCode, 0);
+    cell(formatNumber(kUnits, r.units), 0);
+    cell(formatNumber(kPrice, r.price), 0);
+    cell(formatNumber(kAmount, r.amount), 0);
+    canvas.NewLine();
+}
+
+} // namespace
+
+void HTMFilerPrint(ReportCanvas& canvas, ReportContext& ctx, const CrossPostingOptions& options)
+{
+    useComplianceFonts(ctx);
+    ctx.database->refresh();
+    PrintHTMLHeader(canvas, ctx, heading(*ctx.database, options));
+    ::SetHTMLBodyTabs(canvas);
+    canvas.SetBold(true);
+    canvas.SetFont(QStringLiteral("Arial"), 9);
+    ::PrintHTMLBodyHeader(canvas, ctx);
+    canvas.SetBold(false);
+    const KindSpec s = spec(options.kind);
+    CrossRows rows(*ctx.database, options.kind, options.dateStart, options.dateEnd);
+    if (ctx.status) {
+        ctx.status->SetProgressMin(0);
+        ctx.status->SetProgress(0);
+        ctx.status->SetProgressMax(rows.count());
+        ctx.status->SetStatusInfo(s.statusMessage);
+    }
+    const CrossSelection selection(options);
+    const TextMeasure measure(ctx.fonts.font(RoleName::reportbody), kHtmlDpi);
+    while (rows.next()) {
+        if (selection.accepts(rows.row()))
+            printHtmlRow(canvas, ctx, measure, rows.row().trade);
+        rowDone(ctx);
+    }
+    restStatus(ctx);
+    PrintHTMLFooter(canvas);
+}
+
+} // namespace crossposting

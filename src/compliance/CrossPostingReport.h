@@ -1,0 +1,83 @@
+#pragma once
+
+#include "compliance/ComplianceFrame.h"
+#include "compliance/TradeBlotterReport.h"
+#include "output/Furniture.h"
+#include "output/ReportCanvas.h"
+#include "output/ReportContext.h"
+
+#include <QDate>
+#include <QStringList>
+
+#include <memory>
+
+class ClientDatabase;
+
+// The trades of one product kind that match the chosen companies and
+// product types, for one agent and the selected clients, in date order:
+// narrowed to one company and one product type it shows everybody who
+// traded that security.
+struct CrossPostingOptions {
+    AgentInfo agent; // compared exactly, letter case included
+    QDate dateStart, dateEnd; // both days included
+    QStringList SelectedClients; // SearchName, any letter case
+    QStringList SelectedProductTypes; // PTYPE Name, any letter case
+    QStringList SelectedCompanies; // COMPANY Name, any letter case
+    TradeSection kind = TradeSection::Stocks;
+};
+
+namespace crossposting {
+inline const QString Title = QStringLiteral("Cross Posting Report");
+inline const QString StatusText = QStringLiteral("Cross Posting Report [Brenvox Software]");
+inline const QString About = QStringLiteral("The cross posting report is a list of all trades in "
+                                            "date order for a particular security for all "
+                                            "clients.");
+} // namespace crossposting
+
+// A trade with the client's own agent besides the holding's or contract's.
+struct CrossRow {
+    TradeRow trade;
+    QString clientAgent; // LClient.AgentName
+};
+
+// The transactions of one kind in the date range, in date order, joined in
+// one query with the client, the holding or sub-account and the contract.
+class CrossRows {
+public:
+    CrossRows(ClientDatabase& db, TradeSection kind, const QDate& from, const QDate& to);
+    ~CrossRows();
+
+    qint64 count() const { return m_count; }
+    bool next();
+    const CrossRow& row() const { return m_row; }
+
+    static QString sql(TradeSection kind);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+    qint64 m_count = 0;
+    CrossRow m_row;
+};
+
+// Client, product type and company among the selected ones (letter case
+// ignored), the holding's or contract's agent the chosen one (exactly); in
+// variable life the client's own agent must be the chosen one as well.
+class CrossSelection {
+public:
+    explicit CrossSelection(const CrossPostingOptions& options);
+    bool accepts(const CrossRow& row) const;
+
+private:
+    NameList m_clients, m_productTypes, m_companies;
+    QString m_agent;
+    TradeSection m_kind;
+};
+
+namespace crossposting {
+void PrintBodyHeader(ReportCanvas& canvas, const ReportContext& ctx);
+BlotterBody body();
+void PrintTransactions(
+    ReportCanvas& canvas, ReportContext& ctx, const CrossPostingOptions& options);
+void HTMFilerPrint(ReportCanvas& canvas, ReportContext& ctx, const CrossPostingOptions& options);
+} // namespace crossposting

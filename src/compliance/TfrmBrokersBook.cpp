@@ -1,0 +1,71 @@
+#include "compliance/TfrmBrokersBook.h"
+
+#include "output/SettingsStore.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QPushButton>
+
+TfrmBrokersBook::TfrmBrokersBook(QWidget* parent)
+    : ComplianceWindow(brokersbook::Title, QStringLiteral("TfrmBrokersBook"), parent)
+{
+    setObjectName(QStringLiteral("TfrmBrokersBook"));
+    hideProductTypes();
+    selectNoClientsAtOpen();
+    kindsGroup()->setTitle(QStringLiteral("Products"));
+    cmdClientUnSelectAll->setText(QStringLiteral("&Deselect All"));
+    dateEnd->setDate(QDate(2000, 12, 31));
+}
+
+TfrmBrokersBook* TfrmBrokersBook::create()
+{
+    auto* window = new TfrmBrokersBook;
+    try {
+        window->FormCreate();
+        window->setAboutReport({brokersbook::About}, false);
+    } catch (...) {
+        delete window;
+        throw;
+    }
+    return window;
+}
+
+BrokersBookOptions TfrmBrokersBook::options() const
+{
+    BrokersBookOptions o;
+    o.agent = chosenAgent();
+    o.dateStart = dateStart->date();
+    o.dateEnd = dateEnd->date();
+    o.SelectedClients = SelectedClients;
+    o.chkStocks = chkStocks->isChecked();
+    o.chkVann = chkvann->isChecked();
+    o.chkVLife = chkVLife->isChecked();
+    return o;
+}
+
+void TfrmBrokersBook::printBlotter(ReportCanvas& canvas, ReportContext& ctx)
+{
+    brokersbook::PrintTransactions(canvas, ctx, options());
+}
+
+void TfrmBrokersBook::printHtmlEdition(ReportCanvas& canvas, ReportContext& ctx)
+{
+    brokersbook::HTMFilerPrint(canvas, ctx, options());
+}
+
+void TfrmBrokersBook::readSettings(const SettingsStore& store, const QString& section)
+{
+    ComplianceWindow::readSettings(store, section);
+    chkStocks->setChecked(store.readBool(section, QStringLiteral("chkStocks.Checked"), true));
+    chkvann->setChecked(store.readBool(section, QStringLiteral("chkVann.Checked"), true));
+    chkVLife->setChecked(store.readBool(section, QStringLiteral("chkVLife.Checked"), true));
+}
+
+void TfrmBrokersBook::writeSettings(SettingsStore& store, const QString& section)
+{
+    ComplianceWindow::writeSettings(store, section);
+    store.writeBool(section, QStringLiteral("chkStocks.Checked"), chkStocks->isChecked());
+    store.writeBool(section, QStringLiteral("chkVann.Checked"), chkvann->isChecked());
+    store.writeBool(section, QStringLiteral("chkVLife.Checked"), chkVLife->isChecked());
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "compliance/BrokersBookReport.h"
+#include "compliance/ComplianceWindow.h"
+
+// "Broker's Book": the compliance window without product types; no client
+// is selected when it opens, and the product kinds are kept per user.
+class TfrmBrokersBook : public ComplianceWindow {
+    Q_OBJECT
+public:
+    explicit TfrmBrokersBook(QWidget* parent = nullptr);
+
+    BrokersBookOptions options() const;
+    static TfrmBrokersBook* create();
+
+protected:
+    void printBlotter(ReportCanvas& canvas, ReportContext& ctx) override;
+    void printHtmlEdition(ReportCanvas& canvas, ReportContext& ctx) override;
+    void readSettings(const SettingsStore& store, const QString& section) override;
+    void writeSettings(SettingsStore& store, const QString& section) override;
+};
