@@ -15,7 +15,6 @@ TfrmBrokersBook::TfrmBrokersBook(QWidget* parent)
     selectNoClientsAtOpen();
     kindsGroup()->setTitle(QStringLiteral("Products"));
     cmdClientUnSelectAll->setText(QStringLiteral("&Deselect All"));
-    dateEnd->setDate(QDate(2000, 12, 31));
 }
 
 TfrmBrokersBook* TfrmBrokersBook::create()

@@ -27,8 +27,10 @@ TEST_F(BrokersBookWindow, OpensWithNoClientSelectedAndHandsOverItsAboutText)
     EXPECT_TRUE(w->gridClients->selectedTexts().isEmpty());
     EXPECT_EQ(w->gridClients->rows(), 3);
     EXPECT_EQ(about, QStringList {brokersbook::About});
-    EXPECT_EQ(w->dateStart->text(), "01/01/2000");
-    EXPECT_EQ(w->dateEnd->text(), "12/31/2000");
+    // A new user's range is the previous calendar month, as on every blotter.
+    const auto [first, last] = previousCalendarMonth(QDate::currentDate());
+    EXPECT_EQ(w->dateStart->date(), first);
+    EXPECT_EQ(w->dateEnd->date(), last);
     EXPECT_EQ(w->cmdClientUnSelectAll->text(), "&Deselect All");
     EXPECT_EQ(w->statusPanel(1)->text(), brokersbook::StatusText);
     EXPECT_EQ(w->companyGrid, nullptr);
