@@ -3,15 +3,13 @@
 // most dependents (combined, all dependents), and of runs over many clients,
 // which should grow linearly. The demo set is made once under the build
 // directory (bench-data/asset-allocation-20000) and mirrored before timing.
-#include "core/StartupConfig.h"
+#include "BenchSupport.h"
 #include "data/ClientDatabase.h"
 #include "data/Query.h"
-#include "data/demo/DemoData.h"
 #include "reports/assetalloc/AssetAllocReport.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -22,14 +20,7 @@
 
 namespace {
 
-constexpr int kClients = 20000;
-
-QString dataDir()
-{
-    const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    return QFileInfo(exe).dir().absoluteFilePath(
-        QStringLiteral("../bench-data/asset-allocation-%1").arg(kClients));
-}
+using bench::kClients;
 
 struct Setup {
     std::unique_ptr<ClientDatabase> db;
@@ -67,13 +58,8 @@ Setup& setup()
 {
     static Setup s = [] {
         Setup s;
-        const QString dir = dataDir();
-        if (!QFileInfo::exists(dir + QStringLiteral("/startup.ini"))) {
-            std::fprintf(
-                stderr, "Making the %d-client demo set in %s ...\n", kClients, qPrintable(dir));
-            demo::makeDemoDatabase(dir, kClients, 1);
-        }
-        s.db = std::make_unique<ClientDatabase>(StartupConfig::load(dir).dirs);
+        const QString dir = bench::demoDir(QStringLiteral("asset-allocation"));
+        s.db = bench::openDemo(dir);
         s.richest = richestPerson(*s.db);
         s.family = largestFamily(*s.db);
         s.dependents = dependentsInGridOrder(*s.db, s.family);
@@ -146,15 +132,10 @@ BENCHMARK(BM_AssetAllocationClients)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    setup(); // demo set made and mirrored before any timing
-    AssetAllocOptions warm;
-    warm.client = setup().richest;
-    record(warm);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv, [] {
+        setup(); // demo set made and mirrored before any timing
+        AssetAllocOptions warm;
+        warm.client = setup().richest;
+        record(warm);
+    });
 }

@@ -5,15 +5,13 @@
 // more clients to show the growth is linear. The demo set is made once under
 // the build directory (bench-data/asset-reports-20000), or taken from
 // MERIVANE_BENCH_DEMO, and mirrored before timing.
-#include "core/StartupConfig.h"
+#include "BenchSupport.h"
 #include "data/ClientDatabase.h"
 #include "data/Query.h"
-#include "data/demo/DemoData.h"
 #include "reports/assetrpts/AssetReports.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -24,17 +22,7 @@
 
 namespace {
 
-constexpr int kClients = 20000;
-
-QString dataDir()
-{
-    const QString given = qEnvironmentVariable("MERIVANE_BENCH_DEMO");
-    if (!given.isEmpty())
-        return given;
-    const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    return QFileInfo(exe).dir().absoluteFilePath(
-        QStringLiteral("../bench-data/asset-reports-%1").arg(kClients));
-}
+using bench::kClients;
 
 struct Setup {
     std::unique_ptr<ClientDatabase> db;
@@ -58,13 +46,8 @@ Setup& setup()
 {
     static Setup s = [] {
         Setup s;
-        const QString dir = dataDir();
-        if (!QFileInfo::exists(dir + QStringLiteral("/startup.ini"))) {
-            std::fprintf(
-                stderr, "Making the %d-client demo set in %s ...\n", kClients, qPrintable(dir));
-            demo::makeDemoDatabase(dir, kClients, 1);
-        }
-        s.db = std::make_unique<ClientDatabase>(StartupConfig::load(dir).dirs);
+        const QString dir = bench::givenOrDemoDir(QStringLiteral("asset-reports"));
+        s.db = bench::openDemo(dir);
         Query q(*s.db,
             QStringLiteral("SELECT ClientID FROM LClient WHERE DependentID = 0 ORDER BY ClientID"));
         q.exec();
@@ -151,12 +134,7 @@ BENCHMARK(BM_AssetReportsClients)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    setup(); // demo set made and mirrored before any timing
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv, [] {
+        setup(); // demo set made and mirrored before any timing
+    });
 }

@@ -4,16 +4,14 @@
 // same query to show the growth is linear. The demo set is taken from
 // MERIVANE_BENCH_DEMO, or made once under the build directory
 // (bench-data/client-list-20000), and mirrored before timing.
-#include "core/StartupConfig.h"
+#include "BenchSupport.h"
 #include "data/ClientDatabase.h"
 #include "data/Query.h"
-#include "data/demo/DemoData.h"
 #include "output/PageCanvas.h"
 #include "output/ReportContext.h"
 #include "output/definitions/ReportDefinition.h"
 #include "reports/clist/ClientList.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -24,17 +22,7 @@
 
 namespace {
 
-constexpr int kClients = 20000;
-
-QString dataDir()
-{
-    const QString given = qEnvironmentVariable("MERIVANE_BENCH_DEMO");
-    if (!given.isEmpty())
-        return given;
-    const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    return QFileInfo(exe).dir().absoluteFilePath(
-        QStringLiteral("../bench-data/client-list-%1").arg(kClients));
-}
+using bench::kClients;
 
 struct Setup {
     std::unique_ptr<ClientDatabase> db;
@@ -45,17 +33,10 @@ Setup& setup()
 {
     static Setup s = [] {
         Setup s;
-        const QString dir = dataDir();
-        if (!QFileInfo::exists(dir + QStringLiteral("/startup.ini"))) {
-            std::fprintf(
-                stderr, "Making the %d-client demo set in %s ...\n", kClients, qPrintable(dir));
-            demo::makeDemoDatabase(dir, kClients, 1);
-        }
-        s.db = std::make_unique<ClientDatabase>(StartupConfig::load(dir).dirs);
+        const QString dir = bench::givenOrDemoDir(QStringLiteral("client-list"));
+        s.db = bench::openDemo(dir);
         s.project = rdef::loadReportProject(clist::projectPath(dir));
-        Query warm(*s.db, QStringLiteral("SELECT COUNT(*) FROM LClient"));
-        warm.exec();
-        warm.next();
+        bench::mirrorTables(*s.db, {"LClient"});
         return s;
     }();
     return s;
@@ -121,12 +102,7 @@ BENCHMARK(BM_ClientListRows)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv); // font metrics of the page model
-    benchmark::Initialize(&argc, argv);
-    setup(); // demo set made and mirrored before any timing
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv, [] {
+        setup(); // demo set made and mirrored before any timing
+    });
 }

@@ -4,17 +4,15 @@
 // comparison chart of the five funds with the longest price histories. The
 // demo set is the trade blotter benchmark's (bench-data/trade-blotter-20000),
 // made once and mirrored before timing.
+#include "BenchSupport.h"
 #include "chart/Chart.h"
-#include "core/StartupConfig.h"
 #include "data/ClientDatabase.h"
 #include "data/Query.h"
-#include "data/demo/DemoData.h"
 #include "reports/customa/CustomAReport.h"
 #include "reports/fcompare/FundCompare.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -25,15 +23,8 @@
 
 namespace {
 
-constexpr int kClients = 20000;
+using bench::kClients;
 constexpr int kMany = 50;
-
-QString dataDir()
-{
-    const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    return QFileInfo(exe).dir().absoluteFilePath(
-        QStringLiteral("../bench-data/trade-blotter-%1").arg(kClients));
-}
 
 struct Setup {
     std::unique_ptr<ClientDatabase> db;
@@ -45,13 +36,8 @@ Setup& setup()
 {
     static Setup s = [] {
         Setup s;
-        const QString dir = dataDir();
-        if (!QFileInfo::exists(dir + QStringLiteral("/startup.ini"))) {
-            std::fprintf(
-                stderr, "Making the %d-client demo set in %s ...\n", kClients, qPrintable(dir));
-            demo::makeDemoDatabase(dir, kClients, 1);
-        }
-        s.db = std::make_unique<ClientDatabase>(StartupConfig::load(dir).dirs);
+        const QString dir = bench::demoDir(QStringLiteral("trade-blotter"));
+        s.db = bench::openDemo(dir);
         Query q(*s.db,
             QStringLiteral("SELECT ClientID, COUNT(*) AS n FROM Stock WHERE DependentID = 0 "
                            "GROUP BY ClientID ORDER BY n DESC, ClientID LIMIT %1")
@@ -71,11 +57,8 @@ Setup& setup()
             if (!s.funds.endDate.isValid() || to > s.funds.endDate)
                 s.funds.endDate = to;
         }
-        for (const char* table :
-            {"LClient", "Stock", "SDeposit", "Vann", "VannTx", "VannSA", "DSTSPHST"}) {
-            Query warm(*s.db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)));
-            warm.exec();
-        }
+        bench::mirrorTables(
+            *s.db, {"LClient", "Stock", "SDeposit", "Vann", "VannTx", "VannSA", "DSTSPHST"});
         return s;
     }();
     return s;
@@ -129,13 +112,8 @@ BENCHMARK(BM_FundCompare5)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRea
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    setup();
-    recordCustomA(1);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv, [] {
+        setup();
+        recordCustomA(1);
+    });
 }

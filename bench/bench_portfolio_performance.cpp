@@ -3,15 +3,13 @@
 // scratch table and the per-person queries to the recorded pages. The demo
 // set is the trade blotter benchmark's (bench-data/trade-blotter-20000), made
 // once and mirrored before timing.
-#include "core/StartupConfig.h"
+#include "BenchSupport.h"
 #include "data/ClientDatabase.h"
 #include "data/Query.h"
-#include "data/demo/DemoData.h"
 #include "reports/portperf/PortEvalReport.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -22,15 +20,8 @@
 
 namespace {
 
-constexpr int kClients = 20000;
+using bench::kClients;
 constexpr int kPeople = 50;
-
-QString dataDir()
-{
-    const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    return QFileInfo(exe).dir().absoluteFilePath(
-        QStringLiteral("../bench-data/trade-blotter-%1").arg(kClients));
-}
 
 struct Setup {
     std::unique_ptr<ClientDatabase> db;
@@ -42,13 +33,8 @@ Setup& setup()
 {
     static Setup s = [] {
         Setup s;
-        const QString dir = dataDir();
-        if (!QFileInfo::exists(dir + QStringLiteral("/startup.ini"))) {
-            std::fprintf(
-                stderr, "Making the %d-client demo set in %s ...\n", kClients, qPrintable(dir));
-            demo::makeDemoDatabase(dir, kClients, 1);
-        }
-        s.db = std::make_unique<ClientDatabase>(StartupConfig::load(dir).dirs);
+        const QString dir = bench::demoDir(QStringLiteral("trade-blotter"));
+        s.db = bench::openDemo(dir);
         Query last(*s.db, QStringLiteral("SELECT MAX(YearNo) FROM PrBalHst"));
         last.exec();
         last.next();
@@ -66,10 +52,7 @@ Setup& setup()
             s.holdings += q.integer(2);
         }
         // Mirror the tables the report reads before anything is timed.
-        for (const char* table : {"PrBalHst", "SDeposit", "DSTSPHST", "LClient", "ComAgent"}) {
-            Query warm(*s.db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)));
-            warm.exec();
-        }
+        bench::mirrorTables(*s.db, {"PrBalHst", "SDeposit", "DSTSPHST", "LClient", "ComAgent"});
         std::fprintf(stderr, "%d people, %lld holdings, %s .. %s\n", kPeople, s.holdings,
             qPrintable(s.options.dateStart.toString(Qt::ISODate)),
             qPrintable(s.options.dateEnd.toString(Qt::ISODate)));
@@ -112,13 +95,8 @@ BENCHMARK(BM_PortfolioPerformance50)->Unit(benchmark::kMillisecond)->Iterations(
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    setup();
-    recordReport();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv, [] {
+        setup();
+        recordReport();
+    });
 }

@@ -7,16 +7,14 @@
 // - the same for a single chosen client;
 // - the tax qualification report for the first 1,000 and 4,000 clients by
 //   name, to show the run grows linearly.
-#include "core/StartupConfig.h"
+#include "BenchSupport.h"
 #include "data/ClientDatabase.h"
 #include "data/Query.h"
-#include "data/demo/DemoData.h"
 #include "reports/taxqual/TaxQualReport.h"
 #include "reports/transblotter/TransBlotterReport.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -27,14 +25,7 @@
 
 namespace {
 
-constexpr int kClients = 20000;
-
-QString dataDir()
-{
-    const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    return QFileInfo(exe).dir().absoluteFilePath(
-        QStringLiteral("../bench-data/trade-blotter-%1").arg(kClients));
-}
+using bench::kClients;
 
 struct Setup {
     std::unique_ptr<ClientDatabase> db;
@@ -55,13 +46,8 @@ Setup& setup()
 {
     static Setup s = [] {
         Setup s;
-        const QString dir = dataDir();
-        if (!QFileInfo::exists(dir + QStringLiteral("/startup.ini"))) {
-            std::fprintf(
-                stderr, "Making the %d-client demo set in %s ...\n", kClients, qPrintable(dir));
-            demo::makeDemoDatabase(dir, kClients, 1);
-        }
-        s.db = std::make_unique<ClientDatabase>(StartupConfig::load(dir).dirs);
+        const QString dir = bench::demoDir(QStringLiteral("trade-blotter"));
+        s.db = bench::openDemo(dir);
         s.to = QDate::fromString(
             text(*s.db, QStringLiteral("SELECT MAX(DepositDate) FROM SDeposit")), Qt::ISODate);
         s.from = s.to.addYears(-1).addDays(1);
@@ -164,12 +150,7 @@ BENCHMARK(BM_TaxQual)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    setup(); // demo set made and mirrored before any timing
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv, [] {
+        setup(); // demo set made and mirrored before any timing
+    });
 }

@@ -10,14 +10,13 @@
 // The same report to a PDF file both headless (the command line's path) and
 // through the window's own job with its status window (offscreen): the window
 // must stay within 1.3 times the former.
+#include "BenchSupport.h"
 #include "compliance/BlotterEmail.h"
 #include "compliance/MultiSelectGrid.h"
 #include "compliance/TfrmTradeBlotter.h"
 #include "compliance/TradeBlotterReport.h"
-#include "core/StartupConfig.h"
 #include "data/ClientDatabase.h"
 #include "data/Query.h"
-#include "data/demo/DemoData.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
 
@@ -39,16 +38,7 @@
 
 namespace {
 
-constexpr int kClients = 20000;
-
-QString dataDir()
-{
-    if (!qEnvironmentVariableIsEmpty("MERIVANE_BENCH_DEMO"))
-        return qEnvironmentVariable("MERIVANE_BENCH_DEMO");
-    const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    return QFileInfo(exe).dir().absoluteFilePath(
-        QStringLiteral("../bench-data/trade-blotter-%1").arg(kClients));
-}
+using bench::kClients;
 
 struct Setup {
     std::unique_ptr<ClientDatabase> db;
@@ -97,13 +87,8 @@ Setup& setup()
 {
     static Setup s = [] {
         Setup s;
-        const QString dir = dataDir();
-        if (!QFileInfo::exists(dir + QStringLiteral("/startup.ini"))) {
-            std::fprintf(
-                stderr, "Making the %d-client demo set in %s ...\n", kClients, qPrintable(dir));
-            demo::makeDemoDatabase(dir, kClients, 1);
-        }
-        s.db = std::make_unique<ClientDatabase>(StartupConfig::load(dir).dirs);
+        const QString dir = bench::demoDir(QStringLiteral("trade-blotter"));
+        s.db = bench::openDemo(dir);
         TradeBlotterOptions& o = s.options;
         o.dateEnd = lastDeposit(*s.db);
         o.dateStart = o.dateEnd.addYears(-1).addDays(1);
@@ -279,13 +264,8 @@ BENCHMARK(BM_TradeBlotterWindowToPdf)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    setup(); // demo set made and mirrored before any timing
-    recordBlotter();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv, [] {
+        setup(); // demo set made and mirrored before any timing
+        recordBlotter();
+    });
 }

@@ -3,15 +3,13 @@
 // the time per person should not grow with the number of people. The demo
 // set is made once under the build directory (or named by MERIVANE_BENCH_DEMO)
 // and mirrored before timing.
-#include "core/StartupConfig.h"
+#include "BenchSupport.h"
 #include "data/ClientDatabase.h"
 #include "data/Query.h"
-#include "data/demo/DemoData.h"
 #include "reports/vupdate/VUpdateReport.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -22,7 +20,7 @@
 
 namespace {
 
-constexpr int kClients = 20000;
+using bench::kClients;
 
 // MERIVANE_BENCH_DEMO names a set made already; else the trade blotter
 // benchmark's set serves when it is there.
@@ -31,13 +29,10 @@ QString dataDir()
     const QString given = qEnvironmentVariable("MERIVANE_BENCH_DEMO");
     if (!given.isEmpty())
         return given;
-    const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    const QDir build = QFileInfo(exe).dir();
-    const QString shared
-        = build.absoluteFilePath(QStringLiteral("../bench-data/trade-blotter-%1").arg(kClients));
+    const QString shared = bench::demoDir(QStringLiteral("trade-blotter"));
     if (QFileInfo::exists(shared + QStringLiteral("/startup.ini")))
         return shared;
-    return build.absoluteFilePath(QStringLiteral("../bench-data/demo-%1").arg(kClients));
+    return bench::demoDir(QStringLiteral("demo"));
 }
 
 struct Setup {
@@ -50,22 +45,14 @@ Setup& setup()
     static Setup s = [] {
         Setup s;
         const QString dir = dataDir();
-        if (!QFileInfo::exists(dir + QStringLiteral("/startup.ini"))) {
-            std::fprintf(
-                stderr, "Making the %d-client demo set in %s ...\n", kClients, qPrintable(dir));
-            demo::makeDemoDatabase(dir, kClients, 1);
-        }
-        s.db = std::make_unique<ClientDatabase>(StartupConfig::load(dir).dirs);
+        s.db = bench::openDemo(dir);
         Query q(*s.db,
             QStringLiteral("SELECT ClientID, DependentID, Tag FROM LClient ORDER BY SearchName"));
         q.exec();
         while (q.next())
             s.everyone.people.append({{int(q.integer(0)), int(q.integer(1))}, q.text(2)});
         // Mirror every table the reports read before any timing.
-        for (const char* table : {"Vann", "VannSA", "VLife", "VLifeSA", "ComAgent"}) {
-            Query warm(*s.db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
-            warm.exec();
-        }
+        bench::mirrorTables(*s.db, {"Vann", "VannSA", "VLife", "VLifeSA", "ComAgent"});
         std::fprintf(
             stderr, "%lld people in %s\n", qint64(s.everyone.people.size()), qPrintable(dir));
         return s;
@@ -118,12 +105,5 @@ BENCHMARK_TEMPLATE(BM_Update, PrintVLifeUpdate)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    setup();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv, [] { setup(); });
 }

@@ -5,6 +5,7 @@
 #include "data/ScratchTable.h"
 #include "output/SettingsStore.h"
 #include "reports/assetalloc/TfrmAssetAlloc3.h"
+#include "support/WindowServices.h"
 #include "ui/ClientPicker.h"
 
 #include <QCheckBox>
@@ -16,25 +17,12 @@
 #include <QTableView>
 #include <QTest>
 
-class AssetAllocWindow : public AssetAllocFixture {
+class AssetAllocWindow : public AssetAllocFixture, protected WindowServices {
 protected:
     void SetUp() override
     {
         AssetAllocFixture::SetUp();
-        qputenv("MERIVANE_CONFIG_DIR", root.filePath("config").toUtf8());
-        saved = ReportWindow::services();
-        ReportWindow::Services& s = ReportWindow::services();
-        s.database = &db();
-        s.disclaimerLines = &disclaimer;
-        s.runJob = [this](ReportWindow& w) {
-            ++jobs;
-            PageCanvas page;
-            page.beginReport();
-            w.printReport(page);
-            page.endReport();
-            printed = page.takeDocument();
-        };
-        s.showError = [this](QWidget*, const QString& text) { errors << text; };
+        install(db(), root);
         write(DemoTable::Stock,
             {holding(1, 0, 1, "S1", "Acme Funds", "Growth Fund", "Growth", 600),
                 holding(
@@ -42,12 +30,6 @@ protected:
                 holding(1, 1, 1, "B1", "Bolt", "Bond Fund", "Bonds", 300),
                 holding(2, 0, 1, "C1", "Cato", "Cash Fund", "Cash", 50)});
     }
-    void TearDown() override
-    {
-        ReportWindow::services() = saved;
-        qunsetenv("MERIVANE_CONFIG_DIR");
-    }
-
     template <class W> std::unique_ptr<W> window()
     {
         auto w = std::make_unique<W>();
@@ -58,24 +40,13 @@ protected:
               };
         return w;
     }
-    QStringList printedLines() const
-    {
-        QStringList lines;
-        for (int p = 1; p <= printed.pageCount(); ++p)
-            lines << printed.textLines(p);
-        return lines;
-    }
     static void clickRow(QTableView* grid, int row)
     {
         const QRect cell = grid->visualRect(grid->model()->index(row, 0));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     }
 
-    ReportWindow::Services saved;
-    QStringList disclaimer = {"Values are not guaranteed."};
-    int jobs = 0;
-    PageDocument printed;
-    QStringList errors, dialogs;
+    QStringList dialogs;
 };
 
 TEST_F(AssetAllocWindow, OpensWithEveryBoxCheckedOnBothEditions)

@@ -7,6 +7,7 @@
 #include "output/ReportContext.h"
 #include "reports/assetrpts/AssetReports.h"
 #include "support/AgencyDirs.h"
+#include "support/DemoTables.h"
 
 #include <QTemporaryDir>
 #include <QVariantMap>
@@ -56,18 +57,7 @@ protected:
     // Writes a demo table with only the named fields set.
     void write(DemoTable table, const QList<QVariantMap>& rows)
     {
-        const demo::TableSchema& s = demo::tableSchema(table);
-        QList<QVariantList> out;
-        for (const QVariantMap& m : rows) {
-            QVariantList r;
-            for (const auto& f : s.fields)
-                r << m.value(f.name);
-            out << r;
-        }
-        const QString dir = s.folder == "data" ? dirs.DataDir
-            : s.folder == "system"             ? dirs.SystemDir
-                                               : dirs.SharedDir;
-        demo::writeTable(dir + "/" + s.fileName, s.fields, out);
+        writeDemoTable(dirs, table, rows);
     }
 
     // A holding of client 1 (or another) in any holding table.

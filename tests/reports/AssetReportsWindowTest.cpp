@@ -4,6 +4,7 @@
 #include "app/ReportWindows.h"
 #include "data/ScratchTable.h"
 #include "reports/assetrpts/TfrmAssetRpts.h"
+#include "support/WindowServices.h"
 #include "ui/ClientPicker.h"
 
 #include <QCheckBox>
@@ -15,36 +16,19 @@
 #include <QTableView>
 #include <QTest>
 
-class AssetReportsWindow : public AssetReportsFixture {
+class AssetReportsWindow : public AssetReportsFixture, protected WindowServices {
 protected:
     void SetUp() override
     {
         AssetReportsFixture::SetUp();
-        qputenv("MERIVANE_CONFIG_DIR", root.filePath("config").toUtf8());
-        saved = ReportWindow::services();
-        ReportWindow::Services& s = ReportWindow::services();
-        s.database = &db();
-        s.disclaimerLines = &disclaimer;
-        s.runJob = [this](ReportWindow& w) {
-            ++jobs;
-            PageCanvas page(PaperSize::Letter,
+        install(db(), root, [](ReportWindow& w) {
+            return std::make_unique<PageCanvas>(PaperSize::Letter,
                 assetStyleOrientation(static_cast<TfrmAssetRpts&>(w).lastOptions().style));
-            page.beginReport();
-            w.printReport(page);
-            page.endReport();
-            printed = page.takeDocument();
-        };
-        s.showError = [this](QWidget*, const QString& text) { errors << text; };
+        });
         write(DemoTable::Stock,
             {holding(1, "S1", 100), holding(2, "S2", 7, {}, 1), holding(3, "S3", 9, {}, 2)});
         write(DemoTable::Annuity, {holding(1, "A1", 50)});
     }
-    void TearDown() override
-    {
-        ReportWindow::services() = saved;
-        qunsetenv("MERIVANE_CONFIG_DIR");
-    }
-
     std::unique_ptr<TfrmAssetRpts> window()
     {
         auto w = std::make_unique<TfrmAssetRpts>();
@@ -52,19 +36,8 @@ protected:
         w->informationBox = [this](const QString& text) { information << text; };
         return w;
     }
-    QStringList printedLines() const
-    {
-        QStringList lines;
-        for (int p = 1; p <= printed.pageCount(); ++p)
-            lines << printed.textLines(p);
-        return lines;
-    }
 
-    ReportWindow::Services saved;
-    QStringList disclaimer = {"Values are not guaranteed."};
-    int jobs = 0;
-    PageDocument printed;
-    QStringList errors, information;
+    QStringList information;
 };
 
 TEST_F(AssetReportsWindow, OpensWithItsControlsAndDefaults)

@@ -5,6 +5,7 @@
 #include "reports/clist/TfrmCList.h"
 #include "reports/insrpts/TfrmInsRpts.h"
 #include "support/TestPaths.h"
+#include "support/WindowServices.h"
 #include "ui/ClientPicker.h"
 
 #include <QComboBox>
@@ -17,7 +18,7 @@
 
 // The Insurance Reports and Client Lists windows over the small agency, with
 // the shipped definition files in the program directory.
-class ListWindows : public AssetReportsFixture {
+class ListWindows : public AssetReportsFixture, protected WindowServices {
 protected:
     void SetUp() override
     {
@@ -26,28 +27,16 @@ protected:
             QFile::copy(sourceDir() + "/src/output/definitions/" + f, root.filePath(f));
         savedProgramDir = ProgramDir();
         setProgramDir(root.path());
-        qputenv("MERIVANE_CONFIG_DIR", root.filePath("config").toUtf8());
-        saved = ReportWindow::services();
-        ReportWindow::Services& s = ReportWindow::services();
-        s.database = &db();
-        s.runJob = [this](ReportWindow& w) {
-            ++jobs;
-            PageCanvas page;
-            page.beginReport();
-            w.printReport(page);
-            page.endReport();
-            printed = page.takeDocument();
-        };
-        s.showError = [this](QWidget*, const QString& text) { errors << text; };
+        install(db(), root);
+        ReportWindow::services().disclaimerLines = nullptr; // the lists print none
         write(DemoTable::Policy,
             {holding(1, "POL-1", 10, {{"AnnualPremium", 12.5}}),
                 holding(1, "POL-B", 20, {{"AnnualPremium", 7.0}}, 0, 2)});
     }
     void TearDown() override
     {
-        ReportWindow::services() = saved;
+        restore();
         setProgramDir(savedProgramDir);
-        qunsetenv("MERIVANE_CONFIG_DIR");
     }
     template <class W> std::unique_ptr<W> window()
     {
@@ -55,19 +44,8 @@ protected:
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         return w;
     }
-    QStringList printedLines() const
-    {
-        QStringList lines;
-        for (int p = 1; p <= printed.pageCount(); ++p)
-            lines << printed.textLines(p);
-        return lines;
-    }
 
-    ReportWindow::Services saved;
     QString savedProgramDir;
-    int jobs = 0;
-    PageDocument printed;
-    QStringList errors;
 };
 
 TEST_F(ListWindows, InsuranceReportsPrintsTheClientTheSearchFound)

@@ -4,6 +4,7 @@
 #include "app/ReportWindows.h"
 #include "output/SettingsStore.h"
 #include "reports/portperf/TfrmPortEval.h"
+#include "support/WindowServices.h"
 #include "ui/ClientPicker.h"
 
 #include <QButtonGroup>
@@ -15,38 +16,20 @@
 #include <QTableView>
 #include <QToolButton>
 
-class PortEvalWindow : public PortEvalFixture {
+class PortEvalWindow : public PortEvalFixture, protected WindowServices {
 protected:
     void SetUp() override
     {
         PortEvalFixture::SetUp();
-        qputenv("MERIVANE_CONFIG_DIR", root.filePath("config").toUtf8());
-        saved = ReportWindow::services();
         database = std::make_unique<ClientDatabase>(dirs);
+        install(*database, root, landscape());
         ReportWindow::Services& s = ReportWindow::services();
-        s.database = database.get();
-        s.disclaimerLines = &disclaimer;
         s.warningList = &warnings;
         s.aboutReportLines = &about;
-        s.runJob = [this](ReportWindow& w) {
-            ++jobs;
-            PageCanvas page(PaperSize::Letter, Orientation::Landscape);
-            page.beginReport();
-            w.printReport(page);
-            page.endReport();
-            printed = page.takeDocument();
-        };
-        s.showError = [this](QWidget*, const QString& text) { errors << text; };
         write(DemoTable::Stock,
             {stock(1, 1, "Growth", "Ann Fund", 100), stock(2, 1, "", "Carl Unclassified", 50),
                 stock(3, 1, "Growth", "Dana Fund", 300)});
     }
-    void TearDown() override
-    {
-        ReportWindow::services() = saved;
-        qunsetenv("MERIVANE_CONFIG_DIR");
-    }
-
     std::unique_ptr<TfrmPortEval> window()
     {
         auto w = std::make_unique<TfrmPortEval>();
@@ -64,12 +47,8 @@ protected:
                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 
-    ReportWindow::Services saved;
-    QStringList disclaimer = {"Values are not guaranteed."};
     QStringList about;
-    int jobs = 0;
-    PageDocument printed;
-    QStringList errors, boxes;
+    QStringList boxes;
 };
 
 TEST_F(PortEvalWindow, OpensWithItsControlsAndHandsOverTheAboutText)

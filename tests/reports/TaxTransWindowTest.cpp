@@ -5,6 +5,7 @@
 #include "app/ReportWindows.h"
 #include "reports/taxqual/TfrmTaxQual.h"
 #include "reports/transblotter/TfrmTransBlotter.h"
+#include "support/WindowServices.h"
 #include "ui/ClientPicker.h"
 #include "ui/MultiSelectGrid.h"
 
@@ -18,43 +19,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
-
-// What the windows get from the program, set for one test: the fixture's
-// database, a job that records the pages, errors collected.
-class WindowServices {
-public:
-    WindowServices(ClientDatabase& db, const QTemporaryDir& root)
-        : saved_(ReportWindow::services())
-    {
-        qputenv("MERIVANE_CONFIG_DIR", root.filePath("config").toUtf8());
-        ReportWindow::Services& s = ReportWindow::services();
-        s.database = &db;
-        s.disclaimerLines = &disclaimer_;
-        s.runJob = [this](ReportWindow& w) {
-            ++jobs;
-            PageCanvas page;
-            page.SetOrientation(Orientation::Landscape);
-            page.beginReport();
-            w.printReport(page);
-            page.endReport();
-            printed = page.takeDocument();
-        };
-        s.showError = [this](QWidget*, const QString& text) { errors << text; };
-    }
-    ~WindowServices()
-    {
-        ReportWindow::services() = saved_;
-        qunsetenv("MERIVANE_CONFIG_DIR");
-    }
-
-    int jobs = 0;
-    PageDocument printed;
-    QStringList errors;
-
-private:
-    ReportWindow::Services saved_;
-    QStringList disclaimer_ = {"Values are not guaranteed."};
-};
 
 namespace {
 
@@ -88,7 +52,8 @@ protected:
         if (!database)
             database = std::make_unique<ClientDatabase>(dirs);
         if (!services)
-            services = std::make_unique<WindowServices>(*database, root);
+            services
+                = std::make_unique<WindowServices>(*database, root, WindowServices::landscape());
         return std::make_unique<TfrmTaxQual>();
     }
     std::unique_ptr<WindowServices> services;
@@ -143,7 +108,7 @@ protected:
     std::unique_ptr<TfrmTransBlotter> window()
     {
         if (!services)
-            services = std::make_unique<WindowServices>(db(), root);
+            services = std::make_unique<WindowServices>(db(), root, WindowServices::landscape());
         auto w = std::make_unique<TfrmTransBlotter>();
         w->informationBox = [this](const QString& text) { information << text; };
         return w;

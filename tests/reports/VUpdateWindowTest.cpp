@@ -4,6 +4,7 @@
 #include "app/ReportWindows.h"
 #include "reports/vupdate/TfrmVLifeUpdate.h"
 #include "reports/vupdate/TfrmVannUpdate.h"
+#include "support/WindowServices.h"
 #include "ui/ClientPicker.h"
 
 #include <QLabel>
@@ -16,32 +17,15 @@
 
 // Both update windows on the fixture's three people (grid by name: Adams,
 // Baker, Cole).
-class VUpdateWindow : public VUpdateFixture, public ::testing::WithParamInterface<bool /* life */> {
+class VUpdateWindow : public VUpdateFixture,
+                      public ::testing::WithParamInterface<bool /* life */>,
+                      protected WindowServices {
 protected:
     void SetUp() override
     {
         VUpdateFixture::SetUp();
-        qputenv("MERIVANE_CONFIG_DIR", root.filePath("config").toUtf8());
-        saved = ReportWindow::services();
-        ReportWindow::Services& s = ReportWindow::services();
-        s.database = &db();
-        s.disclaimerLines = &disclaimer;
-        s.runJob = [this](ReportWindow& w) {
-            ++jobs;
-            PageCanvas page;
-            page.beginReport();
-            w.printReport(page);
-            page.endReport();
-            printedDoc = page.takeDocument();
-        };
-        s.showError = [this](QWidget*, const QString& text) { errors << text; };
+        install(db(), root);
     }
-    void TearDown() override
-    {
-        ReportWindow::services() = saved;
-        qunsetenv("MERIVANE_CONFIG_DIR");
-    }
-
     bool life() const { return GetParam(); }
     std::unique_ptr<UpdateWindow> window()
     {
@@ -55,11 +39,9 @@ protected:
     }
     QString caption() const { return life() ? "Variable Life Update" : "Variable Annuity Update"; }
 
-    ReportWindow::Services saved;
-    QStringList disclaimer = {"Values are not guaranteed."};
-    int jobs = 0;
-    PageDocument printedDoc;
-    QStringList errors, information;
+    QStringList information;
+    // The window's last printout; the fixture's own `printed` counts people.
+    const PageDocument& printedDoc = WindowServices::printed;
 };
 
 TEST_P(VUpdateWindow, CaptionStatusTextAndSettingsSection)

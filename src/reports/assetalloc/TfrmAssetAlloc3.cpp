@@ -7,13 +7,13 @@
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
 #include "ui/TfrmGraphOpts.h"
+#include "ui/WindowParts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -55,30 +55,23 @@ TfrmAssetAlloc3::TfrmAssetAlloc3(bool combined, QWidget* parent)
     auto* outer = new QVBoxLayout(body());
     auto* layout = new QHBoxLayout;
     outer->addLayout(layout, 1);
-    if (ClientDatabase* db = services().database) {
-        picker = new ClientPicker(*db,
-            combined ? PickerVariants::CombinedAssetAllocation : PickerVariants::AssetAllocation,
-            body());
-        layout->addWidget(picker, 1);
+    picker = addClientPicker(*layout, body(),
+        combined ? PickerVariants::CombinedAssetAllocation : PickerVariants::AssetAllocation);
+    if (picker) {
         try {
             picker->open();
         } catch (const std::exception& e) {
             showError(QString::fromUtf8(e.what()));
         }
-    } else {
-        layout->addWidget(new QLabel(QStringLiteral("The client database is not open.")), 1);
     }
     layout->addWidget(makeOptions());
     // The bottom strip: Close and Print / Preview a quarter of its width each.
     auto* strip = new QHBoxLayout;
-    cmdClose = button(QStringLiteral("cmdClose"), QStringLiteral("Close"));
-    cmdPrint = button(QStringLiteral("cmdPrint"), QStringLiteral("Print / Preview"));
+    makeReportButtons(*this, cmdPrint, cmdClose);
     strip->addWidget(cmdClose, 1);
     strip->addWidget(cmdPrint, 1);
     strip->addStretch(2);
     outer->addLayout(strip);
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrintClick(); });
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     graphOptionsDialog
         = [this](GraphOptions& options, const QStringList& names, const QStringList& percents) {
               TfrmGraphOpts dialog(options, names, percents, this);
@@ -119,10 +112,7 @@ QWidget* TfrmAssetAlloc3::makeOptions()
 
 void TfrmAssetAlloc3::showError(const QString& text)
 {
-    if (services().showError)
-        services().showError(this, text);
-    else
-        QMessageBox::critical(this, windowTitle(), text);
+    showWindowError(*this, text);
 }
 
 QString TfrmAssetAlloc3::settingsSection() const

@@ -7,6 +7,7 @@
 #include "ui/PickerVariant.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
+#include "ui/WindowParts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -43,13 +44,7 @@ TfrmAssetRpts::TfrmAssetRpts(QWidget* parent)
     setObjectName(QStringLiteral("frmAssetRpts"));
     HourglassScope hourglass;
     auto* layout = new QHBoxLayout(body());
-    ClientDatabase* db = services().database;
-    if (db) {
-        picker = new ClientPicker(*db, PickerVariants::AssetReports, body());
-        layout->addWidget(picker, 1);
-    } else {
-        layout->addWidget(new QLabel(QStringLiteral("The client database is not open.")), 1);
-    }
+    picker = addClientPicker(*layout, body(), PickerVariants::AssetReports);
     layout->addWidget(makeOptionsPanel());
     statusPanel(0)->setFixedWidth(120);
     statusPanel(1)->setText(assetrpts::StatusText);
@@ -103,12 +98,8 @@ QWidget* TfrmAssetRpts::makeOptionsPanel()
     radios->addWidget(rbOwner);
     radios->addWidget(rbRegistration);
 
-    cmdPrint = new QPushButton(QStringLiteral("&Print / Preview"));
-    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    cmdClose = new QPushButton(QStringLiteral("&Close"));
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrintClick(); });
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    makeReportButtons(
+        *this, cmdPrint, cmdClose, QStringLiteral("&Print / Preview"), QStringLiteral("&Close"));
 
     column->addWidget(style);
     column->addWidget(categories);
@@ -132,10 +123,7 @@ void TfrmAssetRpts::FormCreate()
 
 void TfrmAssetRpts::showError(const QString& text)
 {
-    if (services().showError)
-        services().showError(this, text);
-    else
-        QMessageBox::critical(this, windowTitle(), text);
+    showWindowError(*this, text);
 }
 
 QWidget* TfrmAssetRpts::dependentsPanel() const

@@ -4,6 +4,7 @@
 #include "output/SettingsStore.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
+#include "ui/WindowParts.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -49,14 +49,12 @@ TfrmCList::TfrmCList(QWidget* parent)
     column->addWidget(makeSortGroup());
     column->addWidget(makeWhereGroup());
     auto* bottom = new QHBoxLayout;
-    cmdClose = button("cmdClose", QStringLiteral("&Close"));
-    cmdPrint = button("cmdPrint", QStringLiteral("&Print / Preview"));
+    makeReportButtons(
+        *this, cmdPrint, cmdClose, QStringLiteral("&Print / Preview"), QStringLiteral("&Close"));
     bottom->addWidget(cmdClose);
     bottom->addStretch(1);
     bottom->addWidget(cmdPrint);
     column->addLayout(bottom);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrintClick(); });
     statusPanel(1)->hide();
     statusPanel(2)->hide();
 }
@@ -222,10 +220,7 @@ bool TfrmCList::openProject()
 
 void TfrmCList::showError(const QString& text)
 {
-    if (services().showError)
-        services().showError(this, text);
-    else
-        QMessageBox::critical(this, windowTitle(), text);
+    showWindowError(*this, text);
 }
 
 void TfrmCList::showEvent(QShowEvent* event)

@@ -6,6 +6,7 @@
 #include "ui/PickerVariant.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
+#include "ui/WindowParts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,26 +28,19 @@ TfrmCustomA::TfrmCustomA(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmCustomA"));
     auto* layout = new QHBoxLayout(body());
-    if (ClientDatabase* db = services().database) {
-        picker = new ClientPicker(*db, PickerVariants::CustomClientSummaryA, body());
+    picker = addClientPicker(*layout, body(), PickerVariants::CustomClientSummaryA);
+    if (picker)
         picker->setObjectName(QStringLiteral("clientGrid"));
-        layout->addWidget(picker, 1);
-    } else {
-        layout->addWidget(new QLabel(QStringLiteral("The client database is not open.")), 1);
-    }
     layout->addWidget(makeOptionsPanel());
     errorBox = [this](const QString& text) {
         QMessageBox::information(this, windowTitle(), text, QMessageBox::Ok);
     };
     if (!picker)
         return;
-    try {
+    runWindowStep(*this, [&] {
         picker->open();
         loadAgents();
-    } catch (const std::exception& e) {
-        if (services().showError)
-            services().showError(this, QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 TfrmCustomA::~TfrmCustomA() = default;
@@ -71,14 +65,9 @@ QWidget* TfrmCustomA::makeOptionsPanel()
             applyAgentFilter();
     });
     side->addStretch(1);
-    cmdPrint = new QPushButton(QStringLiteral("Print / Preview"));
-    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    cmdClose = new QPushButton(QStringLiteral("Close"));
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    makeReportButtons(*this, cmdPrint, cmdClose);
     side->addWidget(cmdPrint);
     side->addWidget(cmdClose);
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrintClick(); });
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     return panel;
 }
 
@@ -96,15 +85,12 @@ void TfrmCustomA::applyAgentFilter()
     if (!picker)
         return;
     HourglassScope hourglass;
-    try {
+    runWindowStep(*this, [&] {
         if (chkEnableAgent->isChecked())
             picker->reload(AgentClientsQuery, {{QStringLiteral("P1"), cboRep->currentText()}});
         else
             picker->reload(AllClientsQuery);
-    } catch (const std::exception& e) {
-        if (services().showError)
-            services().showError(this, QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 CustomAOptions TfrmCustomA::currentOptions() const

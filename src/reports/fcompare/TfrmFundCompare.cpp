@@ -7,6 +7,7 @@
 #include "ui/QueryRowsModel.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
+#include "ui/WindowParts.h"
 
 #include <QChart>
 #include <QCheckBox>
@@ -187,16 +188,13 @@ void TfrmFundCompare::openFundList()
     ClientDatabase* db = services().database;
     if (!db)
         return;
-    try {
+    runWindowStep(*this, [&] {
         Query q(*db, QStringLiteral("SELECT * FROM dbShared.CUSIP ORDER BY Cusip, Fundcode"));
         q.exec();
         funds_->load(q);
         if (funds_->rowCount() > 0)
             prodGrid->selectRow(0);
-    } catch (const std::exception& e) {
-        if (services().showError)
-            services().showError(this, QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 int TfrmFundCompare::fundCount() const
@@ -231,14 +229,12 @@ void TfrmFundCompare::cmdAddToGraphClick()
     if (!db || !fund)
         return;
     bool added = false;
-    try {
+    const bool ran = runWindowStep(*this, [&] {
         HourglassScope hourglass;
         added = AddFundToGraph(chart_, *db, *fund, startDate->date(), endDate->date());
-    } catch (const std::exception& e) {
-        if (services().showError)
-            services().showError(this, QString::fromUtf8(e.what()));
+    });
+    if (!ran)
         return;
-    }
     if (!added) {
         infoBox(fcompare::NoPrices);
         return;
@@ -264,11 +260,7 @@ void TfrmFundCompare::cmdSaveBMPClick()
     if (!file.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive))
         file += QStringLiteral(".bmp");
     if (!chart_.saveToFile(file)) {
-        const QString text = QStringLiteral("Cannot write \"%1\".").arg(file);
-        if (services().showError)
-            services().showError(this, text);
-        else
-            QMessageBox::critical(this, windowTitle(), text);
+        showWindowError(*this, QStringLiteral("Cannot write \"%1\".").arg(file));
     }
 }
 

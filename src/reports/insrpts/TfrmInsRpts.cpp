@@ -7,11 +7,11 @@
 #include "ui/PickerVariant.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
+#include "ui/WindowParts.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -24,12 +24,7 @@ TfrmInsRpts::TfrmInsRpts(QWidget* parent)
     HourglassScope hourglass;
     resize(569, 408);
     auto* layout = new QHBoxLayout(body());
-    if (ClientDatabase* db = services().database) {
-        picker = new ClientPicker(*db, PickerVariants::InsuranceReports, body());
-        layout->addWidget(picker, 1);
-    } else {
-        layout->addWidget(new QLabel(QStringLiteral("The client database is not open.")), 1);
-    }
+    picker = addClientPicker(*layout, body(), PickerVariants::InsuranceReports);
     layout->addWidget(makeRightPanel());
     statusPanel(0)->setFixedWidth(120);
     statusPanel(1)->setText(insrpts::StatusText);
@@ -68,12 +63,8 @@ QWidget* TfrmInsRpts::makeRightPanel()
             selectedReport_ = insrpts::definitionName(InsuranceForm::ProjectedValues);
     });
 
-    cmdPrint = new QPushButton(QStringLiteral("Print / Preview"));
-    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    cmdClose = new QPushButton(QStringLiteral("&Close"));
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrintClick(); });
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    makeReportButtons(
+        *this, cmdPrint, cmdClose, QStringLiteral("Print / Preview"), QStringLiteral("&Close"));
 
     column->addStretch(1);
     column->addWidget(report);
@@ -110,10 +101,7 @@ bool TfrmInsRpts::openProject()
 
 void TfrmInsRpts::showError(const QString& text)
 {
-    if (services().showError)
-        services().showError(this, text);
-    else
-        QMessageBox::critical(this, windowTitle(), text);
+    showWindowError(*this, text);
 }
 
 void TfrmInsRpts::showEvent(QShowEvent* event)

@@ -6,6 +6,7 @@
 #include "ui/PickerVariant.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
+#include "ui/WindowParts.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -46,13 +47,9 @@ TfrmPortEval::TfrmPortEval(QWidget* parent)
     setObjectName(QStringLiteral("frmPortEval"));
     HourglassScope hourglass;
     auto* layout = new QHBoxLayout(body());
-    if (ClientDatabase* db = services().database) {
-        picker = new ClientPicker(*db, PickerVariants::PortfolioPerformance, body());
+    picker = addClientPicker(*layout, body(), PickerVariants::PortfolioPerformance);
+    if (picker)
         picker->setObjectName(QStringLiteral("clientGrid"));
-        layout->addWidget(picker, 1);
-    } else {
-        layout->addWidget(new QLabel(QStringLiteral("The client database is not open.")), 1);
-    }
     layout->addWidget(makeOptionsPanel());
     errorBox = [this](const QString& text) {
         QMessageBox::critical(this, windowTitle(), text, QMessageBox::Ok);
@@ -97,14 +94,9 @@ QWidget* TfrmPortEval::makeOptionsPanel()
     side->addWidget(grpPercentChange);
     side->addStretch(1);
 
-    cmdPrint = new QPushButton(QStringLiteral("Print / Preview"));
-    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    cmdClose = new QPushButton(QStringLiteral("Close"));
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    makeReportButtons(*this, cmdPrint, cmdClose);
     side->addWidget(cmdPrint);
     side->addWidget(cmdClose);
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrintClick(); });
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     return panel;
 }
 
@@ -115,12 +107,7 @@ void TfrmPortEval::FormCreate()
         panel->setText(porteval::StatusText);
     if (!picker)
         return;
-    try {
-        picker->open();
-    } catch (const std::exception& e) {
-        if (services().showError)
-            services().showError(this, QString::fromUtf8(e.what()));
-    }
+    runWindowStep(*this, [&] { picker->open(); });
 }
 
 PortEvalOptions TfrmPortEval::currentOptions() const

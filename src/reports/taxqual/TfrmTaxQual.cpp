@@ -5,6 +5,7 @@
 #include "ui/PickerVariant.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
+#include "ui/WindowParts.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -35,21 +36,11 @@ TfrmTaxQual::TfrmTaxQual(QWidget* parent)
     setObjectName(QStringLiteral("frmTaxQual"));
     HourglassScope hourglass;
     auto* layout = new QHBoxLayout(body());
-    if (ClientDatabase* db = services().database) {
-        picker = new ClientPicker(*db, PickerVariants::TaxQualification, body());
-        layout->addWidget(picker, 1);
-    } else {
-        layout->addWidget(new QLabel(QStringLiteral("The client database is not open.")), 1);
-    }
+    picker = addClientPicker(*layout, body(), PickerVariants::TaxQualification);
     layout->addWidget(makeSidePanel());
     statusPanel(1)->setText(taxqual::StatusText);
     if (picker) {
-        try {
-            picker->open();
-        } catch (const std::exception& e) {
-            if (services().showError)
-                services().showError(this, QString::fromUtf8(e.what()));
-        }
+        runWindowStep(*this, [&] { picker->open(); });
     }
     resize(760, 460);
 }
@@ -70,14 +61,9 @@ QWidget* TfrmTaxQual::makeSidePanel()
         boxes->addWidget(box);
     side->addWidget(include);
     side->addStretch(1);
-    cmdPrint = new QPushButton(QStringLiteral("Print / Preview"));
-    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    cmdClose = new QPushButton(QStringLiteral("Close"));
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    makeReportButtons(*this, cmdPrint, cmdClose);
     side->addWidget(cmdPrint);
     side->addWidget(cmdClose);
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrintClick(); });
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     return panel;
 }
 

@@ -7,6 +7,7 @@
 #include "ui/PickerVariant.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
+#include "ui/WindowParts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -148,13 +149,10 @@ QWidget* TfrmTransBlotter::makeButtons()
 {
     auto* panel = new QWidget;
     auto* v = new QVBoxLayout(panel);
-    cmdPrint = button("cmdPrint", QStringLiteral("&Print / Preview"));
-    cmdClose = button("cmdClose", QStringLiteral("Close"));
+    makeReportButtons(*this, cmdPrint, cmdClose, QStringLiteral("&Print / Preview"));
     v->addWidget(cmdPrint);
     v->addWidget(cmdClose);
     v->addStretch(1);
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrintClick(); });
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     return panel;
 }
 
@@ -163,7 +161,7 @@ void TfrmTransBlotter::FormCreate()
     ClientDatabase* db = services().database;
     if (!db)
         return;
-    try {
+    runWindowStep(*this, [&] {
         gridClients->open();
         gridTxTypes->load(*db, QStringLiteral("SELECT * FROM dbShared.RECCODE ORDER BY rowid"));
         gridTxTypes->selectAllRows();
@@ -171,10 +169,7 @@ void TfrmTransBlotter::FormCreate()
         agents.exec();
         while (agents.next())
             cboAgentLookup->addItem(agents.text(0));
-    } catch (const std::exception& e) {
-        if (services().showError)
-            services().showError(this, QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 QString TfrmTransBlotter::settingsSection() const

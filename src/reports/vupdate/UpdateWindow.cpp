@@ -4,6 +4,7 @@
 #include "output/SettingsStore.h"
 #include "reports/vupdate/VUpdateReport.h"
 #include "ui/ClientPicker.h"
+#include "ui/WindowParts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,24 +23,14 @@ UpdateWindow::UpdateWindow(const Kind& kind, QWidget* parent)
     setObjectName(kind.objectName);
     HourglassScope hourglass;
     auto* layout = new QVBoxLayout(body());
-    if (ClientDatabase* db = services().database) {
-        picker = new ClientPicker(*db, *kind.picker, body());
-        layout->addWidget(picker, 1);
-    } else {
-        layout->addWidget(new QLabel(QStringLiteral("The client database is not open.")), 1);
-    }
+    picker = addClientPicker(*layout, body(), *kind.picker);
     layout->addWidget(makeButtons());
     statusPanel(1)->setText(kind.caption + QStringLiteral(" [Brenvox Software]"));
     informationBox = [this](const QString& text) {
         QMessageBox::information(this, windowTitle(), text, QMessageBox::Ok);
     };
     if (picker) {
-        try {
-            picker->open();
-        } catch (const std::exception& e) {
-            if (services().showError)
-                services().showError(this, QString::fromUtf8(e.what()));
-        }
+        runWindowStep(*this, [&] { picker->open(); });
     }
 }
 
@@ -48,14 +39,9 @@ QWidget* UpdateWindow::makeButtons()
     auto* strip = new QWidget;
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(0, 0, 0, 0);
-    cmdPrint = new QPushButton(QStringLiteral("Print / Preview"));
-    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    cmdClose = new QPushButton(QStringLiteral("Close"));
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    makeReportButtons(*this, cmdPrint, cmdClose);
     row->addWidget(cmdPrint, 1);
     row->addWidget(cmdClose, 1);
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrintClick(); });
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     return strip;
 }
 
