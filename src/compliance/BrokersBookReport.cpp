@@ -68,20 +68,6 @@ QString contractSql(const QString& tx, const QString& contracts)
                          "ORDER BY t.TxDate, t.rowid");
 }
 
-QString countSql(TradeSection s)
-{
-    switch (s) {
-    case TradeSection::Stocks:
-        return QStringLiteral(
-            "SELECT COUNT(*) FROM SDeposit WHERE DepositDate >= :P1 AND DepositDate <= :P2");
-    case TradeSection::Vann:
-        return QStringLiteral("SELECT COUNT(*) FROM VannTx WHERE TxDate >= :P1 AND TxDate <= :P2");
-    case TradeSection::VLife:
-        break;
-    }
-    return QStringLiteral("SELECT COUNT(*) FROM VLifeTx WHERE TxDate >= :P1 AND TxDate <= :P2");
-}
-
 } // namespace
 
 // ---- rows ----
@@ -109,7 +95,7 @@ QString BookRows::sql(TradeSection section)
 
 BookRows::BookRows(ClientDatabase& db, TradeSection section, const QDate& from, const QDate& to)
 {
-    Query count(db, countSql(section));
+    Query count(db, sectionCountSql(section));
     count.bind(QStringLiteral("P1"), from);
     count.bind(QStringLiteral("P2"), to);
     count.exec();

@@ -77,20 +77,6 @@ QString contractSql(const QString& tx, const QString& subAccounts, const QString
                          "ORDER BY t.TxDate, t.rowid");
 }
 
-QString countSql(TradeSection s)
-{
-    switch (s) {
-    case TradeSection::Stocks:
-        return QStringLiteral(
-            "SELECT COUNT(*) FROM SDeposit WHERE DepositDate >= :P1 AND DepositDate <= :P2");
-    case TradeSection::Vann:
-        return QStringLiteral("SELECT COUNT(*) FROM VannTx WHERE TxDate >= :P1 AND TxDate <= :P2");
-    case TradeSection::VLife:
-        break;
-    }
-    return QStringLiteral("SELECT COUNT(*) FROM VLifeTx WHERE TxDate >= :P1 AND TxDate <= :P2");
-}
-
 } // namespace
 
 // ---- rows ----
@@ -120,7 +106,7 @@ QString CrossRows::sql(TradeSection kind)
 
 CrossRows::CrossRows(ClientDatabase& db, TradeSection kind, const QDate& from, const QDate& to)
 {
-    Query count(db, countSql(kind));
+    Query count(db, sectionCountSql(kind));
     count.bind(QStringLiteral("P1"), from);
     count.bind(QStringLiteral("P2"), to);
     count.exec();

@@ -470,3 +470,17 @@ void HTMFilerPrint(ReportCanvas& canvas, ReportContext& ctx, const TradeBlotterO
             printHtmlSection(canvas, ctx, options, spec(sections[i]));
     PrintHTMLFooter(canvas);
 }
+
+QString sectionCountSql(TradeSection s)
+{
+    switch (s) {
+    case TradeSection::Stocks:
+        return QStringLiteral(
+            "SELECT COUNT(*) FROM SDeposit WHERE DepositDate >= :P1 AND DepositDate <= :P2");
+    case TradeSection::Vann:
+        return QStringLiteral("SELECT COUNT(*) FROM VannTx WHERE TxDate >= :P1 AND TxDate <= :P2");
+    case TradeSection::VLife:
+        break;
+    }
+    return QStringLiteral("SELECT COUNT(*) FROM VLifeTx WHERE TxDate >= :P1 AND TxDate <= :P2");
+}

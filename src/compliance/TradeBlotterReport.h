@@ -36,6 +36,10 @@ inline const QString About = QStringLiteral(
 
 enum class TradeSection { Stocks, Vann, VLife };
 
+// Counts a section's transactions in the date range (:P1 to :P2, both ends in),
+// for the progress of the blotters that read every agent's rows.
+QString sectionCountSql(TradeSection section);
+
 // One transaction line with what the look-ups found for it.
 struct TradeRow {
     QDate date;
