@@ -6,7 +6,6 @@
 #include "data/Query.h"
 #include "output/FontResolver.h"
 #include "output/FontRole.h"
-#include "output/UncutText.h"
 
 #include <algorithm>
 
@@ -162,8 +161,8 @@ void printRow(ReportCanvas& canvas, const TradeRow& r)
     };
     canvas.Print(u'\t' + blotterDateText(r.date));
     fitted(r.client, room(1, 1.25));
-    PrintTabUncut(canvas, pageText(r.ssn), room(2, 1.0), kUncutMin);
-    PrintTabUncut(canvas, pageText(r.account), room(3, 0.7), kUncutMin);
+    canvas.PrintTabUncut(pageText(r.ssn), room(2, 1.0), kUncutMin);
+    canvas.PrintTabUncut(pageText(r.account), room(3, 0.7), kUncutMin);
     fitted(r.company, room(4, 1.5));
     fitted(r.productType, room(5, 1.5));
     const QString buySell = r.units >= 0 ? QStringLiteral("Buy") : QStringLiteral("Sell");
@@ -171,12 +170,12 @@ void printRow(ReportCanvas& canvas, const TradeRow& r)
     // Right-justified figures end at their stop and start after what stands
     // before them.
     const double afterBuySell = kLeftStops[6] + canvas.TextWidth(buySell) + kGap;
-    PrintTabUncut(canvas, formatNumber(kUnits, r.units),
-        std::min(0.7, kRightStops[0] - afterBuySell), kUncutMin);
-    PrintTabUncut(
-        canvas, formatNumber(kPrice, r.price), kRightStops[1] - kRightStops[0] - kGap, kUncutMin);
-    PrintTabUncut(
-        canvas, formatNumber(kAmount, r.amount), kRightStops[2] - kRightStops[1] - kGap, kUncutMin);
+    canvas.PrintTabUncut(
+        formatNumber(kUnits, r.units), std::min(0.7, kRightStops[0] - afterBuySell), kUncutMin);
+    canvas.PrintTabUncut(
+        formatNumber(kPrice, r.price), kRightStops[1] - kRightStops[0] - kGap, kUncutMin);
+    canvas.PrintTabUncut(
+        formatNumber(kAmount, r.amount), kRightStops[2] - kRightStops[1] - kGap, kUncutMin);
 }
 
 void printSection(ReportCanvas& canvas, const ReportContext& ctx, const BrokersBookOptions& options,

@@ -6,7 +6,6 @@
 #include "data/Query.h"
 #include "output/FontResolver.h"
 #include "output/FontRole.h"
-#include "output/UncutText.h"
 
 namespace {
 
@@ -193,7 +192,7 @@ void printRow(ReportCanvas& canvas, const CheckRow& r)
         canvas.Print(u'\t' + canvas.FitText(pageText(text), width - kInside));
     };
     const auto whole = [&canvas](const QString& text, double width) {
-        PrintTabUncut(canvas, text, width - kInside, kUncutMin);
+        canvas.PrintTabUncut(text, width - kInside, kUncutMin);
     };
     whole(dateText(r.dateRecv), 1.0);
     fitted(r.client, 1.5);

@@ -6,7 +6,6 @@
 #include "data/Query.h"
 #include "output/FontResolver.h"
 #include "output/FontRole.h"
-#include "output/UncutText.h"
 
 #include <algorithm>
 
@@ -185,19 +184,19 @@ void printRow(ReportCanvas& canvas, const TradeRow& r, const KindSpec& s)
     };
     canvas.Print(u'\t' + blotterDateText(r.date));
     fitted(r.client, room(1, 1.0));
-    PrintTabUncut(canvas, pageText(r.ssn), room(2, 1.0), kUncutMin);
-    PrintTabUncut(canvas, pageText(r.account), room(3, 0.8), kUncutMin);
+    canvas.PrintTabUncut(pageText(r.ssn), room(2, 1.0), kUncutMin);
+    canvas.PrintTabUncut(pageText(r.account), room(3, 0.8), kUncutMin);
     fitted(r.company, room(4, s.companyWidth));
     fitted(r.productType, room(5, s.productTypeWidth));
     canvas.Print(r.units >= 0 ? QStringLiteral("\tBuy") : QStringLiteral("\tSell"));
-    PrintTabUncut(canvas, pageText(r.cusip), room(7, 1.0), kUncutMin);
+    canvas.PrintTabUncut(pageText(r.cusip), room(7, 1.0), kUncutMin);
     // The fund code shares its room with the right-justified units.
     constexpr double fundRoom = 0.55;
-    PrintTabUncut(canvas, pageText(r.fundCode), fundRoom, kUncutMin);
-    PrintTabUncut(
-        canvas, formatNumber(kUnits, r.units), kRight[0] - kLeft[8] - fundRoom - kGap, kUncutMin);
-    PrintTabUncut(canvas, formatNumber(kPrice, r.price), kRight[1] - kRight[0] - kGap, kUncutMin);
-    PrintTabUncut(canvas, formatNumber(kAmount, r.amount), kRight[2] - kRight[1] - kGap, kUncutMin);
+    canvas.PrintTabUncut(pageText(r.fundCode), fundRoom, kUncutMin);
+    canvas.PrintTabUncut(
+        formatNumber(kUnits, r.units), kRight[0] - kLeft[8] - fundRoom - kGap, kUncutMin);
+    canvas.PrintTabUncut(formatNumber(kPrice, r.price), kRight[1] - kRight[0] - kGap, kUncutMin);
+    canvas.PrintTabUncut(formatNumber(kAmount, r.amount), kRight[2] - kRight[1] - kGap, kUncutMin);
 }
 
 void useComplianceFonts(ReportContext& ctx)

@@ -225,6 +225,7 @@ double columnWidth(int column, double width, double gap = 0.05)
 // An identifier may come closer to the next column: a twelve-character
 // account fits the 0.6 in column at 6 pt.
 constexpr double kIdentifierGap = 0.015;
+constexpr double kSmallestIdentifierSize = 6.0;
 
 } // namespace
 
@@ -269,7 +270,8 @@ void printRow(ReportCanvas& canvas, const TradeRow& r, const SectionSpec& s)
     };
     // Identifiers are never cut: a smaller size where they do not fit.
     const auto identifier = [&canvas, &column](const QString& text, double width) {
-        canvas.PrintIdentifier(text, columnWidth(++column, width, kIdentifierGap));
+        canvas.PrintTabUncut(
+            text, columnWidth(++column, width, kIdentifierGap), kSmallestIdentifierSize);
     };
     canvas.Print(u'\t' + blotterDateText(r.date));
     cell(r.client, 1.0);

@@ -1,37 +1,49 @@
 #include "output/ReportCanvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr double kSizeStep = 0.5;
 constexpr double kEps = 1e-9;
 } // namespace
 
-double ReportCanvas::IdentifierSize(const QString& text, double width)
+double ReportCanvas::UncutSize(const QString& text, double width, double minSize)
 {
     const FontSpec font = Font();
-    double size = font.size;
-    if (width <= 0 || TextWidth(text) <= width + kEps)
-        return size;
-    while (size > kSmallestIdentifierSize) {
-        size = std::max(kSmallestIdentifierSize, size - kSizeStep);
+    const double full = TextWidth(text);
+    if (width <= 0 || full <= width + kEps || font.size <= minSize)
+        return font.size;
+    const auto fits = [&](double size) {
         SetFontSize(size);
-        if (TextWidth(text) <= width + kEps)
-            break;
+        return TextWidth(text) <= width + kEps;
+    };
+    // Widths scale almost linearly with the size: start from that guess, then
+    // move in half points to the largest size that fits, as hinting decides.
+    double size = std::max(minSize,
+        std::min(
+            std::floor(font.size * width / full / kSizeStep) * kSizeStep, font.size - kSizeStep));
+    if (fits(size)) {
+        while (size + kSizeStep < font.size && fits(size + kSizeStep))
+            size += kSizeStep;
+    } else {
+        while (size > minSize) {
+            size = std::max(minSize, size - kSizeStep);
+            if (fits(size))
+                break;
+        }
     }
-    SetFontSize(font.size);
+    AssignFont(font);
     return size;
 }
 
-void ReportCanvas::PrintIdentifier(const QString& text, double width)
+void ReportCanvas::PrintTabUncut(const QString& text, double width, double minSize)
 {
-    const double size = Font().size;
-    const double fitted = IdentifierSize(text, width);
-    if (fitted == size) {
-        Print(u'\t' + text);
-        return;
-    }
-    SetFontSize(fitted);
+    const FontSpec font = Font();
+    const double size = UncutSize(text, width, minSize);
+    if (size != font.size)
+        SetFontSize(size);
     Print(u'\t' + text);
-    SetFontSize(size);
+    if (size != font.size)
+        AssignFont(font);
 }

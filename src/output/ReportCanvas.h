@@ -44,14 +44,15 @@ public:
     virtual QString FitText(const QString& text, double width) const = 0;
     virtual double TextWidth(const QString& text) const = 0;
 
-    // Identifiers (SSN, account and contract numbers, CUSIP) are never cut.
-    // PrintIdentifier prints TAB and the text; where it is wider than width
-    // at the current font it prints in a smaller size of the same font, down
-    // to kSmallestIdentifierSize, and past that it runs on. The font comes
-    // back afterwards. IdentifierSize answers the size it would use.
-    static constexpr double kSmallestIdentifierSize = 6.0;
-    void PrintIdentifier(const QString& text, double width);
-    double IdentifierSize(const QString& text, double width);
+    // Amounts and identifiers (SSN, account and contract numbers, CUSIP) are
+    // never cut. PrintTabUncut prints TAB and the text; where the text is
+    // wider than width at the current font it prints in the largest smaller
+    // half-point size of the same font that fits, but never below minSize
+    // (there it runs on, whole). The font comes back afterwards. UncutSize
+    // answers the size it would use.
+    static constexpr double kSmallestUncutSize = 5.0;
+    void PrintTabUncut(const QString& text, double width, double minSize = kSmallestUncutSize);
+    double UncutSize(const QString& text, double width, double minSize = kSmallestUncutSize);
 
     // Tab stops. position < 0 places the stop right after the previous one;
     // margin is in 1/100 in; boxLines is a BoxLine mask; shade is 0..100 %.

@@ -465,6 +465,7 @@ TEST(TextMeasure, CachedWidthsEqualTheShaper)
 // past its width only at 6 pt. The font comes back afterwards.
 TEST(PageCanvasIdentifiers, ShrinkThenRunOnNeverCut)
 {
+    constexpr double kIdentifierMin = 6.0;
     struct Case {
         QString text;
         double width;
@@ -477,13 +478,13 @@ TEST(PageCanvasIdentifiers, ShrinkThenRunOnNeverCut)
         canvas.SetFont("Arial", 8);
         canvas.SetBold(true);
         canvas.SetTab(3.2, Justify::Left);
-        canvas.PrintIdentifier(c.text, c.width);
+        canvas.PrintTabUncut(c.text, c.width, kIdentifierMin);
         const PageDocument& doc = canvas.document();
         const TextOp* t = doc.findText(1, c.text);
         ASSERT_NE(t, nullptr) << c.text.toStdString();
         const FontSpec& font = doc.font(t->font);
         EXPECT_EQ(font.size < 8, c.smaller) << c.text.toStdString();
-        EXPECT_GE(font.size, ReportCanvas::kSmallestIdentifierSize);
+        EXPECT_GE(font.size, kIdentifierMin);
         EXPECT_EQ(font.name, "Arial");
         EXPECT_TRUE(font.bold);
         EXPECT_NEAR(t->x, 3.2, 1e-9);
@@ -491,7 +492,7 @@ TEST(PageCanvasIdentifiers, ShrinkThenRunOnNeverCut)
             EXPECT_EQ(t->width > c.width + 1e-9, c.runsOn) << c.text.toStdString();
         }
         if (c.runsOn) {
-            EXPECT_EQ(font.size, ReportCanvas::kSmallestIdentifierSize);
+            EXPECT_EQ(font.size, kIdentifierMin);
         }
         EXPECT_EQ(canvas.Font().size, 8);
         EXPECT_TRUE(canvas.Font().bold);

@@ -1,4 +1,3 @@
-#include "output/UncutText.h"
 #include "output/PageCanvas.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +22,14 @@ TEST(UncutText, ShrinksToTheColumnInsteadOfCutting)
         canvas.SetBold(true);
         canvas.ClearTabs();
         canvas.SetTab(1.0, Justify::Right, 1.0);
-        PrintTabUncut(canvas, c.text, c.width);
+        // The largest half-point size that fits: half a point more would not.
+        const double size = canvas.UncutSize(c.text, c.width);
+        if (c.shrinks) {
+            canvas.SetFontSize(size + 0.5);
+            EXPECT_GT(canvas.TextWidth(c.text), c.width) << size;
+            canvas.SetFontSize(10);
+        }
+        canvas.PrintTabUncut(c.text, c.width);
         const PageDocument& doc = canvas.document();
         const TextOp* t = doc.findText(1, c.text);
         ASSERT_NE(t, nullptr) << c.text.toStdString();
@@ -42,8 +48,8 @@ TEST(UncutText, BelowTheSmallestSizeTheTextStaysWhole)
     PageCanvas canvas;
     canvas.SetFont("Arial", 10);
     const QString text = "$999,999,999,999.99";
-    EXPECT_EQ(UncutFontSize(canvas, text, 0.2, 6.0), 6.0);
+    EXPECT_EQ(canvas.UncutSize(text, 0.2, 6.0), 6.0);
     canvas.SetTab(1.0, Justify::Left, 1.0);
-    PrintTabUncut(canvas, text, 0.2, 6.0);
+    canvas.PrintTabUncut(text, 0.2, 6.0);
     EXPECT_NE(canvas.document().findText(1, text), nullptr);
 }

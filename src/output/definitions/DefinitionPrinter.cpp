@@ -4,7 +4,6 @@
 #include "core/PageText.h"
 #include "output/ReportCanvas.h"
 #include "output/ReportContext.h"
-#include "output/UncutText.h"
 #include "output/definitions/PatternKind.h"
 
 #include <algorithm>
@@ -255,7 +254,7 @@ private:
             return;
         if (it.width > 0) {
             if (it.uncut)
-                c_.SetFontSize(UncutFontSize(c_, text, it.width));
+                c_.SetFontSize(c_.UncutSize(text, it.width));
             else
                 text = c_.FitText(text, it.width);
         }

@@ -9,7 +9,6 @@
 #include "data/DatabaseError.h"
 #include "data/Query.h"
 #include "data/ScratchTable.h"
-#include "output/UncutText.h"
 
 #include <QLocale>
 #include <QSet>
@@ -513,7 +512,7 @@ void AssetAllocReport::PrintIClass(const QString& iclass)
             + canvas_.FitText(pageText(q.text("ProductType")), typeWidth) + u'\t' + amount + u'\t'
             + (asOf.isValid() ? formatDate(AsOfDate, asOf) : QStringLiteral("N/A")) + u'\t' + share
             + u'\t' + canvas_.FitText(owner, 0.9));
-        PrintTabUncut(canvas_, pageText(q.text("Number")), NumberWidth);
+        canvas_.PrintTabUncut(pageText(q.text("Number")), NumberWidth);
         canvas_.NewLine();
         // The combined edition checks too, so that a long class cannot run
         // past the foot of the page.

@@ -6,7 +6,6 @@
 #include "data/ClientDatabase.h"
 #include "data/DatabaseError.h"
 #include "data/Query.h"
-#include "output/UncutText.h"
 
 #include <QHash>
 
@@ -332,18 +331,18 @@ CustomAReport::Totals CustomAReport::PrintStocks(const Client& client)
         canvas_.PrintTab(dateText(h.TxDate));
         canvas_.PrintTab(canvas_.FitText(h.Company, 1.45));
         canvas_.PrintTab(canvas_.FitText(IraTypeName(h.IRAType), 0.8));
-        PrintTabUncut(
-            canvas_, h.costBasisEmpty ? QString() : QString::number(h.CostBasis, 'g', 15), 0.75);
-        PrintTabUncut(canvas_, money(h.purchases) + Blanks, 2);
+        canvas_.PrintTabUncut(
+            h.costBasisEmpty ? QString() : QString::number(h.CostBasis, 'g', 15), 0.75);
+        canvas_.PrintTabUncut(money(h.purchases) + Blanks, 2);
         canvas_.PrintTab(QString());
-        PrintTabUncut(canvas_, money(h.CurrentValue), 1);
+        canvas_.PrintTabUncut(money(h.CurrentValue), 1);
         canvas_.NewLine();
-        PrintTabUncut(canvas_, h.Number, 1.25);
+        canvas_.PrintTabUncut(h.Number, 1.25);
         canvas_.PrintTab(QString());
         canvas_.PrintTab(canvas_.FitText(h.ProductType, 1.45));
         canvas_.PrintTab(QString());
         canvas_.PrintTab(QString());
-        PrintTabUncut(canvas_, money(h.dividends) + Blanks, 2);
+        canvas_.PrintTabUncut(money(h.dividends) + Blanks, 2);
         canvas_.PrintTab(QString());
         canvas_.PrintTab(dateText(h.AsOf));
         canvas_.NewLine();
@@ -360,13 +359,13 @@ CustomAReport::Totals CustomAReport::PrintStocks(const Client& client)
     canvas_.PrintTab(QStringLiteral("Totals:"));
     for (int i = 0; i < 3; ++i)
         canvas_.PrintTab(QString());
-    PrintTabUncut(canvas_, money(sums.purchases) + Blanks, 2);
+    canvas_.PrintTabUncut(money(sums.purchases) + Blanks, 2);
     canvas_.PrintTab(QString());
-    PrintTabUncut(canvas_, money(sums.value), 1);
+    canvas_.PrintTabUncut(money(sums.value), 1);
     canvas_.NewLine();
     for (int i = 0; i < 5; ++i)
         canvas_.PrintTab(QString());
-    PrintTabUncut(canvas_, money(sums.dividends) + Blanks, 2);
+    canvas_.PrintTabUncut(money(sums.dividends) + Blanks, 2);
     canvas_.PrintTab(QString());
     canvas_.PrintTab(QString());
     canvas_.SetBold(false);
@@ -428,10 +427,10 @@ CustomAReport::Totals CustomAReport::PrintVann(const Client& client)
         canvas_.PrintTab(dateText(c.AcctOpen));
         canvas_.PrintTab(canvas_.FitText(c.Company, 2.25));
         canvas_.PrintTab(canvas_.FitText(IraTypeName(c.IRAType), 1));
-        PrintTabUncut(canvas_, money(c.purchases), 1.75);
-        PrintTabUncut(canvas_, money(c.balance), 1);
+        canvas_.PrintTabUncut(money(c.purchases), 1.75);
+        canvas_.PrintTabUncut(money(c.balance), 1);
         canvas_.NewLine();
-        PrintTabUncut(canvas_, c.Number, 2);
+        canvas_.PrintTabUncut(c.Number, 2);
         canvas_.PrintTab(QString());
         canvas_.PrintTab(canvas_.FitText(c.ProductType, 2.25));
         for (int k = 0; k < 3; ++k)
@@ -448,8 +447,8 @@ CustomAReport::Totals CustomAReport::PrintVann(const Client& client)
     canvas_.PrintTab(QStringLiteral("Totals:"));
     canvas_.PrintTab(QString());
     canvas_.PrintTab(QString());
-    PrintTabUncut(canvas_, money(sums.purchases), 1.75);
-    PrintTabUncut(canvas_, money(sums.value), 1);
+    canvas_.PrintTabUncut(money(sums.purchases), 1.75);
+    canvas_.PrintTabUncut(money(sums.value), 1);
     canvas_.SetBold(false);
     return sums;
 }

@@ -7,7 +7,6 @@
 #include "data/Mirror.h"
 #include "data/Query.h"
 #include "data/ScratchTable.h"
-#include "output/UncutText.h"
 
 #include <QSet>
 
@@ -488,7 +487,7 @@ void PortEvalReport::printAmounts(const QList<std::pair<int, double>>& cells, in
             canvas_.Print(QStringLiteral("\t"));
             ++at;
         }
-        PrintTabUncut(canvas_, money(value), amountWidth(tab));
+        canvas_.PrintTabUncut(money(value), amountWidth(tab));
         at = tab;
     }
 }
@@ -503,17 +502,17 @@ void PortEvalReport::printRow(const Holding& h, const Figures& f)
     }
     canvas_.Print(QStringLiteral("\t\t") + canvas_.FitText(pageText(h.ProductType), 1.75) + u'\t'
         + allocation);
-    PrintTabUncut(canvas_, money(f.contributions), amountWidth(TabContributions));
-    PrintTabUncut(canvas_, money(f.withdrawals), amountWidth(TabWithdrawals));
-    PrintTabUncut(canvas_,
+    canvas_.PrintTabUncut(money(f.contributions), amountWidth(TabContributions));
+    canvas_.PrintTabUncut(money(f.withdrawals), amountWidth(TabWithdrawals));
+    canvas_.PrintTabUncut(
         h.TxDate.isValid() ? formatDate(PurchaseDate, h.TxDate) : QStringLiteral("none"),
         amountWidth(TabPurchaseDate));
-    PrintTabUncut(canvas_, money(f.costBasis), amountWidth(TabCostBasis));
-    PrintTabUncut(canvas_, moneyOrNa(f.beginning), amountWidth(TabBeginning));
-    PrintTabUncut(canvas_, moneyOrNa(f.ending), amountWidth(TabEnding));
+    canvas_.PrintTabUncut(money(f.costBasis), amountWidth(TabCostBasis));
+    canvas_.PrintTabUncut(moneyOrNa(f.beginning), amountWidth(TabBeginning));
+    canvas_.PrintTabUncut(moneyOrNa(f.ending), amountWidth(TabEnding));
     canvas_.Print(QStringLiteral("\t"));
-    PrintTabUncut(canvas_, money(f.gain), amountWidth(TabGain));
-    PrintTabUncut(canvas_, percentText(f.percent), amountWidth(TabPercent));
+    canvas_.PrintTabUncut(money(f.gain), amountWidth(TabGain));
+    canvas_.PrintTabUncut(percentText(f.percent), amountWidth(TabPercent));
 }
 
 void PortEvalReport::PrintDoubleLine()
@@ -597,7 +596,7 @@ void PortEvalReport::PrintGTotals()
                      {TabCostBasis, grand.costBasis}, {TabBeginning, grand.beginning},
                      {TabEnding, grand.ending}, {TabGain, grand.gain}},
         TabProduct);
-    PrintTabUncut(canvas_,
+    canvas_.PrintTabUncut(
         percentText(grandPercent(grand.gain, grand.beginning, grand.contributions)),
         amountWidth(TabPercent));
     canvas_.NewLine();
