@@ -26,6 +26,9 @@ mirror=$(grep -rhoE '^URIs: *http[^ ]*/debian$' /etc/apt/sources.list.d/*.source
 [ -n "$mirror" ] || mirror=http://deb.debian.org/debian
 
 root=$(mktemp -d /var/tmp/merivane-fresh.XXXXXX)
+# mktemp makes it 0700: inside the chroot it is "/", and services that drop
+# to their own user (cupsd runs its filters as lp) must be able to walk it.
+chmod 755 "$root"
 cleanup() {
   for m in "$root/dev/shm" "$root/dev/pts" "$root/proc"; do
     mountpoint -q "$m" && umount -l "$m"

@@ -191,9 +191,10 @@ TEST_F(TradeBlotterWindow, QuickSearchMarksTheFoundRowVisibly)
     ASSERT_GE(row, 0);
     EXPECT_EQ(w->gridClients->textAt(row), "Scott, Karen");
     QTableView* grid = w->gridClients;
+    // Painting lays out and scrolls what is still pending: measure after it.
+    const QImage image = grid->viewport()->grab().toImage();
     const QRect found = grid->visualRect(grid->model()->index(row, 0));
     ASSERT_TRUE(grid->viewport()->rect().contains(found)) << "not scrolled into view";
-    const QImage image = grid->viewport()->grab().toImage();
     const QColor ink = grid->palette().color(QPalette::HighlightedText);
     // Sampled at the right of the cell (or of the view), away from the text.
     const auto framed = [&](const QRect& r) {
