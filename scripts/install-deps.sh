@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite libgl-dev
-  pxlib-dev libcurl4-openssl-dev libsqlite3-dev
+  pxlib-dev libcurl4-openssl-dev libsqlite3-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 poppler-utils xvfb xauth tidy python3-aiosmtpd
   cups printer-driver-cups-pdf

@@ -5,6 +5,7 @@
 #include "output/SettingsStore.h"
 #include "ui/AppIcons.h"
 #include "ui/TfrmEmailSettings.h"
+#include "ui/TfrmReportHistory.h"
 #include "ui/WindowPlacement.h"
 
 #include <QActionGroup>
@@ -309,6 +310,8 @@ void TfrmMain::buildFileMenu()
         [this] { openReportSetup(); });
     addEntry(file, QStringLiteral("EmailSetup1"), QStringLiteral("&Email Setup"),
         [this] { openEmailSetup(); });
+    addEntry(file, QStringLiteral("ReportHistory1"), QStringLiteral("Report &History"),
+        [this] { openReportHistory(); });
     file->addSeparator();
     QAction* exit = addEntry(file, QStringLiteral("Exit1"), QStringLiteral("E&xit            "),
         [this] { Exit1Click(); });
@@ -466,6 +469,18 @@ void TfrmMain::openEmailSetup()
         env_.emailSetup ? env_.emailSetup() : new TfrmEmailSettings(env_.programDir, this));
     if (dialog)
         env_.runModal(*dialog);
+}
+
+QWidget* TfrmMain::openReportHistory()
+{
+    if (!reportHistory_)
+        reportHistory_ = new TfrmReportHistory;
+    else
+        static_cast<TfrmReportHistory*>(reportHistory_.data())->refresh();
+    reportHistory_->show();
+    reportHistory_->raise();
+    reportHistory_->activateWindow();
+    return reportHistory_;
 }
 
 void TfrmMain::Exit1Click()

@@ -3,6 +3,7 @@
 #include "ReportLauncher.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 
@@ -62,6 +63,8 @@ public:
     // beside its panels; an empty text hides it.
     void setCacheStatus(const QString& text, int percent);
     QString cacheStatus() const;
+    // "Report History": the run log; one window, brought to the front.
+    QWidget* openReportHistory();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -82,6 +85,7 @@ private:
         QMenu* menu, const QString& name, const QString& text, std::function<void()> slot);
     void restorePlacement();
     void savePlacement() const;
+    QPointer<QWidget> reportHistory_;
 
     ShellEnvironment env_;
     ReportLauncher launcher_;

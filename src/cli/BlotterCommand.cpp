@@ -1,5 +1,7 @@
 #include "cli/BlotterCommand.h"
 
+#include "output/RunLog.h"
+
 #include "compliance/BlotterEmail.h"
 #include "compliance/ComplianceFrame.h"
 #include "core/AppLists.h"
@@ -84,6 +86,9 @@ void emailBlotterEdition(const CliOptions& args, ReportContext& ctx,
     const MailEdition edition(ctx.database->directories().PrivateDir);
     const QString file = edition.path();
     writeHtmlEdition(printHtml, title, file);
+    // The sent edition's hash is kept even though its file is not.
+    if (ctx.runRecord)
+        ctx.runRecord->addFile(file);
     appLists().EmailAttachments = {file};
     const QString failure = sendBlotterMail(EmailSettings::load(programDir),
         args.value(QStringLiteral("email")), args.value(QStringLiteral("subject")),

@@ -29,6 +29,7 @@ ReportCommand brokersBookCommand()
     c.description = QStringLiteral("every trade of one agent per client, in date order");
     c.title = brokersbook::Title;
     c.hasHtmlEdition = true;
+    c.hasExports = true;
     c.orientation = Orientation::Landscape;
     c.deliveringOption = QStringLiteral("email");
     c.options = blotterRunOptions();
@@ -51,6 +52,9 @@ ReportCommand brokersBookCommand()
             brokersbook::PrintTransactions(canvas, ctx, options);
         };
         run.printHtml = html;
+        run.exportRows = [&ctx, options](TableExport& out) {
+            brokersbook::ExportTransactions(out, ctx, options);
+        };
         return run;
     };
     return c;

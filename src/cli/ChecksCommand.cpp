@@ -58,6 +58,7 @@ ReportCommand checksCommand()
     c.description = QStringLiteral("checks received and sent on for one agent, per product kind");
     c.title = checks::Title;
     c.hasHtmlEdition = true;
+    c.hasExports = true;
     c.orientation = Orientation::Landscape;
     c.deliveringOption = QStringLiteral("email");
     c.options = blotterRunOptions();
@@ -89,6 +90,8 @@ ReportCommand checksCommand()
         run.print = [&ctx, options](
                         ReportCanvas& canvas) { checks::PrintTransactions(canvas, ctx, options); };
         run.printHtml = html;
+        run.exportRows
+            = [&ctx, options](TableExport& out) { checks::ExportTransactions(out, ctx, options); };
         return run;
     };
     return c;

@@ -44,6 +44,7 @@ ReportCommand crossPostingCommand()
         = QStringLiteral("every trade in chosen companies and product types, for all clients");
     c.title = crossposting::Title;
     c.hasHtmlEdition = true;
+    c.hasExports = true;
     c.orientation = Orientation::Landscape;
     c.deliveringOption = QStringLiteral("email");
     c.options = blotterRunOptions();
@@ -71,6 +72,9 @@ ReportCommand crossPostingCommand()
             crossposting::PrintTransactions(canvas, ctx, options);
         };
         run.printHtml = html;
+        run.exportRows = [&ctx, options](TableExport& out) {
+            crossposting::ExportTransactions(out, ctx, options);
+        };
         return run;
     };
     return c;

@@ -11,6 +11,7 @@
 #include <optional>
 
 struct ReportContext;
+class TableExport;
 
 // One prepared run of a report: its print routine bound to the options the
 // command line gave, and the page events it wants.
@@ -20,6 +21,8 @@ struct ReportRun {
     ReportCanvas::PageEvent pageHeader;
     ReportCanvas::PageEvent pageFooter;
     std::optional<Orientation> orientation; // chosen by the options (a style), else the command's
+    // The printout's rows as data, for --csv / --xlsx.
+    std::function<void(TableExport&)> exportRows;
 };
 
 // A report merivane-report can run. Each report has one file
@@ -31,6 +34,7 @@ struct ReportCommand {
     QString title; // the document title (PDF metadata, print job, HTML title)
     bool hasHtmlEdition = false; // accepts --html FILE
     QString htmlStyleSheet; // of the HTML edition's head
+    bool hasExports = false; // accepts --csv DIR and --xlsx FILE
     bool orientationOpen = false; // accepts --landscape / --portrait
     Orientation orientation = Orientation::Portrait; // fixed, or the default when open
     QList<QCommandLineOption> options; // the report's own flags

@@ -1,6 +1,7 @@
 #include "cli/ReportRunner.h"
 
 #include "cli/CliOptions.h"
+#include "cli/CliRunLog.h"
 #include "cli/ReportCommand.h"
 #include "core/AppLists.h"
 #include "core/OutputGuard.h"
@@ -13,6 +14,7 @@
 #include "output/PdfRenderer.h"
 #include "output/PngRenderer.h"
 #include "output/ReportContext.h"
+#include "output/TableExport.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it for preview()
 #include "ui/ReportSystem.h"
 
@@ -28,8 +30,18 @@ namespace {
 const QString kProgram = QStringLiteral("merivane-report");
 
 struct Destination {
-    enum Kind { Pdf, Png, Html, Print, None } kind = Pdf; // None: the report delivers itself
+    enum Kind {
+        Pdf,
+        Png,
+        Html,
+        Print,
+        Csv,
+        Xlsx,
+        None
+    } kind
+        = Pdf; // None: the report delivers itself
     QString path; // file, directory or printer (empty: the default printer)
+    bool archival = false; // a PDF file as PDF/A-1b
 };
 
 void say(std::FILE* f, const QString& text)
@@ -72,6 +84,7 @@ QList<QCommandLineOption> commonOptions()
         {QStringLiteral("print"),
             QStringLiteral("Prints on PRINTER (default: the default printer)."),
             QStringLiteral("PRINTER")},
+        {QStringLiteral("pdfa"), QStringLiteral("Writes the PDF file as PDF/A-1b, for archiving.")},
     };
 }
 
@@ -81,6 +94,14 @@ QList<QCommandLineOption> reportOptions(const ReportCommand& c)
     if (c.hasHtmlEdition)
         all.append({QStringLiteral("html"), QStringLiteral("Writes the HTML edition."),
             QStringLiteral("FILE")});
+    if (c.hasExports) {
+        all.append({QStringLiteral("csv"),
+            QStringLiteral("Writes the rows as CSV files, one per section, into DIR."),
+            QStringLiteral("DIR")});
+        all.append({QStringLiteral("xlsx"),
+            QStringLiteral("Writes the rows as an Excel workbook, one sheet per section."),
+            QStringLiteral("FILE")});
+    }
     if (c.orientationOpen) {
         all.append({QStringLiteral("landscape"), QStringLiteral("Prints across the paper.")});
         all.append({QStringLiteral("portrait"), QStringLiteral("Prints down the paper.")});
@@ -125,20 +146,26 @@ QString helpText(const ReportCommand* c, const QList<ReportCommand>& commands)
 Destination chooseDestination(const QCommandLineParser& p, const ReportCommand& c)
 {
     QList<Destination> chosen;
-    const std::pair<const char*, Destination::Kind> kinds[] = {{"pdf", Destination::Pdf},
-        {"png", Destination::Png}, {"html", Destination::Html}, {"print", Destination::Print}};
+    const std::pair<const char*, Destination::Kind> kinds[]
+        = {{"pdf", Destination::Pdf}, {"png", Destination::Png}, {"html", Destination::Html},
+            {"print", Destination::Print}, {"csv", Destination::Csv}, {"xlsx", Destination::Xlsx}};
     for (const auto& [name, kind] : kinds) {
         const QString option = QString::fromLatin1(name);
-        if ((option != QStringLiteral("html") || c.hasHtmlEdition) && p.isSet(option))
+        const bool offered = kind == Destination::Html              ? c.hasHtmlEdition
+            : kind == Destination::Csv || kind == Destination::Xlsx ? c.hasExports
+                                                                    : true;
+        if (offered && p.isSet(option))
             chosen.append({kind, p.value(option)});
     }
     const QString& self = c.deliveringOption;
     if (chosen.isEmpty() && !self.isEmpty() && p.isSet(self))
         return {Destination::None, {}};
     if (chosen.size() != 1)
-        throw CliError(QStringLiteral("choose one destination: --pdf FILE, --png DIR%1 or "
-                                      "--print [PRINTER]")
-                           .arg(c.hasHtmlEdition ? QStringLiteral(", --html FILE") : QString()));
+        throw CliError(
+            QStringLiteral("choose one destination: --pdf FILE, --png DIR%1%2 or "
+                           "--print [PRINTER]")
+                .arg(c.hasHtmlEdition ? QStringLiteral(", --html FILE") : QString(),
+                    c.hasExports ? QStringLiteral(", --csv DIR, --xlsx FILE") : QString()));
     if (chosen[0].kind != Destination::Print && chosen[0].path.trimmed().isEmpty())
         throw CliError(QStringLiteral("the destination needs a file or directory name"));
     return chosen[0];
@@ -149,7 +176,14 @@ Destination chooseDestination(const QCommandLineParser& p, const ReportCommand& 
 // the report is built.)
 void checkWritable(const Destination& d)
 {
-    if (d.kind != Destination::Pdf && d.kind != Destination::Html)
+    if (d.kind == Destination::Csv) {
+        if (!QFileInfo(d.path).isDir())
+            throw CliError(QStringLiteral("cannot write into \"%1\": the directory does not exist")
+                               .arg(d.path),
+                CliError::Failure);
+        return;
+    }
+    if (d.kind != Destination::Pdf && d.kind != Destination::Html && d.kind != Destination::Xlsx)
         return;
     const QFileInfo file(d.path);
     if (file.isDir())
@@ -227,10 +261,25 @@ QStringList writeHtml(const ReportCommand& c, const ReportRun& run, const Destin
     return {d.path};
 }
 
+// The printout's rows as data: every file is written whole or not at all.
+QStringList writeRows(
+    const ReportCommand& c, const ReportRun& run, const Destination& d, const RunRecord& record)
+{
+    std::unique_ptr<TableExport> out
+        = d.kind == Destination::Csv ? makeCsvExport(d.path, c.title) : makeXlsxExport(d.path);
+    out->setDescription(c.title, record.optionsText());
+    try {
+        run.exportRows(*out);
+    } catch (const ReportAborted&) {
+        throw cancelled();
+    }
+    return out->finish();
+}
+
 // A PDF or PNG pages are written page by page as the report is recorded, so
 // memory does not grow with the page count; a printer gets the whole document.
 QStringList writePages(const ReportCommand& c, const ReportRun& run, const Destination& d,
-    Orientation orientation, ConsoleStatus& status)
+    Orientation orientation, ConsoleStatus& status, RunRecord& record)
 {
     ReportRecording rec;
     rec.orientation = orientation;
@@ -245,7 +294,8 @@ QStringList writePages(const ReportCommand& c, const ReportRun& run, const Desti
     bool printed = false;
     int streamed = 0;
     if (d.kind == Destination::Pdf)
-        pdf = std::make_unique<PdfRenderer>(d.path, c.title);
+        pdf = std::make_unique<PdfRenderer>(
+            d.path, PdfRenderer::Info {c.title, d.archival, record.optionsText()});
     else if (d.kind == Destination::Png)
         png = std::make_unique<PngRenderer>(d.path);
     if (pdf || png)
@@ -268,6 +318,7 @@ QStringList writePages(const ReportCommand& c, const ReportRun& run, const Desti
     const int pages = (pdf || png) ? streamed : doc->pageCount();
     status.SetStatusInfo(pages == 1 ? QStringLiteral("Writing 1 page")
                                     : QStringLiteral("Writing %1 pages").arg(pages));
+    record.pages = pages;
     if (pdf) {
         pdf->finish();
         return {d.path};
@@ -276,6 +327,29 @@ QStringList writePages(const ReportCommand& c, const ReportRun& run, const Desti
         return png->finish();
     ReportSystem::write(*doc, {ReportTarget::Printer, d.path}, c.title);
     return {};
+}
+
+// Where a run went, for the run log.
+QString describe(const Destination& d)
+{
+    switch (d.kind) {
+    case Destination::Pdf:
+        return d.archival ? QStringLiteral("PDF/A file") : QStringLiteral("PDF file");
+    case Destination::Png:
+        return QStringLiteral("PNG images");
+    case Destination::Html:
+        return QStringLiteral("HTML file");
+    case Destination::Csv:
+        return QStringLiteral("CSV files");
+    case Destination::Xlsx:
+        return QStringLiteral("XLSX file");
+    case Destination::Print:
+        return d.path.isEmpty() ? QStringLiteral("Printer (default)")
+                                : QStringLiteral("Printer ") + d.path;
+    case Destination::None:
+        break;
+    }
+    return QStringLiteral("Delivered by the report");
 }
 
 QDate todayOption(const QCommandLineParser& p)
@@ -331,34 +405,56 @@ int runReport(const ReportCommand& c, const QStringList& args, std::FILE* out, s
         say(out, helpText(&c, {}));
         return 0;
     }
-    const Destination dest = chooseDestination(p, c);
+    Destination dest = chooseDestination(p, c);
+    dest.archival = p.isSet(QStringLiteral("pdfa"));
+    if (dest.archival && dest.kind != Destination::Pdf)
+        throw CliError(QStringLiteral("--pdfa goes with --pdf FILE"));
     const QDate today = todayOption(p);
     Orientation orientation = orientationOption(p, c);
     if (p.isSet(QStringLiteral("program-dir")))
         setProgramDir(p.value(QStringLiteral("program-dir")));
-    checkWritable(dest);
-    const CliOptions options(p, today, orientation);
-    if (c.checkLine)
-        c.checkLine(options);
-
+    // From here on the run is on record, whether it is written or fails.
+    RunRecord record = commandLineRun(c.title, p);
     ConsoleStatus status(err);
-    status.SetStatusInfo(QStringLiteral("Opening the client database"));
-    std::unique_ptr<ClientDatabase> db = startUp(ProgramDir(), dest);
+    std::unique_ptr<ClientDatabase> db;
     ReportContext ctx;
-    ctx.database = db.get();
-    ctx.DisclaimerLines = appLists().DisclaimerLines;
-    ctx.status = &status;
-    ctx.today = today;
-    ctx.WarningList = &appLists().WarningList;
-    const ReportRun run = c.prepare(options, ctx);
-    orientation = run.orientation.value_or(orientation);
-
-    status.SetStatusInfo(QStringLiteral("Generating %1").arg(c.title));
     QStringList written;
-    if (dest.kind == Destination::Html)
-        written = writeHtml(c, run, dest);
-    else if (dest.kind != Destination::None)
-        written = writePages(c, run, dest, orientation, status);
+    try {
+        checkWritable(dest);
+        const CliOptions options(p, today, orientation);
+        if (c.checkLine)
+            c.checkLine(options);
+        status.SetStatusInfo(QStringLiteral("Opening the client database"));
+        db = startUp(ProgramDir(), dest);
+        ctx.database = db.get();
+        ctx.DisclaimerLines = appLists().DisclaimerLines;
+        ctx.status = &status;
+        ctx.today = today;
+        ctx.WarningList = &appLists().WarningList;
+        ctx.runRecord = &record;
+        const ReportRun run = c.prepare(options, ctx);
+        orientation = run.orientation.value_or(orientation);
+        // An edition the report mailed while preparing is on record by its
+        // file; the rows counted are those of what is written now.
+        if (dest.kind != Destination::None)
+            record.rows.clear();
+
+        status.SetStatusInfo(QStringLiteral("Generating %1").arg(c.title));
+        if (dest.kind == Destination::Html)
+            written = writeHtml(c, run, dest);
+        else if (dest.kind == Destination::Csv || dest.kind == Destination::Xlsx)
+            written = writeRows(c, run, dest, record);
+        else if (dest.kind != Destination::None)
+            written = writePages(c, run, dest, orientation, status, record);
+    } catch (const std::exception& e) {
+        try {
+            logFailedCommandLineRun(record, describe(dest), QString::fromUtf8(e.what()));
+        } catch (const CliError&) {
+            // The run's own failure is the one to report.
+        }
+        throw;
+    }
+    logCommandLineRun(record, describe(dest), written);
     status.closeStatus();
     for (const QString& w : appLists().WarningList)
         say(err,

@@ -6,6 +6,7 @@
 #include "data/ClientDatabase.h"
 #include "mail/SmtpMailer.h"
 #include "output/ReportContext.h"
+#include "output/RunLog.h"
 
 namespace {
 
@@ -122,6 +123,8 @@ void emailEdition(const CliOptions& args, ReportContext& ctx, const TradeBlotter
     const QString file = edition.path();
     writeHtmlEdition([&](ReportCanvas& canvas) { HTMFilerPrint(canvas, ctx, options); },
         tradeblotter::Title, file);
+    if (ctx.runRecord)
+        ctx.runRecord->addFile(file);
     appLists().EmailAttachments = {file};
     const QString failure = sendBlotterMail(settings, args.value(QStringLiteral("email")),
         args.value(QStringLiteral("subject")), args.value(QStringLiteral("message")),
@@ -143,6 +146,7 @@ ReportCommand tradeBlotterCommand()
     c.title = tradeblotter::Title;
     c.hasHtmlEdition = true;
     c.htmlStyleSheet = blotterHtmlStyle();
+    c.hasExports = true;
     c.orientation = Orientation::Landscape;
     c.deliveringOption = QStringLiteral("email");
     c.options = {
@@ -190,6 +194,8 @@ ReportCommand tradeBlotterCommand()
             = [&ctx, options](ReportCanvas& canvas) { PrintTransactions(canvas, ctx, options); };
         run.printHtml
             = [&ctx, options](ReportCanvas& canvas) { HTMFilerPrint(canvas, ctx, options); };
+        run.exportRows
+            = [&ctx, options](TableExport& out) { ExportTransactions(out, ctx, options); };
         return run;
     };
     return c;

@@ -93,6 +93,7 @@ ReportCommand transactionBlotterCommand()
         = QStringLiteral("the chosen clients' transactions of one family in a date range");
     c.title = transblotter::WindowTitle;
     c.orientation = Orientation::Landscape;
+    c.hasExports = true;
     c.options = {
         {QStringLiteral("from"), QStringLiteral("First transaction date."),
             QStringLiteral("MM/DD/YYYY")},
@@ -125,6 +126,7 @@ ReportCommand transactionBlotterCommand()
         o.chkSeperate = args.isSet(QStringLiteral("separate-pages"));
         ReportRun run;
         run.print = [&ctx, o](ReportCanvas& canvas) { PrintTransBlotter(canvas, ctx, o); };
+        run.exportRows = [&ctx, o](TableExport& out) { ExportTransBlotter(out, ctx, o); };
         return run;
     };
     return c;

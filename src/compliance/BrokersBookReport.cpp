@@ -188,15 +188,18 @@ void printSection(ReportCanvas& canvas, const ReportContext& ctx, const BrokersB
     startSectionProgress(ctx, rows.count(), s.statusMessage);
     SetReportFont(canvas, ctx, 3);
     const BookSelection selection(options);
+    qint64 printed = 0;
     while (rows.next()) {
         checkCancel(canvas, ctx);
         if (selection.accepts(rows.row())) {
             printRow(canvas, rows.row());
             canvas.NewLine();
             CheckForNewPage(canvas, ctx, b);
+            ++printed;
         }
         rowDone(ctx);
     }
+    ctx.countRows(s.title, printed);
     endSectionProgress(ctx);
 }
 
@@ -276,6 +279,54 @@ void PrintTransactions(ReportCanvas& canvas, ReportContext& ctx, const BrokersBo
             printSection(canvas, ctx, options, s);
     if (ctx.status)
         ctx.status->SetStatusInfo(StatusText);
+}
+
+// ---- data ----
+
+QList<ExportColumn> exportColumns()
+{
+    using K = ExportColumn;
+    return {
+        {QStringLiteral("Date"), K::Date, {}, 0},
+        {QStringLiteral("Client/Owner"), K::Text, {}, 0},
+        {QStringLiteral("SSN"), K::Text, {}, 0},
+        {QStringLiteral("Account Number"), K::Text, {}, 0},
+        {QStringLiteral("Company"), K::Text, {}, 0},
+        {QStringLiteral("Product Type"), K::Text, {}, 0},
+        {QStringLiteral("Buy/Sell"), K::Text, {}, 0},
+        {QStringLiteral("Units"), K::Number, kUnits, 4},
+        {QStringLiteral("Share Price"), K::Number, kPrice, 2},
+        {QStringLiteral("Trade Amount"), K::Number, kAmount, 2},
+    };
+}
+
+void ExportTransactions(TableExport& out, ReportContext& ctx, const BrokersBookOptions& options)
+{
+    ctx.database->refresh();
+    const QList<ExportColumn> columns = exportColumns();
+    const BookSelection selection(options);
+    for (const BookSection& s : kSections) {
+        if (!checked(options, s.section))
+            continue;
+        out.beginSection(s.title, columns);
+        BookRows rows(*ctx.database, s.section, options.dateStart, options.dateEnd);
+        startSectionProgress(ctx, rows.count(), s.statusMessage);
+        qint64 written = 0;
+        while (rows.next()) {
+            if (ctx.cancelRequested())
+                throw ReportAborted();
+            const TradeRow& r = rows.row();
+            if (selection.accepts(r)) {
+                out.row({r.date, r.client, r.ssn, r.account, r.company, r.productType,
+                    r.units >= 0 ? QStringLiteral("Buy") : QStringLiteral("Sell"), r.units, r.price,
+                    r.amount});
+                ++written;
+            }
+            rowDone(ctx);
+        }
+        ctx.countRows(s.title, written);
+        endSectionProgress(ctx);
+    }
 }
 
 // ---- HTML ----
@@ -364,11 +415,15 @@ void printHtmlSection(ReportCanvas& canvas, const ReportContext& ctx,
     startSectionProgress(ctx, rows.count(), s.statusMessage);
     const BookSelection selection(options);
     const TextMeasure measure(ctx.fonts.font(RoleName::reportbody), kHtmlDpi);
+    qint64 printed = 0;
     while (rows.next()) {
-        if (selection.accepts(rows.row()))
+        if (selection.accepts(rows.row())) {
             printHtmlRow(canvas, ctx, measure, rows.row());
+            ++printed;
+        }
         rowDone(ctx);
     }
+    ctx.countRows(s.title, printed);
     endSectionProgress(ctx);
 }
 

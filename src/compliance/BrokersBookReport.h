@@ -5,6 +5,7 @@
 #include "output/Furniture.h"
 #include "output/ReportCanvas.h"
 #include "output/ReportContext.h"
+#include "output/TableExport.h"
 
 #include <QDate>
 #include <QStringList>
@@ -73,6 +74,11 @@ BlotterBody body();
 
 // The report on paper (landscape): header, then the checked sections.
 void PrintTransactions(ReportCanvas& canvas, ReportContext& ctx, const BrokersBookOptions& options);
+
+// The printout's rows as data (CSV, XLSX): the same sections, selection and
+// order, full texts, typed dates and amounts.
+QList<ExportColumn> exportColumns();
+void ExportTransactions(TableExport& out, ReportContext& ctx, const BrokersBookOptions& options);
 
 // The HTML edition.
 void SetHTMLBodyTabs(ReportCanvas& canvas);

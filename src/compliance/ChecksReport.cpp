@@ -245,6 +245,7 @@ void printSection(
         if (ctx.status)
             ctx.status->AddProgress(1);
     }
+    ctx.countRows(s.title, printed);
     if (printed == 0) {
         canvas.ClearTabs();
         canvas.SetTab(0.5, Justify::Left, 4.0);
@@ -335,6 +336,54 @@ void PrintTransactions(ReportCanvas& canvas, ReportContext& ctx, const ChecksOpt
         ctx.status->SetProgress(0);
 }
 
+// ---- data ----
+
+QList<ExportColumn> exportColumns()
+{
+    using K = ExportColumn;
+    return {
+        {QStringLiteral("Date check received"), K::Date, {}, 0},
+        {QStringLiteral("Customer"), K::Text, {}, 0},
+        {QStringLiteral("Account #"), K::Text, {}, 0},
+        {QStringLiteral("Dollar Amount"), K::Number, kMoney, 2},
+        {QStringLiteral("Check sent to"), K::Text, {}, 0},
+        {QStringLiteral("Date check sent out"), K::Date, {}, 0},
+        {QStringLiteral("Check #"), K::Text, {}, 0},
+        {QStringLiteral("How sent"), K::Text, {}, 0},
+        {QStringLiteral("Commission Amount"), K::Number, kMoney, 2},
+    };
+}
+
+void ExportTransactions(TableExport& out, ReportContext& ctx, const ChecksOptions& options)
+{
+    ctx.database->refresh();
+    const QList<ExportColumn> columns = exportColumns();
+    const CheckSelection selection(options);
+    for (const KindSpec& s : kKinds) {
+        if (!checked(options, s.kind))
+            continue;
+        out.beginSection(s.title, columns);
+        CheckRows rows(*ctx.database, s.kind, options.dateStart, options.dateEnd, options.sort);
+        startSectionProgress(ctx, rows.count(), s.statusMessage);
+        qint64 written = 0;
+        while (rows.next()) {
+            if (ctx.cancelRequested())
+                throw ReportAborted();
+            const CheckRow& r = rows.row();
+            if (selection.accepts(r)) {
+                out.row({r.dateRecv, r.client, r.account, r.amount, r.sentTo, r.dateSent, r.checkNo,
+                    r.sendMethod, r.commission});
+                ++written;
+            }
+            rowDone(ctx);
+        }
+        ctx.countRows(s.title, written);
+        endSectionProgress(ctx);
+    }
+    if (ctx.status)
+        ctx.status->SetProgress(0);
+}
+
 // ---- HTML ----
 
 namespace {
@@ -415,6 +464,7 @@ void printHtmlSection(
         if (ctx.status)
             ctx.status->AddProgress(1);
     }
+    ctx.countRows(s.title, written);
     if (written == 0) {
         canvas.ClearTabs();
         canvas.ClearAllTabs();

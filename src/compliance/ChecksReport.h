@@ -4,6 +4,7 @@
 #include "output/Furniture.h"
 #include "output/ReportCanvas.h"
 #include "output/ReportContext.h"
+#include "output/TableExport.h"
 
 #include <QColor>
 #include <QDate>
@@ -96,4 +97,9 @@ bool CheckForNewPage(
 
 void PrintTransactions(ReportCanvas& canvas, ReportContext& ctx, const ChecksOptions& options);
 void HTMFilerPrint(ReportCanvas& canvas, ReportContext& ctx, const ChecksOptions& options);
+
+// The printout's rows as data (CSV, XLSX): the same sections, selection and
+// order, full texts, typed dates and amounts.
+QList<ExportColumn> exportColumns();
+void ExportTransactions(TableExport& out, ReportContext& ctx, const ChecksOptions& options);
 } // namespace checks

@@ -4,21 +4,27 @@
 #include "compliance/ComplianceFrame.h"
 #include "compliance/MultiSelectGrid.h"
 #include "core/AppLists.h"
+#include "core/OutputGuard.h"
 #include "core/ProgramDir.h"
 #include "data/ClientDatabase.h"
 #include "data/DatabaseError.h"
 #include "data/Query.h"
 #include "output/FontResolver.h"
+#include "output/RunLog.h"
 #include "output/SettingsStore.h"
+#include "output/TableExport.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
 #include "ui/TfrmEmail.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -113,6 +119,10 @@ ComplianceHooks& ComplianceHooks::current()
             TfrmEmail dialog(ProgramDir(), attachments, parent);
             dialog.exec();
         },
+        [](QWidget* parent, const QString& suggested) {
+            return QFileDialog::getSaveFileName(parent, QStringLiteral("Export"), suggested,
+                QStringLiteral("Excel workbook (*.xlsx);;CSV files, one per section (*.csv)"));
+        },
     };
     return hooks;
 }
@@ -175,6 +185,12 @@ QWidget* ComplianceWindow::buildOptionsPanel()
     chkvann->setObjectName(QStringLiteral("chkvann"));
     chkVLife->setObjectName(QStringLiteral("chkVLife"));
     v->addWidget(kinds);
+
+    // Blotters are kept for years: a PDF file can be written for archiving.
+    chkArchival = new QCheckBox(QStringLiteral("Archival PDF (PDF/A)"));
+    chkArchival->setObjectName(QStringLiteral("chkArchival"));
+    chkArchival->setToolTip(QStringLiteral("PDF files are written as PDF/A-1b"));
+    v->addWidget(chkArchival);
 
     auto* search = new QGroupBox(QStringLiteral("Quick Search"));
     auto* s = new QVBoxLayout(search);
@@ -256,12 +272,15 @@ QWidget* ComplianceWindow::buildButtons()
     cmdPrint = makeButton(QStringLiteral("&Print / Preview"), "cmdPrint");
     cmdEmail = makeButton(QStringLiteral("&Email.."), "cmdEmail");
     cmdEmail->setToolTip(QStringLiteral("Email this report..."));
+    cmdExport = makeButton(QStringLiteral("E&xport.."), "cmdExport");
+    cmdExport->setToolTip(QStringLiteral("Export the rows to Excel or CSV..."));
     cmdClose = makeButton(QStringLiteral("&Close"), "cmdClose");
-    for (QPushButton* b : {cmdPrint, cmdEmail, cmdClose})
+    for (QPushButton* b : {cmdPrint, cmdEmail, cmdExport, cmdClose})
         v->addWidget(b);
     v->addStretch(1);
     connect(cmdPrint, &QPushButton::clicked, this, &ComplianceWindow::cmdPrintClick);
     connect(cmdEmail, &QPushButton::clicked, this, &ComplianceWindow::cmdEmailClick);
+    connect(cmdExport, &QPushButton::clicked, this, &ComplianceWindow::cmdExportClick);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     return panel;
 }
@@ -320,6 +339,7 @@ void ComplianceWindow::restoreAtRest()
 
 void ComplianceWindow::showEvent(QShowEvent* event)
 {
+    cmdExport->setVisible(canExport());
     ReportWindow::showEvent(event);
     setGaugeRunning(false);
     ShowFontSample();
@@ -395,6 +415,39 @@ bool ComplianceWindow::collectOptions()
 void ComplianceWindow::configureJob(ReportSystem& job)
 {
     job.setOrientation(Orientation::Landscape);
+    job.setArchival(chkArchival->isChecked());
+}
+
+namespace {
+
+// "all" when every row is marked: the full list of a large agency says no more.
+QString marked(const MultiSelectGrid& grid, const QStringList& selected)
+{
+    if (grid.rows() > 0 && selected.size() == grid.rows())
+        return QStringLiteral("all");
+    return selected.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+void ComplianceWindow::describeRun(RunRecord& record) const
+{
+    const AgentInfo agent = chosenAgent();
+    record.addOption(QStringLiteral("agent"),
+        agent.AgentNo.isEmpty() ? agent.Name : agent.Name + QStringLiteral(" / ") + agent.AgentNo);
+    record.addOption(QStringLiteral("from"), dateStart->date().toString(kDateFormat));
+    record.addOption(QStringLiteral("to"), dateEnd->date().toString(kDateFormat));
+    record.addOption(QStringLiteral("clients"), marked(*gridClients, SelectedClients));
+    if (!m_productsGroup->isHidden())
+        record.addOption(QStringLiteral("product types"), marked(*prodGrid, SelectedProductTypes));
+    if (companyGrid)
+        record.addOption(QStringLiteral("companies"), marked(*companyGrid, SelectedCompanies));
+    // The kinds as this blotter offers them: check boxes or radio buttons.
+    QStringList kinds;
+    for (const QAbstractButton* b : m_kindsGroup->findChildren<QAbstractButton*>())
+        if (!b->isHidden() && b->isChecked())
+            kinds << b->text();
+    record.addOption(QStringLiteral("sections"), kinds.join(QStringLiteral("; ")));
 }
 
 void ComplianceWindow::printReport(ReportCanvas& canvas)
@@ -456,8 +509,15 @@ QString ComplianceWindow::writeEmailEdition(const QString& file)
     setGaugeRunning(true);
     // The pass ends at rest, before the "Email To" dialog opens.
     const auto rest = qScopeGuard([this] { restoreAtRest(); });
+    RunRecord record = RunRecord::start(QStringLiteral("window"), windowTitle());
+    describeRun(record);
+    record.destination = QStringLiteral("HTML edition for e-mail");
+    ctx.runRecord = &record;
     writeHtmlEdition(
         [&](ReportCanvas& canvas) { printHtmlEdition(canvas, ctx); }, windowTitle(), file);
+    record.addFile(file);
+    record.outcome = QStringLiteral("done");
+    logRun(record);
     appLists().EmailAttachments = {file};
     return file;
 }
@@ -514,4 +574,76 @@ void ComplianceWindow::writeSettings(SettingsStore& store, const QString& sectio
 {
     store.writeText(section, QStringLiteral("dateEnd.Text"), dateEnd->text());
     store.writeText(section, QStringLiteral("dateStart.Text"), dateStart->text());
+}
+
+QStringList ComplianceWindow::exportTo(const QString& path)
+{
+    BuildClientList();
+    BuildProductList();
+    BuildCompanyList();
+    GaugeStatus status(gauge(), statusPanel(1));
+    ReportContext ctx = reportContext();
+    if (!ctx.database)
+        throw DatabaseError(QStringLiteral("The client database is not open"));
+    ctx.fonts = m_fonts;
+    ctx.status = &status;
+    const QFileInfo file(path);
+    const bool csv = file.suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) == 0;
+    // CSV files go beside the chosen name, one per section.
+    const QString target = csv ? file.absolutePath() : path;
+    if (const QString refusal = outputRefusal(target, currentConfig().dirs); !refusal.isEmpty())
+        throw std::runtime_error(refusal.toStdString());
+    RunRecord record = RunRecord::start(QStringLiteral("window"), windowTitle());
+    describeRun(record);
+    record.destination = csv ? QStringLiteral("CSV files") : QStringLiteral("XLSX file");
+    ctx.runRecord = &record;
+    setGaugeRunning(true);
+    QStringList written;
+    try {
+        std::unique_ptr<TableExport> out
+            = csv ? makeCsvExport(target, file.completeBaseName()) : makeXlsxExport(path);
+        out->setDescription(windowTitle(), record.optionsText());
+        exportBlotter(*out, ctx);
+        written = out->finish();
+    } catch (const std::exception& e) {
+        record.outcome = QStringLiteral("failed");
+        record.message = QString::fromUtf8(e.what());
+        try {
+            logRun(record);
+        } catch (const std::exception&) {
+            // The export's own failure is the one to report.
+        }
+        throw;
+    }
+    for (const QString& w : written)
+        record.addFile(w);
+    record.outcome = QStringLiteral("done");
+    logRun(record);
+    return written;
+}
+
+void ComplianceWindow::cmdExportClick()
+{
+    if (!agentChosen())
+        return;
+    const QString path = ComplianceHooks::current().chooseExportFile(
+        this, windowTitle() + QStringLiteral(".xlsx"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    {
+        HourglassScope hourglass;
+        const auto rest = qScopeGuard([this] { restoreAtRest(); });
+        try {
+            exportTo(path);
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+        }
+    }
+    if (error.isEmpty())
+        return;
+    if (services().showError)
+        services().showError(this, error);
+    else
+        QMessageBox::critical(this, windowTitle(), error);
 }

@@ -22,6 +22,7 @@ class QLineEdit;
 class QPushButton;
 class QSplitter;
 class QVBoxLayout;
+class TableExport;
 
 // The first and last day of the month before today's.
 std::pair<QDate, QDate> previousCalendarMonth(const QDate& today);
@@ -31,6 +32,8 @@ struct ComplianceHooks {
     std::function<void(QWidget*, const QString&)> inform; // information box, OK
     std::function<std::optional<QFont>(QWidget*, const QFont&)> chooseFont; // font dialog
     std::function<void(QWidget*, const QStringList&)> showEmail; // "Email To", modal
+    // Where to export the rows: an .xlsx workbook or .csv files; empty: cancelled.
+    std::function<QString(QWidget*, const QString& suggested)> chooseExportFile;
     static ComplianceHooks& current();
 };
 
@@ -59,12 +62,14 @@ public:
     QCheckBox* chkStocks = nullptr;
     QCheckBox* chkvann = nullptr;
     QCheckBox* chkVLife = nullptr;
+    QCheckBox* chkArchival = nullptr; // PDF files as PDF/A-1b
     QLineEdit* txtSearchName = nullptr;
     QComboBox* cboFSettings = nullptr;
     QLabel* lblFont = nullptr;
     QPushButton* cmdChangeFont = nullptr;
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdEmail = nullptr;
+    QPushButton* cmdExport = nullptr; // rows as XLSX or CSV
     QPushButton* cmdClose = nullptr;
 
     const FontRoles& fonts() const { return m_fonts; }
@@ -87,6 +92,10 @@ public:
     void cmdChangeFontClick();
     void txtSearchNameChange(const QString& text);
     void cmdEmailClick();
+    // Writes the rows to a workbook (.xlsx) or to CSV files beside the
+    // chosen name (one per section); answers the files written.
+    QStringList exportTo(const QString& path);
+    void cmdExportClick();
     QString statusText() const; // the second panel at rest
 
     QString settingsSection() const override { return m_section; }
@@ -111,9 +120,13 @@ protected:
     // from the window.
     virtual void printBlotter(ReportCanvas& canvas, ReportContext& ctx) = 0;
     virtual void printHtmlEdition(ReportCanvas& canvas, ReportContext& ctx) = 0;
+    // The printout's rows as data; a blotter that has them says so.
+    virtual bool canExport() const { return false; }
+    virtual void exportBlotter(TableExport&, ReportContext&) { }
 
     bool collectOptions() override;
     void configureJob(ReportSystem& job) override;
+    void describeRun(RunRecord& record) const override;
     void readSettings(const SettingsStore& store, const QString& section) override;
     void writeSettings(SettingsStore& store, const QString& section) override;
     void showEvent(QShowEvent* event) override;

@@ -252,15 +252,59 @@ void PrintTransactions(ReportCanvas& canvas, ReportContext& ctx, const CrossPost
     startSectionProgress(ctx, rows.count(), s.statusMessage);
     SetReportFont(canvas, ctx, 3);
     const CrossSelection selection(options);
+    qint64 printed = 0;
     while (rows.next()) {
         checkCancel(canvas, ctx);
         if (selection.accepts(rows.row())) {
             printRow(canvas, rows.row().trade, s);
             canvas.NewLine();
             CheckForNewPage(canvas, ctx, b);
+            ++printed;
         }
         rowDone(ctx);
     }
+    ctx.countRows(sectionTitle(options.kind), printed);
+    endSectionProgress(ctx);
+    restStatus(ctx);
+}
+
+// ---- data ----
+
+QString sectionTitle(TradeSection kind)
+{
+    switch (kind) {
+    case TradeSection::Stocks:
+        return QStringLiteral("Stocks / Mutual Funds");
+    case TradeSection::Vann:
+        return QStringLiteral("Variable Annuities");
+    case TradeSection::VLife:
+        break;
+    }
+    return QStringLiteral("Variable Life");
+}
+
+void ExportTransactions(TableExport& out, ReportContext& ctx, const CrossPostingOptions& options)
+{
+    ctx.database->refresh();
+    const QString section = sectionTitle(options.kind);
+    out.beginSection(section, tradeExportColumns());
+    CrossRows rows(*ctx.database, options.kind, options.dateStart, options.dateEnd);
+    startSectionProgress(ctx, rows.count(), spec(options.kind).statusMessage);
+    const CrossSelection selection(options);
+    qint64 written = 0;
+    while (rows.next()) {
+        if (ctx.cancelRequested())
+            throw ReportAborted();
+        if (selection.accepts(rows.row())) {
+            const TradeRow& r = rows.row().trade;
+            out.row({r.date, r.client, r.ssn, r.account, r.company, r.productType,
+                r.units >= 0 ? QStringLiteral("Buy") : QStringLiteral("Sell"), r.cusip, r.fundCode,
+                r.units, r.price, r.amount});
+            ++written;
+        }
+        rowDone(ctx);
+    }
+    ctx.countRows(section, written);
     endSectionProgress(ctx);
     restStatus(ctx);
 }
@@ -316,11 +360,15 @@ void HTMFilerPrint(ReportCanvas& canvas, ReportContext& ctx, const CrossPostingO
     }
     const CrossSelection selection(options);
     const TextMeasure measure(ctx.fonts.font(RoleName::reportbody), kHtmlDpi);
+    qint64 printed = 0;
     while (rows.next()) {
-        if (selection.accepts(rows.row()))
+        if (selection.accepts(rows.row())) {
             printHtmlRow(canvas, ctx, measure, rows.row().trade);
+            ++printed;
+        }
         rowDone(ctx);
     }
+    ctx.countRows(sectionTitle(options.kind), printed);
     restStatus(ctx);
     PrintHTMLFooter(canvas);
 }

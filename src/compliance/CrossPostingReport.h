@@ -5,6 +5,7 @@
 #include "output/Furniture.h"
 #include "output/ReportCanvas.h"
 #include "output/ReportContext.h"
+#include "output/TableExport.h"
 
 #include <QDate>
 #include <QStringList>
@@ -80,4 +81,8 @@ BlotterBody body();
 void PrintTransactions(
     ReportCanvas& canvas, ReportContext& ctx, const CrossPostingOptions& options);
 void HTMFilerPrint(ReportCanvas& canvas, ReportContext& ctx, const CrossPostingOptions& options);
+// The kind's name: the one section of the printout's rows as data.
+QString sectionTitle(TradeSection kind);
+// The printout's rows as data (CSV, XLSX), in the trade blotter's columns.
+void ExportTransactions(TableExport& out, ReportContext& ctx, const CrossPostingOptions& options);
 } // namespace crossposting

@@ -53,6 +53,11 @@ void TfrmBrokersBook::printHtmlEdition(ReportCanvas& canvas, ReportContext& ctx)
     brokersbook::HTMFilerPrint(canvas, ctx, options());
 }
 
+void TfrmBrokersBook::exportBlotter(TableExport& out, ReportContext& ctx)
+{
+    brokersbook::ExportTransactions(out, ctx, options());
+}
+
 void TfrmBrokersBook::readSettings(const SettingsStore& store, const QString& section)
 {
     ComplianceWindow::readSettings(store, section);

@@ -16,6 +16,8 @@ public:
 protected:
     void printBlotter(ReportCanvas& canvas, ReportContext& ctx) override;
     void printHtmlEdition(ReportCanvas& canvas, ReportContext& ctx) override;
+    bool canExport() const override { return true; }
+    void exportBlotter(TableExport& out, ReportContext& ctx) override;
     void readSettings(const SettingsStore& store, const QString& section) override;
     void writeSettings(SettingsStore& store, const QString& section) override;
 };

@@ -1,5 +1,6 @@
 #include "compliance/TfrmChecksAndDisbursements.h"
 
+#include "output/RunLog.h"
 #include "output/SettingsStore.h"
 
 #include <QCheckBox>
@@ -97,6 +98,17 @@ void TfrmChecksAndDisbursements::printBlotter(ReportCanvas& canvas, ReportContex
 void TfrmChecksAndDisbursements::printHtmlEdition(ReportCanvas& canvas, ReportContext& ctx)
 {
     checks::HTMFilerPrint(canvas, ctx, options());
+}
+
+void TfrmChecksAndDisbursements::exportBlotter(TableExport& out, ReportContext& ctx)
+{
+    checks::ExportTransactions(out, ctx, options());
+}
+
+void TfrmChecksAndDisbursements::describeRun(RunRecord& record) const
+{
+    ComplianceWindow::describeRun(record);
+    record.addOption(QStringLiteral("sort by"), cboSort->currentText());
 }
 
 void TfrmChecksAndDisbursements::showEvent(QShowEvent* event)

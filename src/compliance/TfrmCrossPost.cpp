@@ -66,3 +66,8 @@ void TfrmCrossPost::printHtmlEdition(ReportCanvas& canvas, ReportContext& ctx)
 {
     crossposting::HTMFilerPrint(canvas, ctx, options());
 }
+
+void TfrmCrossPost::exportBlotter(TableExport& out, ReportContext& ctx)
+{
+    crossposting::ExportTransactions(out, ctx, options());
+}

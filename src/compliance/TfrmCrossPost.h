@@ -23,4 +23,6 @@ public:
 protected:
     void printBlotter(ReportCanvas& canvas, ReportContext& ctx) override;
     void printHtmlEdition(ReportCanvas& canvas, ReportContext& ctx) override;
+    bool canExport() const override { return true; }
+    void exportBlotter(TableExport& out, ReportContext& ctx) override;
 };

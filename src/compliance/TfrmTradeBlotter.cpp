@@ -47,3 +47,8 @@ void TfrmTradeBlotter::printHtmlEdition(ReportCanvas& canvas, ReportContext& ctx
 {
     HTMFilerPrint(canvas, ctx, options());
 }
+
+void TfrmTradeBlotter::exportBlotter(TableExport& out, ReportContext& ctx)
+{
+    ExportTransactions(out, ctx, options());
+}

@@ -298,7 +298,7 @@ void printSection(ReportCanvas& canvas, const ReportContext& ctx,
     startSectionProgress(ctx, rows.count(), s.statusMessage);
     SetReportFont(canvas, ctx, 3);
     const TradeSelection selection(options);
-    bool printed = false;
+    qint64 printed = 0;
     while (rows.next()) {
         checkCancel(canvas, ctx);
         if (selection.accepts(rows.row())) {
@@ -306,12 +306,13 @@ void printSection(ReportCanvas& canvas, const ReportContext& ctx,
             CheckForNewPage(canvas, ctx, body);
             printRow(canvas, rows.row(), s);
             canvas.NewLine();
-            printed = true;
+            ++printed;
         }
         rowDone(ctx);
     }
-    if (!printed)
+    if (printed == 0)
         PrintEmptySection(canvas, ctx, body);
+    ctx.countRows(s.title, printed);
     endSectionProgress(ctx);
 }
 
@@ -451,11 +452,15 @@ void printHtmlSection(ReportCanvas& canvas, const ReportContext& ctx,
     }
     const TradeSelection selection(options);
     const TextMeasure measure(ctx.fonts.font(RoleName::reportbody), kHtmlDpi);
+    qint64 printed = 0;
     while (rows.next()) {
-        if (selection.accepts(rows.row()))
+        if (selection.accepts(rows.row())) {
             printHtmlRow(canvas, ctx, measure, rows.row());
+            ++printed;
+        }
         rowDone(ctx);
     }
+    ctx.countRows(s.title, printed);
 }
 
 } // namespace
@@ -485,4 +490,58 @@ QString sectionCountSql(TradeSection s)
         break;
     }
     return QStringLiteral("SELECT COUNT(*) FROM VLifeTx WHERE TxDate >= :P1 AND TxDate <= :P2");
+}
+
+// ---- data ----
+
+QList<ExportColumn> tradeExportColumns()
+{
+    using K = ExportColumn;
+    return {
+        {QStringLiteral("Date"), K::Date, {}, 0},
+        {QStringLiteral("Client/Owner"), K::Text, {}, 0},
+        {QStringLiteral("SSN"), K::Text, {}, 0},
+        {QStringLiteral("Account Number"), K::Text, {}, 0},
+        {QStringLiteral("Company"), K::Text, {}, 0},
+        {QStringLiteral("Product Type"), K::Text, {}, 0},
+        {QStringLiteral("Buy/Sell"), K::Text, {}, 0},
+        {QStringLiteral("CUSIP"), K::Text, {}, 0},
+        {QStringLiteral("FundCode"), K::Text, {}, 0},
+        {QStringLiteral("Units"), K::Number, kUnits, 4},
+        {QStringLiteral("Share Price"), K::Number, kPrice, 2},
+        {QStringLiteral("Trade Amount"), K::Number, kAmount, 2},
+    };
+}
+
+void ExportTransactions(TableExport& out, ReportContext& ctx, const TradeBlotterOptions& options)
+{
+    ctx.database->refresh();
+    const TradeSection sections[] = {TradeSection::Stocks, TradeSection::Vann, TradeSection::VLife};
+    const bool checked[] = {options.chkStocks, options.chkvann, options.chkVLife};
+    const QList<ExportColumn> columns = tradeExportColumns();
+    const TradeSelection selection(options);
+    for (int i = 0; i < 3; ++i) {
+        if (!checked[i])
+            continue;
+        const SectionSpec s = spec(sections[i]);
+        out.beginSection(s.title, columns);
+        TradeRows rows(
+            *ctx.database, s.section, options.dateStart, options.dateEnd, options.agent.Name);
+        startSectionProgress(ctx, rows.count(), s.statusMessage);
+        qint64 written = 0;
+        while (rows.next()) {
+            if (ctx.cancelRequested())
+                throw ReportAborted();
+            const TradeRow& r = rows.row();
+            if (selection.accepts(r)) {
+                out.row({r.date, r.client, r.ssn, r.account, r.company, r.productType,
+                    r.units >= 0 ? QStringLiteral("Buy") : QStringLiteral("Sell"), r.cusip,
+                    r.fundCode, r.units, r.price, r.amount});
+                ++written;
+            }
+            rowDone(ctx);
+        }
+        ctx.countRows(s.title, written);
+        endSectionProgress(ctx);
+    }
 }

@@ -4,6 +4,7 @@
 #include "output/Furniture.h"
 #include "output/ReportCanvas.h"
 #include "output/ReportContext.h"
+#include "output/TableExport.h"
 
 #include <QDate>
 #include <QStringList>
@@ -104,6 +105,11 @@ void PrintVannTransactions(
     ReportCanvas& canvas, const ReportContext& ctx, const TradeBlotterOptions& options);
 void PrintVLifeTransactions(
     ReportCanvas& canvas, const ReportContext& ctx, const TradeBlotterOptions& options);
+
+// The printout's rows as data (CSV, XLSX): the same sections, selection and
+// order, full texts (nothing fitted), typed dates and amounts.
+QList<ExportColumn> tradeExportColumns();
+void ExportTransactions(TableExport& out, ReportContext& ctx, const TradeBlotterOptions& options);
 
 // The HTML edition: no page numbers, no page breaks, no cancel.
 void SetHTMLBodyTabs(ReportCanvas& canvas);

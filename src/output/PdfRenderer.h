@@ -3,6 +3,7 @@
 #include "output/OutputFile.h"
 #include "output/PageDocument.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <memory>
@@ -25,10 +26,22 @@ class PdfRenderer {
 public:
     static constexpr int kResolution = 1200;
 
+    // What the document says about itself.
+    struct Info {
+        QString title;
+        bool archival = false; // PDF/A-1b: fonts embedded, metadata in XMP
+        QString subject; // the options of the run that made it
+    };
+
     static void write(
         const PageDocument& doc, const QString& path, const QString& title = QString());
 
+    static void write(const PageDocument& doc, const QString& path, const Info& info);
+    // The XMP packet of an archival file.
+    static QByteArray archivalXmp(const Info& info, const QDateTime& created);
+
     PdfRenderer(const QString& path, const QString& title);
+    PdfRenderer(const QString& path, const Info& info);
     ~PdfRenderer();
     PdfRenderer(const PdfRenderer&) = delete;
     PdfRenderer& operator=(const PdfRenderer&) = delete;
@@ -41,7 +54,7 @@ public:
 
 private:
     OutputFile m_file;
-    QString m_title;
+    Info m_info;
     std::unique_ptr<QPdfWriter> m_writer;
     std::unique_ptr<QPainter> m_painter;
     std::unique_ptr<Renderer> m_renderer;

@@ -6,6 +6,7 @@
 #include "output/PngRenderer.h"
 #include "output/PrinterRenderer.h"
 #include "output/Renderer.h"
+#include "output/RunLog.h"
 
 #include <QAction>
 #include <QDir>
@@ -179,6 +180,31 @@ void ReportPreview::savePdf(const QString& path) const
     if (const QString refusal = outputRefusal(path, currentConfig().dirs); !refusal.isEmpty())
         throw RenderError(refusal);
     PdfRenderer::write(m_doc, path, windowTitle());
+    logOutput(QStringLiteral("PDF file from the preview"), path);
+}
+
+void ReportPreview::setRunRecord(const RunRecord& run)
+{
+    m_run = std::make_shared<const RunRecord>(run);
+}
+
+void ReportPreview::logOutput(const QString& destination, const QString& file) const
+{
+    if (!m_run)
+        return;
+    RunRecord r = RunRecord::start(m_run->origin, m_run->report);
+    r.options = m_run->options;
+    r.rows = m_run->rows;
+    r.pages = m_doc.pageCount();
+    r.destination = destination;
+    if (!file.isEmpty())
+        r.addFile(file);
+    r.outcome = QStringLiteral("done");
+    try {
+        RunLog().append(r);
+    } catch (const std::exception& e) {
+        throw RenderError(QString::fromUtf8(e.what()));
+    }
 }
 
 void ReportPreview::saveAsPdf()
@@ -214,6 +240,7 @@ void ReportPreview::printDocument()
         return;
     try {
         PrinterRenderer::print(m_doc, printer);
+        logOutput(QStringLiteral("Printer %1 from the preview").arg(printer.printerName()), {});
     } catch (const RenderError& e) {
         QMessageBox::warning(this, windowTitle(), e.message());
     }

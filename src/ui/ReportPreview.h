@@ -4,10 +4,13 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
 class QAction;
 class QLabel;
 class QScrollArea;
 class QSpinBox;
+struct RunRecord;
 
 // The "Report Preview" window: one page at a time, page navigation, zoom,
 // print and save as PDF. Zoom 1.0 shows the page at its real size (100 %).
@@ -29,6 +32,9 @@ public:
     void setZoom(double zoom);
     // Writes the document as PDF; throws RenderError.
     void savePdf(const QString& path) const;
+    // The run that made the document: a file saved or a printout made from
+    // here goes on record as a run of its own with these options.
+    void setRunRecord(const RunRecord& run);
 
 public slots:
     void firstPage();
@@ -50,6 +56,7 @@ private:
     void buildToolBar();
     void refresh();
     void updateActions();
+    void logOutput(const QString& destination, const QString& file) const;
 
     PageDocument m_doc;
     int m_page = 1;
@@ -63,4 +70,5 @@ private:
     QAction* m_prev = nullptr;
     QAction* m_next = nullptr;
     QAction* m_last = nullptr;
+    std::shared_ptr<const RunRecord> m_run;
 };

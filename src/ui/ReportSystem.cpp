@@ -7,6 +7,7 @@
 #include "output/PrinterRenderer.h"
 #include "output/Renderer.h"
 #include "output/ReportStatus.h"
+#include "output/RunLog.h"
 #include "ui/ReportPreview.h"
 
 #include <QApplication>
@@ -154,7 +155,7 @@ void ReportSystem::write(const PageDocument& doc, const ReportTarget& target, co
             throw RenderError(refusal);
     switch (target.kind) {
     case ReportTarget::Pdf:
-        PdfRenderer::write(doc, target.path, title);
+        PdfRenderer::write(doc, target.path, {title, target.archival, target.subject});
         break;
     case ReportTarget::PngDir:
         PngRenderer::write(doc, target.path, target.pngDpi);
@@ -178,14 +179,30 @@ bool ReportSystem::runHeadless(const PrintEvent& print, const ReportRecording& o
 
 void ReportSystem::deliver(const ReportSetupChoice& choice, PageDocument doc)
 {
+    // A file's pages went to it as they were made; the job counted them.
+    if (m_record && choice.destination != ReportDestination::File)
+        m_record->pages = doc.pageCount();
     switch (choice.destination) {
     case ReportDestination::Preview:
+        if (m_record)
+            m_record->destination = QStringLiteral("Preview");
         m_preview = ReportPreview::open(std::move(doc));
+        if (m_record)
+            m_preview->setRunRecord(*m_record);
         break;
     case ReportDestination::Printer:
+        if (m_record)
+            m_record->destination = choice.printerName.isEmpty()
+                ? QStringLiteral("Printer (default)")
+                : QStringLiteral("Printer ") + choice.printerName;
         write(doc, {ReportTarget::Printer, choice.printerName}, m_title);
         break;
     case ReportDestination::File: // written while generated
+        if (m_record) {
+            m_record->destination
+                = m_archival ? QStringLiteral("PDF/A file") : QStringLiteral("PDF file");
+            m_record->addFile(choice.fileName);
+        }
         break;
     }
 }
@@ -193,6 +210,10 @@ void ReportSystem::deliver(const ReportSetupChoice& choice, PageDocument doc)
 ReportSystem::Result ReportSystem::fail(const QString& message)
 {
     m_error = message;
+    if (m_record) {
+        m_record->outcome = QStringLiteral("failed");
+        m_record->message = message;
+    }
     if (m_showErrors)
         QMessageBox::warning(QApplication::activeWindow(),
             m_title.isEmpty() ? QStringLiteral("Report") : m_title, message);
@@ -214,7 +235,10 @@ ReportSystem::Result ReportSystem::Execute()
             if (const QString refusal = outputRefusal(choice->fileName, currentConfig().dirs);
                 !refusal.isEmpty())
                 throw RenderError(refusal);
-            file = std::make_unique<PdfRenderer>(choice->fileName, m_title);
+            PdfRenderer::Info info {m_title, m_archival, {}};
+            if (m_record)
+                info.subject = m_record->optionsText();
+            file = std::make_unique<PdfRenderer>(choice->fileName, info);
         } catch (const std::exception& e) {
             return fail(QString::fromStdString(e.what()));
         }
@@ -228,14 +252,22 @@ ReportSystem::Result ReportSystem::Execute()
         return fail(QString::fromStdString(e.what()));
     }
     endStatus();
-    if (!doc)
+    if (!doc) {
+        if (m_record)
+            m_record->outcome = QStringLiteral("cancelled");
         return Result::Aborted;
+    }
     try {
-        if (file)
+        if (file) {
             file->finish();
+            if (m_record)
+                m_record->pages = file->pageCount();
+        }
         deliver(*choice, std::move(*doc));
     } catch (const std::exception& e) {
         return fail(QString::fromStdString(e.what()));
     }
+    if (m_record)
+        m_record->outcome = QStringLiteral("done");
     return Result::Done;
 }

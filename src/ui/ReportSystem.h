@@ -14,12 +14,15 @@
 
 class PdfRenderer;
 class ReportStatus;
+struct RunRecord;
 
 // What a headless run writes.
 struct ReportTarget {
     enum Kind { Pdf, PngDir, Printer } kind = Pdf;
     QString path; // PDF file, PNG directory or printer name (empty: default printer)
     double pngDpi = 150;
+    bool archival = false; // PDF/A-1b
+    QString subject = QString(); // PDF metadata: the run's options
 };
 
 // Everything needed to record a report without any window.
@@ -63,6 +66,12 @@ public:
     void setDestinationChooser(DestinationChooser chooser) { m_chooser = std::move(chooser); }
     // Failures show a message box unless turned off.
     void setShowErrors(bool on) { m_showErrors = on; }
+    // PDF files are written as PDF/A-1b.
+    void setArchival(bool on) { m_archival = on; }
+    // The run log's record: the job adds pages, destination, files written
+    // and the outcome.
+    void setRunRecord(RunRecord* record) { m_record = record; }
+    RunRecord* runRecord() const { return m_record; }
 
     void setStatus(ReportStatus* status) { m_status = status; }
     ReportStatus* status() const { return m_status; }
@@ -97,6 +106,8 @@ private:
     ReportSetupChoice m_defaults;
     DestinationChooser m_chooser;
     bool m_showErrors = true;
+    bool m_archival = false;
+    RunRecord* m_record = nullptr;
     ReportStatus* m_status = nullptr;
     std::unique_ptr<EngineStatus> m_engineStatus;
     QString m_error;

@@ -1,6 +1,7 @@
 #include "ReportWindow.h"
 
 #include "data/ClientDatabase.h"
+#include "output/RunLog.h"
 #include "output/SettingsStore.h"
 #include "ui/AppIcons.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
@@ -142,6 +143,9 @@ void ReportWindow::runReportJob()
     configureJob(job);
     if (services().chooseDestination)
         job.setDestinationChooser(services().chooseDestination);
+    RunRecord record = RunRecord::start(QStringLiteral("window"), windowTitle());
+    describeRun(record);
+    job.setRunRecord(&record);
     job_ = &job;
     // A table another run (or the start-up reading) has in hand is waited
     // for with the status window saying so and kept alive.
@@ -159,7 +163,14 @@ void ReportWindow::runReportJob()
             db->setWaitHandler({});
         setGaugeRunning(false);
     });
-    job.Execute();
+    // A job left at the destination dialog never ran.
+    if (job.Execute() != ReportSystem::Result::Cancelled)
+        logRun(record);
+}
+
+void ReportWindow::logRun(const RunRecord& record)
+{
+    RunLog().append(record);
 }
 
 ReportStatus* ReportWindow::jobStatus() const
@@ -174,6 +185,7 @@ ReportContext ReportWindow::reportContext() const
     if (services().disclaimerLines)
         context.DisclaimerLines = *services().disclaimerLines;
     context.status = jobStatus();
+    context.runRecord = job_ ? job_->runRecord() : nullptr;
     context.WarningList = services().warningList;
     return context;
 }

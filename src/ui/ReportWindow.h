@@ -21,6 +21,7 @@ class ReportCanvas;
 class ReportSystem;
 class ReportWindow;
 class SettingsStore;
+struct RunRecord;
 
 // What every report window shares: a body its subclass fills, a status bar
 // with text panels, a gauge, the information icon (sQuestion) and the
@@ -96,6 +97,10 @@ protected:
     virtual void writeSettings(SettingsStore&, const QString& /*section*/) { }
     // Orientation, title and page events of the job.
     virtual void configureJob(ReportSystem&) { }
+    // The options of this run for the run log (never a password).
+    virtual void describeRun(RunRecord&) const { }
+    // Appends a finished run to the run log; throws when it cannot.
+    static void logRun(const RunRecord& record);
 
     // Hands this report's description to the "About this report" box.
     void setAboutReport(const QStringList& lines, bool showIcon);

@@ -5,6 +5,7 @@
 #include "data/Query.h"
 #include "data/demo/DemoData.h"
 #include "mail/EmailSettings.h"
+#include "output/RunLog.h"
 #include "support/ProgramRun.h"
 #include "support/SmtpTestServer.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
@@ -14,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -345,6 +347,108 @@ TEST_F(TradeBlotterCli, ClientMayRepeatAndKeepsSemicolons)
     EXPECT_EQ(whole.exitCode, 1);
     EXPECT_TRUE(whole.err.contains(names[0] + ";" + names[1])) << whole.err.toStdString();
     EXPECT_FALSE(QFile::exists(d));
+}
+
+// Every command-line run leaves one record: options, rows, the file's hash;
+// the PDF/A edition declares its conformance and carries the options.
+TEST_F(TradeBlotterCli, RunIsLoggedAndArchivalPdfDeclaresItself)
+{
+    const QByteArray oldLog = qgetenv("MERIVANE_RUN_LOG");
+    const QString logPath = out.filePath("report-history.jsonl");
+    qputenv("MERIVANE_RUN_LOG", logPath.toUtf8());
+    const QString pdf = out.filePath("archive.pdf");
+    const BlotterRun r = blotter(range() + QStringList {"--pdf", pdf, "--pdfa"});
+    const BlotterRun refused = blotter(range() + QStringList {"--pdfa", "--html", pdf + ".html"});
+    qputenv("MERIVANE_RUN_LOG", oldLog);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(refused.err.contains("--pdfa goes with --pdf FILE")) << refused.err.toStdString();
+
+    const QList<RunRecord> runs = RunLog(logPath).readAll();
+    ASSERT_EQ(runs.size(), 1);
+    const RunRecord& run = runs.first();
+    EXPECT_EQ(run.report, "Trade Blotter");
+    EXPECT_EQ(run.origin, "command line");
+    EXPECT_EQ(run.destination, "PDF/A file");
+    EXPECT_EQ(run.outcome, "done");
+    EXPECT_TRUE(run.optionsText().contains("agent: " + agent->Name));
+    EXPECT_TRUE(run.optionsText().contains("from: 07/01/2025"));
+    qint64 rows = 0;
+    for (const auto& section : run.rows)
+        rows += section.second;
+    EXPECT_EQ(rows, recordedRows());
+    EXPECT_GT(run.pages, 0);
+    ASSERT_EQ(run.files.size(), 1);
+    EXPECT_EQ(run.files[0].sha256, RunFile::of(pdf).sha256);
+    EXPECT_EQ(verifyRunFile(run.files[0]), FileCheck::Same);
+
+    // No secret of the configuration is in the log.
+    QFile log(logPath);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray logText = log.readAll();
+    const QString tablePassword = StartupConfig::load(dir->path()).database.TablePassword;
+    ASSERT_FALSE(tablePassword.isEmpty());
+    EXPECT_FALSE(logText.contains(tablePassword.toUtf8()));
+
+    const QString meta = runProgram("pdfinfo", {"-meta", pdf}).out;
+    EXPECT_TRUE(QRegularExpression("<pdfaid:part>1</pdfaid:part>").match(meta).hasMatch())
+        << meta.toStdString();
+    EXPECT_TRUE(meta.contains("<pdfaid:conformance>B</pdfaid:conformance>"));
+    EXPECT_TRUE(meta.contains("agent: " + agent->Name));
+    EXPECT_TRUE(QRegularExpression("Title:\\s+Trade Blotter")
+                    .match(runProgram("pdfinfo", {pdf}).out)
+                    .hasMatch());
+    int printed = 0;
+    for (const QString& line : pdfText(pdf).split('\n'))
+        printed += QRegularExpression("^\\d\\d/\\d\\d/\\d{4}\\s").match(line).hasMatch() ? 1 : 0;
+    EXPECT_EQ(printed, recordedRows());
+
+    // The kept file changed by one byte no longer verifies.
+    QFile kept(pdf);
+    ASSERT_TRUE(kept.open(QIODevice::ReadWrite));
+    kept.seek(kept.size() / 2);
+    const char byte = kept.peek(1).at(0);
+    kept.write(QByteArray(1, char(byte ^ 0x01)));
+    kept.close();
+    EXPECT_EQ(verifyRunFile(run.files[0]), FileCheck::Changed);
+}
+
+// --csv DIR and --xlsx FILE write the printed rows as data, and are logged.
+TEST_F(TradeBlotterCli, CsvAndXlsxHoldThePrintedRows)
+{
+    const QByteArray oldLog = qgetenv("MERIVANE_RUN_LOG");
+    const QString logPath = out.filePath("report-history.jsonl");
+    qputenv("MERIVANE_RUN_LOG", logPath.toUtf8());
+    const BlotterRun csv = blotter(range() + QStringList {"--csv", out.path()});
+    const QString xlsx = out.filePath("blotter.xlsx");
+    const BlotterRun book = blotter(range() + QStringList {"--xlsx", xlsx});
+    const BlotterRun missing = blotter(range() + QStringList {"--csv", out.filePath("nowhere")});
+    qputenv("MERIVANE_RUN_LOG", oldLog);
+    ASSERT_EQ(csv.exitCode, 0) << csv.err.toStdString();
+    ASSERT_EQ(book.exitCode, 0) << book.err.toStdString();
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains("does not exist")) << missing.err.toStdString();
+
+    const QStringList files = csv.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(files.size(), 3);
+    int rows = 0;
+    for (const QString& file : files) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+        rows += int(QString::fromUtf8(f.readAll()).split("\r\n", Qt::SkipEmptyParts).size()) - 1;
+    }
+    EXPECT_EQ(rows, recordedRows());
+    EXPECT_TRUE(QFileInfo(xlsx).size() > 0);
+    EXPECT_EQ(book.out.trimmed(), xlsx);
+
+    const QList<RunRecord> runs = RunLog(logPath).readAll();
+    ASSERT_EQ(runs.size(), 3);
+    EXPECT_EQ(runs[0].destination, "CSV files");
+    EXPECT_EQ(runs[0].files.size(), 3);
+    EXPECT_EQ(runs[1].destination, "XLSX file");
+    ASSERT_EQ(runs[1].files.size(), 1);
+    EXPECT_EQ(runs[1].files[0].sha256, RunFile::of(xlsx).sha256);
+    EXPECT_EQ(runs[2].outcome, "failed");
 }
 
 } // namespace

@@ -455,6 +455,7 @@ bool TransBlotterReport::PrintClientBlock(const TxClient& client, bool firstOfLi
         if (canvas_.LinesLeft() < pageRuleLines())
             pending_ = Pending::PageBreak;
     }
+    ctx_.countRows(txFamilyName(opt_.family), printed);
     return printed > 0;
 }
 
@@ -474,4 +475,56 @@ void TransBlotterReport::printRow(const TxRow& row)
     text += u'\t' + formatNumber(Money, row.unitPrice) + u'\t' + formatNumber(Money, amount) + u'\t'
         + shortDate(row.date);
     canvas_.Print(text);
+}
+
+// ---- data -------------------------------------------------------------------
+
+QList<ExportColumn> transBlotterExportColumns(TxFamily family)
+{
+    using namespace transblotter;
+    using K = ExportColumn;
+    QList<ExportColumn> columns = {{QStringLiteral("Client"), K::Text, {}, 0},
+        {QStringLiteral("Number"), K::Text, {}, 0}, {QStringLiteral("Company"), K::Text, {}, 0},
+        {QStringLiteral("Product Type"), K::Text, {}, 0}};
+    if (family == TxFamily::Stocks)
+        columns.append({QStringLiteral("Buy/Sell"), K::Text, {}, 0});
+    columns.append({QStringLiteral("Units"), K::Number,
+        family == TxFamily::Stocks ? StockUnits : ContractUnits, 4});
+    columns.append({QStringLiteral("Unit Price"), K::Number, Money, 2});
+    columns.append({QStringLiteral("Amount"), K::Number, Money, 2});
+    columns.append({QStringLiteral("Date"), K::Date, {}, 0});
+    return columns;
+}
+
+void ExportTransBlotter(TableExport& out, ReportContext& ctx, const TransBlotterOptions& options)
+{
+    if (!ctx.database)
+        throw DatabaseError(QStringLiteral("The client database is not open."));
+    ClientDatabase& db = *ctx.database;
+    db.refresh();
+    const QStringList types = options.txTypes.isEmpty()
+        ? QStringList()
+        : restrictedTypes(options.txTypes, allTransactionTypes(db));
+    const QString section = txFamilyName(options.family);
+    out.beginSection(section, transBlotterExportColumns(options.family));
+    const QList<TxClient> clients = uniqueClientList(
+        db, options.family, options.StartDate, options.EndDate, &options.selectedNames);
+    qint64 written = 0;
+    for (const TxClient& client : clients) {
+        if (ctx.cancelRequested())
+            throw ReportAborted();
+        const QList<TxRow> rows = clientTransactions(
+            db, options.family, client.key, options.StartDate, options.EndDate, types);
+        for (const TxRow& row : rows) {
+            if (options.chkUseAgent && row.agentName != options.agentName)
+                continue;
+            QVariantList cells = {client.searchName, row.number, row.company, row.productType};
+            if (options.family == TxFamily::Stocks)
+                cells << (row.units >= 0 ? QStringLiteral("Buy") : QStringLiteral("Sell"));
+            cells << row.units << row.unitPrice << row.unitPrice * row.units << row.date;
+            out.row(cells);
+            ++written;
+        }
+    }
+    ctx.countRows(section, written);
 }

@@ -3,6 +3,7 @@
 #include "data/ClientKey.h"
 #include "output/ReportCanvas.h"
 #include "output/ReportContext.h"
+#include "output/TableExport.h"
 
 #include <QDate>
 #include <QList>
@@ -78,6 +79,11 @@ QList<TxRow> clientTransactions(ClientDatabase& db, TxFamily family, const Clien
 // Throws DatabaseError; ReportAborted when the user cancels.
 void PrintTransBlotter(
     ReportCanvas& canvas, ReportContext& ctx, const TransBlotterOptions& options);
+
+// The printout's rows as data (CSV, XLSX): one section, the family; the
+// same clients, types, agent test and order, a client column in front.
+QList<ExportColumn> transBlotterExportColumns(TxFamily family);
+void ExportTransBlotter(TableExport& out, ReportContext& ctx, const TransBlotterOptions& options);
 
 // The print routines of one job. PrintTransBlotter drives it.
 class TransBlotterReport {
