@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -69,6 +70,10 @@ inline int runBenchmarks(int argc, char** argv, const std::function<void()>& pre
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Timed runs go to a scratch run log, never the user's report history.
+    QTemporaryDir scratch;
+    if (qEnvironmentVariableIsEmpty("MERIVANE_RUN_LOG"))
+        qputenv("MERIVANE_RUN_LOG", scratch.filePath("report-history.jsonl").toUtf8());
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     prepare();

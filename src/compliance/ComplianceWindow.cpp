@@ -4,7 +4,6 @@
 #include "compliance/ComplianceFrame.h"
 #include "compliance/MultiSelectGrid.h"
 #include "core/AppLists.h"
-#include "core/OutputGuard.h"
 #include "core/ProgramDir.h"
 #include "data/ClientDatabase.h"
 #include "data/DatabaseError.h"
@@ -12,7 +11,6 @@
 #include "output/FontResolver.h"
 #include "output/RunLog.h"
 #include "output/SettingsStore.h"
-#include "output/TableExport.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
 #include "ui/TfrmEmail.h"
@@ -23,8 +21,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QElapsedTimer>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -118,10 +114,6 @@ ComplianceHooks& ComplianceHooks::current()
         [](QWidget* parent, const QStringList& attachments) {
             TfrmEmail dialog(ProgramDir(), attachments, parent);
             dialog.exec();
-        },
-        [](QWidget* parent, const QString& suggested) {
-            return QFileDialog::getSaveFileName(parent, QStringLiteral("Export"), suggested,
-                QStringLiteral("Excel workbook (*.xlsx);;CSV files, one per section (*.csv)"));
         },
     };
     return hooks;
@@ -280,7 +272,7 @@ QWidget* ComplianceWindow::buildButtons()
     v->addStretch(1);
     connect(cmdPrint, &QPushButton::clicked, this, &ComplianceWindow::cmdPrintClick);
     connect(cmdEmail, &QPushButton::clicked, this, &ComplianceWindow::cmdEmailClick);
-    connect(cmdExport, &QPushButton::clicked, this, &ComplianceWindow::cmdExportClick);
+    connect(cmdExport, &QPushButton::clicked, this, &ReportWindow::cmdExportClick);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     return panel;
 }
@@ -576,74 +568,11 @@ void ComplianceWindow::writeSettings(SettingsStore& store, const QString& sectio
     store.writeText(section, QStringLiteral("dateStart.Text"), dateStart->text());
 }
 
-QStringList ComplianceWindow::exportTo(const QString& path)
+void ComplianceWindow::exportRows(TableExport& out, ReportContext& ctx)
 {
-    BuildClientList();
-    BuildProductList();
-    BuildCompanyList();
     GaugeStatus status(gauge(), statusPanel(1));
-    ReportContext ctx = reportContext();
-    if (!ctx.database)
-        throw DatabaseError(QStringLiteral("The client database is not open"));
     ctx.fonts = m_fonts;
     ctx.status = &status;
-    const QFileInfo file(path);
-    const bool csv = file.suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) == 0;
-    // CSV files go beside the chosen name, one per section.
-    const QString target = csv ? file.absolutePath() : path;
-    if (const QString refusal = outputRefusal(target, currentConfig().dirs); !refusal.isEmpty())
-        throw std::runtime_error(refusal.toStdString());
-    RunRecord record = RunRecord::start(QStringLiteral("window"), windowTitle());
-    describeRun(record);
-    record.destination = csv ? QStringLiteral("CSV files") : QStringLiteral("XLSX file");
-    ctx.runRecord = &record;
-    setGaugeRunning(true);
-    QStringList written;
-    try {
-        std::unique_ptr<TableExport> out
-            = csv ? makeCsvExport(target, file.completeBaseName()) : makeXlsxExport(path);
-        out->setDescription(windowTitle(), record.optionsText());
-        exportBlotter(*out, ctx);
-        written = out->finish();
-    } catch (const std::exception& e) {
-        record.outcome = QStringLiteral("failed");
-        record.message = QString::fromUtf8(e.what());
-        try {
-            logRun(record);
-        } catch (const std::exception&) {
-            // The export's own failure is the one to report.
-        }
-        throw;
-    }
-    for (const QString& w : written)
-        record.addFile(w);
-    record.outcome = QStringLiteral("done");
-    logRun(record);
-    return written;
-}
-
-void ComplianceWindow::cmdExportClick()
-{
-    if (!agentChosen())
-        return;
-    const QString path = ComplianceHooks::current().chooseExportFile(
-        this, windowTitle() + QStringLiteral(".xlsx"));
-    if (path.isEmpty())
-        return;
-    QString error;
-    {
-        HourglassScope hourglass;
-        const auto rest = qScopeGuard([this] { restoreAtRest(); });
-        try {
-            exportTo(path);
-        } catch (const std::exception& e) {
-            error = QString::fromUtf8(e.what());
-        }
-    }
-    if (error.isEmpty())
-        return;
-    if (services().showError)
-        services().showError(this, error);
-    else
-        QMessageBox::critical(this, windowTitle(), error);
+    const auto rest = qScopeGuard([this] { restoreAtRest(); });
+    exportBlotter(out, ctx);
 }

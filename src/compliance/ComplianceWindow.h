@@ -32,8 +32,6 @@ struct ComplianceHooks {
     std::function<void(QWidget*, const QString&)> inform; // information box, OK
     std::function<std::optional<QFont>(QWidget*, const QFont&)> chooseFont; // font dialog
     std::function<void(QWidget*, const QStringList&)> showEmail; // "Email To", modal
-    // Where to export the rows: an .xlsx workbook or .csv files; empty: cancelled.
-    std::function<QString(QWidget*, const QString& suggested)> chooseExportFile;
     static ComplianceHooks& current();
 };
 
@@ -92,10 +90,6 @@ public:
     void cmdChangeFontClick();
     void txtSearchNameChange(const QString& text);
     void cmdEmailClick();
-    // Writes the rows to a workbook (.xlsx) or to CSV files beside the
-    // chosen name (one per section); answers the files written.
-    QStringList exportTo(const QString& path);
-    void cmdExportClick();
     QString statusText() const; // the second panel at rest
 
     QString settingsSection() const override { return m_section; }
@@ -120,9 +114,9 @@ protected:
     // from the window.
     virtual void printBlotter(ReportCanvas& canvas, ReportContext& ctx) = 0;
     virtual void printHtmlEdition(ReportCanvas& canvas, ReportContext& ctx) = 0;
-    // The printout's rows as data; a blotter that has them says so.
-    virtual bool canExport() const { return false; }
+    // The printout's rows as data, for a blotter that can export (canExport()).
     virtual void exportBlotter(TableExport&, ReportContext&) { }
+    void exportRows(TableExport& out, ReportContext& ctx) override;
 
     bool collectOptions() override;
     void configureJob(ReportSystem& job) override;

@@ -1,9 +1,14 @@
 #include "ReportWindow.h"
 
+#include "core/OutputGuard.h"
 #include "data/ClientDatabase.h"
+#include "data/DatabaseError.h"
 #include "output/RunLog.h"
 #include "output/SettingsStore.h"
+#include "output/TableExport.h"
 #include "ui/AppIcons.h"
+#include "ui/ClientPicker.h"
+#include "ui/MultiSelectGrid.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
 #include "ui/StatusHook.h"
@@ -11,11 +16,18 @@
 #include "ui/WindowPlacement.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QStatusBar>
 #include <QToolButton>
@@ -171,6 +183,127 @@ void ReportWindow::runReportJob()
 void ReportWindow::logRun(const RunRecord& record)
 {
     RunLog().append(record);
+}
+
+namespace {
+
+// Marked rows: "all", or the names (a long list is summed up).
+QString markedRows(const QStringList& marked, int rows)
+{
+    if (rows > 0 && marked.size() == rows)
+        return QStringLiteral("all");
+    if (marked.size() > 50)
+        return QStringLiteral("%1 of %2").arg(marked.size()).arg(rows);
+    return marked.join(QStringLiteral("; "));
+}
+
+// The value of an input control, or nothing for anything else.
+std::optional<QString> controlValue(const QWidget* w)
+{
+    if (const auto* date = qobject_cast<const QDateEdit*>(w))
+        return date->date().toString(QStringLiteral("MM/dd/yyyy"));
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(w))
+        return spin->text();
+    if (const auto* radio = qobject_cast<const QRadioButton*>(w))
+        return radio->isChecked() ? std::optional<QString>(radio->text()) : std::nullopt;
+    if (const auto* check = qobject_cast<const QCheckBox*>(w))
+        return check->isChecked() ? QStringLiteral("yes") : QStringLiteral("no");
+    if (const auto* combo = qobject_cast<const QComboBox*>(w))
+        return combo->currentText();
+    if (const auto* edit = qobject_cast<const QLineEdit*>(w))
+        // A password field is never described.
+        return edit->echoMode() == QLineEdit::Normal ? std::optional<QString>(edit->text())
+                                                     : std::nullopt;
+    if (const auto* grid = qobject_cast<const MultiSelectGrid*>(w))
+        return markedRows(grid->selectedTexts(), grid->rows());
+    if (const auto* picker = qobject_cast<const ClientPicker*>(w))
+        return markedRows(picker->selectedNames(), picker->rowCount());
+    return std::nullopt;
+}
+
+} // namespace
+
+void ReportWindow::describeRun(RunRecord& record) const
+{
+    for (const QWidget* w : body_->findChildren<QWidget*>()) {
+        const QString name = w->objectName();
+        // Controls' own parts (a date field's editor) are not options.
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || !w->isVisibleTo(body_)
+            || qobject_cast<const QAbstractSpinBox*>(w->parentWidget())
+            || qobject_cast<const QComboBox*>(w->parentWidget()))
+            continue;
+        if (const std::optional<QString> value = controlValue(w))
+            record.addOption(name, *value);
+    }
+}
+
+QStringList ReportWindow::exportTo(const QString& path)
+{
+    ReportContext ctx = reportContext();
+    if (!ctx.database)
+        throw DatabaseError(QStringLiteral("The client database is not open"));
+    const QFileInfo file(path);
+    const bool csv = file.suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) == 0;
+    // CSV files go beside the chosen name, one per section.
+    const QString target = csv ? file.absolutePath() : path;
+    if (const QString refusal = outputRefusal(target, currentConfig().dirs); !refusal.isEmpty())
+        throw std::runtime_error(refusal.toStdString());
+    RunRecord record = RunRecord::start(QStringLiteral("window"), windowTitle());
+    describeRun(record);
+    record.destination = csv ? QStringLiteral("CSV files") : QStringLiteral("XLSX file");
+    ctx.runRecord = &record;
+    setGaugeRunning(true);
+    const auto rest = qScopeGuard([this] { setGaugeRunning(false); });
+    QStringList written;
+    try {
+        std::unique_ptr<TableExport> out
+            = csv ? makeCsvExport(target, file.completeBaseName()) : makeXlsxExport(path);
+        out->setDescription(windowTitle(), record.optionsText());
+        exportRows(*out, ctx);
+        written = out->finish();
+    } catch (const std::exception& e) {
+        record.outcome = QStringLiteral("failed");
+        record.message = QString::fromUtf8(e.what());
+        try {
+            logRun(record);
+        } catch (const std::exception&) {
+            // The export's own failure is the one to report.
+        }
+        throw;
+    }
+    for (const QString& w : written)
+        record.addFile(w);
+    record.outcome = QStringLiteral("done");
+    logRun(record);
+    return written;
+}
+
+void ReportWindow::cmdExportClick()
+{
+    if (!collectOptions())
+        return;
+    const QString suggested = windowTitle() + QStringLiteral(".xlsx");
+    const QString path = services().chooseExportFile
+        ? services().chooseExportFile(this, suggested)
+        : QFileDialog::getSaveFileName(this, QStringLiteral("Export"), suggested,
+            QStringLiteral("Excel workbook (*.xlsx);;CSV files, one per section (*.csv)"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    {
+        HourglassScope hourglass;
+        try {
+            exportTo(path);
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+        }
+    }
+    if (error.isEmpty())
+        return;
+    if (services().showError)
+        services().showError(this, error);
+    else
+        QMessageBox::critical(this, windowTitle(), error);
 }
 
 ReportStatus* ReportWindow::jobStatus() const

@@ -21,6 +21,7 @@ class ReportCanvas;
 class ReportSystem;
 class ReportWindow;
 class SettingsStore;
+class TableExport;
 struct RunRecord;
 
 // What every report window shares: a body its subclass fills, a status bar
@@ -45,6 +46,9 @@ public:
         std::function<void(QWidget*, const QString&)> showError;
         // Replaces the "Report Setup" dialog of the real job (tests, scripts).
         std::function<std::optional<ReportSetupChoice>(const ReportSetupChoice&)> chooseDestination;
+        // Where to export the rows: an .xlsx workbook or .csv files; empty
+        // answer: cancelled. Empty function: the file dialog.
+        std::function<QString(QWidget*, const QString& suggested)> chooseExportFile;
         QStringList* warningList = nullptr;
         QStringList* aboutReportLines = nullptr;
         QStringList* disclaimerLines = nullptr;
@@ -75,6 +79,16 @@ public:
     virtual QString settingsSection() const { return {}; }
     // The real job: the window's print routine under its status hook.
     void runReportJob();
+
+    // Export..: collects the options, asks where and writes the report's
+    // rows; errors end the action with their message.
+    void cmdExportClick();
+    // Writes the rows to a workbook (.xlsx) or to CSV files beside the
+    // chosen name (one per section), on record in the run log; answers the
+    // files written. Throws on failure (nothing is then left written).
+    QStringList exportTo(const QString& path);
+    // A report whose rows can be exported says so.
+    virtual bool canExport() const { return false; }
     // The status face of the running job, for the print routine's context.
     ReportStatus* jobStatus() const;
     // What the print routine needs from outside: the database, the disclaimer
@@ -97,8 +111,11 @@ protected:
     virtual void writeSettings(SettingsStore&, const QString& /*section*/) { }
     // Orientation, title and page events of the job.
     virtual void configureJob(ReportSystem&) { }
-    // The options of this run for the run log (never a password).
-    virtual void describeRun(RunRecord&) const { }
+    // The options of this run for the run log: by default every named
+    // control of the body as it stands (never a password field).
+    virtual void describeRun(RunRecord& record) const;
+    // The report's rows as data, with the options collected.
+    virtual void exportRows(TableExport&, ReportContext&) { }
     // Appends a finished run to the run log; throws when it cannot.
     static void logRun(const RunRecord& record);
 

@@ -210,7 +210,7 @@ TEST_F(BlotterRunLog, EveryBlotterWindowExportsAndLogs)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.title.toStdString());
         const QString file = root.filePath(QStringLiteral("export-%1.xlsx").arg(++n));
-        ComplianceHooks::current().chooseExportFile
+        ReportWindow::services().chooseExportFile
             = [&file](QWidget*, const QString&) { return file; };
         std::unique_ptr<ComplianceWindow> w(k.create());
         w->show();
@@ -233,7 +233,7 @@ TEST_F(BlotterRunLog, EveryBlotterWindowExportsAndLogs)
     }
     // Into the agency's own data directory nothing is exported, and the
     // refusal is said.
-    ComplianceHooks::current().chooseExportFile
+    ReportWindow::services().chooseExportFile
         = [this](QWidget*, const QString&) { return dirs.DataDir + "/rows.xlsx"; };
     const StartupConfig saved = currentConfig();
     StartupConfig agency;

@@ -3,6 +3,7 @@
 
 #include "app/ReportCatalogue.h"
 #include "app/ReportWindows.h"
+#include "output/RunLog.h"
 #include "reports/taxqual/TfrmTaxQual.h"
 #include "reports/transblotter/TfrmTransBlotter.h"
 #include "support/WindowServices.h"
@@ -13,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -159,6 +161,57 @@ TEST_F(TransBlotterWindow, ControlsMakeTheOptions)
     EXPECT_TRUE(texts.contains("Agent / Representative: Mary Jones"));
     EXPECT_TRUE(texts.contains("-1.0000"));
     EXPECT_FALSE(texts.contains("2.5000"));
+}
+
+// Export.. writes the rows the printout would print, and the run log keeps
+// the window's controls as the options.
+TEST_F(TransBlotterWindow, ExportWritesThePrintedRowsAndIsLogged)
+{
+    const QString log = root.filePath("history.jsonl");
+    const QByteArray oldLog = qgetenv("MERIVANE_RUN_LOG");
+    qputenv("MERIVANE_RUN_LOG", log.toUtf8());
+    const auto w = window();
+    const QString chosen = root.filePath("rows.csv");
+    ReportWindow::services().chooseExportFile = [&chosen](QWidget*, const QString& suggested) {
+        EXPECT_EQ(suggested, "Transaction Blotter.xlsx");
+        return chosen;
+    };
+    w->StartDate->setDate({2026, 1, 1});
+    w->EndDate->setDate({2026, 12, 31});
+    w->gridClients->selectAll();
+    w->cmdExport->click();
+    qputenv("MERIVANE_RUN_LOG", oldLog);
+    ASSERT_TRUE(services->errors.isEmpty()) << services->errors.join('\n').toStdString();
+    EXPECT_EQ(services->jobs, 0);
+
+    w->cmdPrint->click();
+    ASSERT_EQ(services->jobs, 1);
+    // The printed rows end in their date, a text of its own.
+    int printed = 0;
+    for (int p = 1; p <= services->printed.pageCount(); ++p)
+        for (const QString& t : services->printed.texts(p))
+            printed += t.count('/') == 2 && !t.contains(' ') ? 1 : 0;
+
+    const QList<RunRecord> runs = RunLog(log).readAll();
+    ASSERT_EQ(runs.size(), 1);
+    const RunRecord& run = runs[0];
+    EXPECT_EQ(run.destination, "CSV files");
+    EXPECT_EQ(run.outcome, "done");
+    ASSERT_EQ(run.files.size(), 1);
+    EXPECT_EQ(run.files[0].path, root.filePath("rows - Stocks - Funds.csv"));
+    QFile csv(run.files[0].path);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const qsizetype rows
+        = QString::fromUtf8(csv.readAll()).split("\r\n", Qt::SkipEmptyParts).size() - 1;
+    EXPECT_GT(rows, 0);
+    EXPECT_EQ(rows, printed);
+    ASSERT_EQ(run.rows.size(), 1);
+    EXPECT_EQ(run.rows[0].second, rows);
+    const QString options = run.optionsText();
+    EXPECT_TRUE(options.contains("StartDate: 01/01/2026")) << options.toStdString();
+    EXPECT_TRUE(options.contains("EndDate: 12/31/2026")) << options.toStdString();
+    EXPECT_TRUE(options.contains("chkStocks: ")) << options.toStdString();
+    EXPECT_TRUE(options.contains("gridClients: all")) << options.toStdString();
 }
 
 TEST_F(TransBlotterWindow, DateTextsAreKeptPerUser)

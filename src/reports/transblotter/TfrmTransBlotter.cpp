@@ -150,7 +150,12 @@ QWidget* TfrmTransBlotter::makeButtons()
     auto* panel = new QWidget;
     auto* v = new QVBoxLayout(panel);
     makeReportButtons(*this, cmdPrint, cmdClose, QStringLiteral("&Print / Preview"));
+    cmdExport = new QPushButton(QStringLiteral("E&xport.."));
+    cmdExport->setObjectName(QStringLiteral("cmdExport"));
+    cmdExport->setToolTip(QStringLiteral("Export the rows to Excel or CSV..."));
+    connect(cmdExport, &QPushButton::clicked, this, &ReportWindow::cmdExportClick);
     v->addWidget(cmdPrint);
+    v->addWidget(cmdExport);
     v->addWidget(cmdClose);
     v->addStretch(1);
     return panel;
@@ -218,6 +223,11 @@ void TfrmTransBlotter::printReport(ReportCanvas& canvas)
 {
     ReportContext ctx = reportContext();
     PrintTransBlotter(canvas, ctx, options_);
+}
+
+void TfrmTransBlotter::exportRows(TableExport& out, ReportContext& ctx)
+{
+    ExportTransBlotter(out, ctx, options_);
 }
 
 void TfrmTransBlotter::readSettings(const SettingsStore& store, const QString& section)

@@ -42,12 +42,15 @@ public:
     QCheckBox* chkUseAgent = nullptr;
     QComboBox* cboAgentLookup = nullptr;
     QPushButton *cmdPrint = nullptr, *cmdClose = nullptr;
+    QPushButton* cmdExport = nullptr; // the rows as XLSX or CSV
+    bool canExport() const override { return true; }
 
 protected:
     bool collectOptions() override;
     void readSettings(const SettingsStore& store, const QString& section) override;
     void writeSettings(SettingsStore& store, const QString& section) override;
     void configureJob(ReportSystem& job) override;
+    void exportRows(TableExport& out, ReportContext& ctx) override;
 
 private:
     QWidget* makeOptionsPanel();
