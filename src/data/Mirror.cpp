@@ -20,11 +20,31 @@ using paradox::FieldType;
 
 namespace {
 
-// Fields the reports join or select by get an index of their own.
+// Fields the reports join, select or sort by get an index of their own.
+// Every index costs a sort of the whole table when it is read, so a field
+// gets one only where some query uses it: dates of transactions (ranges over
+// every client), names, agents and contract numbers. Security and fund codes
+// (and price dates) are looked up in the price and code tables only (no
+// client key, no contract Number), never in a client's holdings or
+// transactions, which are read by client or contract.
 const QSet<QString>& indexedFields()
 {
-    static const QSet<QString> names = {"number", "cusip", "fundcode", "name", "searchname",
-        "agentname", "depositdate", "txdate", "pricedate", "daterecv", "datesent", "asof"};
+    static const QSet<QString> names = {"number", "name", "searchname", "agentname", "depositdate",
+        "txdate", "daterecv", "datesent"};
+    return names;
+}
+
+const QSet<QString>& securityFields()
+{
+    static const QSet<QString> names = {"cusip", "fundcode", "pricedate"};
+    return names;
+}
+
+// Tables every query of which names the client: the client key serves them
+// all. A balance history is the largest table an agency has.
+const QSet<QString>& readByClientOnly()
+{
+    static const QSet<QString> names = {"prbalhst"};
     return names;
 }
 
@@ -76,7 +96,8 @@ const char* sqlType(Kind kind)
 // "YYYY-MM-DD" without going through QString; years before 1 get a sign.
 int isoDate(const QDate& d, char* out)
 {
-    int y = d.year();
+    int y = 0, month = 0, day = 0;
+    d.getDate(&y, &month, &day); // one calendar conversion, not three
     int at = 0;
     if (y < 0) {
         out[at++] = '-';
@@ -89,9 +110,9 @@ int isoDate(const QDate& d, char* out)
     };
     put(y, y > 9999 ? 5 : 4);
     out[at++] = '-';
-    put(d.month(), 2);
+    put(month, 2);
     out[at++] = '-';
-    put(d.day(), 2);
+    put(day, 2);
     return at;
 }
 
@@ -115,13 +136,16 @@ Stmt prepare(sqlite3* db, const QString& sql, const QString& context)
     return Stmt(stmt);
 }
 
-void bindField(sqlite3_stmt* stmt, int column, Kind kind, const paradox::Table& t, int f)
+// Text is bound as UTF-8 straight from the record (or from the field's own
+// buffer), which stays put until the row is stored.
+void bindField(sqlite3_stmt* stmt, int column, Kind kind, const paradox::Table& t, int f,
+    std::string& textBuffer)
 {
     char buf[32];
     switch (kind) {
     case Kind::Text: {
-        const QString s = t.text(f);
-        sqlite3_bind_text16(stmt, column, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+        const QByteArrayView s = t.utf8Text(f, textBuffer);
+        sqlite3_bind_text(stmt, column, s.data(), int(s.size()), SQLITE_STATIC);
         break;
     }
     case Kind::Integer:
@@ -301,6 +325,7 @@ struct Mirror::Work {
     QString context; // the cache file, for errors of the SQL engine
     std::unique_ptr<paradox::Table> source;
     std::vector<Kind> kinds;
+    std::vector<std::string> textBuffers; // one a field: bound until the row is stored
     Stmt insert;
     qint64 done = 0;
 
@@ -342,6 +367,7 @@ struct Mirror::Work {
     void prepareInsert(const QString& table)
     {
         kinds.clear();
+        textBuffers.assign(source->fields().size(), std::string());
         QStringList marks = {QStringLiteral("?")};
         for (const auto& field : source->fields()) {
             kinds.push_back(kindOf(field.type));
@@ -366,7 +392,7 @@ struct Mirror::Work {
             if (t.isNull(f))
                 sqlite3_bind_null(stmt, f + 2);
             else
-                bindField(stmt, f + 2, kinds[size_t(f)], t, f);
+                bindField(stmt, f + 2, kinds[size_t(f)], t, f, textBuffers[size_t(f)]);
         }
         if (sqlite3_step(stmt) != SQLITE_DONE)
             fail(QStringLiteral("cannot store a row"));
@@ -732,9 +758,14 @@ void Mirror::Work::createIndexes(const QString& table)
     };
     if (!keyColumns.isEmpty())
         create(keyColumns.join(", ") + (txTable ? QStringLiteral(", ") + txDate : QString()));
+    if (readByClientOnly().contains(QFileInfo(dbPath).completeBaseName().toLower())
+        && !keyColumns.isEmpty())
+        return;
     for (int f = 0; f < int(t.fields().size()); ++f) {
         const auto& field = t.fields()[size_t(f)];
-        if (!indexedFields().contains(field.name.toLower()))
+        const QString lower = field.name.toLower();
+        if (!indexedFields().contains(lower)
+            && !(keyColumns.isEmpty() && numberField < 0 && securityFields().contains(lower)))
             continue;
         if (f == numberField && txTable)
             create(sqlIdent(field.name) + QStringLiteral(", ") + txDate);
