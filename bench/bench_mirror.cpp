@@ -213,7 +213,8 @@ void BM_Mirror(benchmark::State& state)
 // A day's work on the table: 1 % of rows appended and 1 % changed in place
 // (values rewritten where they are; the day's edits touch recent rows, here
 // one run of rows near the end), then the refresh that brings a warm cache
-// up to date.
+// up to date. The appended rows are the day's transactions, so they carry
+// the day's date.
 void BM_RefreshAfterADay(benchmark::State& state)
 {
     const QString original = transactionTable();
@@ -223,7 +224,7 @@ void BM_RefreshAfterADay(benchmark::State& state)
     Directories dirs;
     dirs.DataDir = dir;
     dirs.PrivateDir = workDir().filePath("day/private");
-    qint64 written = 0;
+    qint64 written = 0, updated = 0;
     int changedBlocks = 0, blocks = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -254,10 +255,12 @@ void BM_RefreshAfterADay(benchmark::State& state)
                 ++r;
             }
             source->rewind();
+            const QDate today(2025, 1, 2); // the day after the last one in the table
             for (qint64 i = 0; i < rows / 100 && source->next(); ++i) {
                 QVariantList values;
                 for (int f = 0; f < int(fields.size()); ++f)
                     values << source->value(f);
+                values[4] = today; // TxDate
                 writer.append(values);
             }
             writer.finish();
@@ -268,6 +271,7 @@ void BM_RefreshAfterADay(benchmark::State& state)
         db.ensureTable("VannTx");
         state.PauseTiming();
         written = db.lastMirrorStats().rowsWritten;
+        updated = db.lastMirrorStats().rowsUpdated;
         changedBlocks = db.lastMirrorStats().blocksChanged;
         blocks = db.lastMirrorStats().blocks;
         if (!db.lastMirrorStats().incremental)
@@ -275,6 +279,7 @@ void BM_RefreshAfterADay(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["rows_written"] = double(written);
+    state.counters["rows_updated"] = double(updated);
     state.counters["blocks_changed"] = changedBlocks;
     state.counters["blocks"] = blocks;
 }
