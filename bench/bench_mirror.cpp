@@ -345,7 +345,11 @@ void dayOfWork(const QString& path, const QString& changedField,
     const int changed = source->fieldIndex(changedField);
     const QString next = path + ".new";
     {
-        paradox::TableWriter writer(next, fields);
+        paradox::WriterOptions options;
+        options.blockSize = source->info().blockSize;
+        options.codePage = source->info().codePage;
+        options.keyFieldCount = source->info().keyFieldCount;
+        paradox::TableWriter writer(next, fields, options);
         const qint64 editFrom = rows * 9 / 10, editTo = editFrom + rows / 100;
         qint64 r = 0;
         while (source->next()) {
@@ -392,9 +396,18 @@ void BM_DemoYtdAfterADay(benchmark::State& state)
         if (p.exitCode() != 0)
             state.SkipWithError(p.readAllStandardError().constData());
     };
-    double fullCpu = 0, refreshCpu = 0, nextYtdCpu = 0, nextYtdWall = 0;
+    const auto timed = [&](double* cpu, double* wallSeconds) {
+        const double before = cpuSeconds(RUSAGE_CHILDREN);
+        QElapsedTimer wall;
+        wall.start();
+        ytd();
+        *wallSeconds = double(wall.nsecsElapsed()) / 1e9;
+        *cpu = cpuSeconds(RUSAGE_CHILDREN) - before;
+    };
+    double fullCpu = 0, warmCpu = 0, warmWall = 0, nextCpu = 0, nextWall = 0;
     for (auto _ : state) {
         ytd(); // everything the report reads is in the cache
+        timed(&warmCpu, &warmWall);
         for (const QString& table : {QString("PrBalHst"), QString("SDeposit")}) {
             const QString path
                 = ClientDatabase(config.dirs, config.database).tableFile("DbMain", table);
@@ -413,35 +426,28 @@ void BM_DemoYtdAfterADay(benchmark::State& state)
             }
         }
         // The next run, from its start: it brings the two tables up to date.
-        const double before = cpuSeconds(RUSAGE_CHILDREN);
-        QElapsedTimer wall;
-        wall.start();
-        ytd();
-        nextYtdWall = double(wall.nsecsElapsed()) / 1e9;
-        nextYtdCpu = cpuSeconds(RUSAGE_CHILDREN) - before;
-        // The same update in this process, and a full mirror beside it.
-        for (const bool full : {false, true}) {
-            Directories dirs = config.dirs;
-            if (full) {
-                dirs.PrivateDir = workDir().filePath("demo-full");
-                QDir(dirs.PrivateDir).removeRecursively();
-                QDir().mkpath(dirs.PrivateDir);
-            }
-            ClientDatabase db(dirs, config.database);
-            const double t0 = cpuSeconds(RUSAGE_SELF);
-            for (const char* table : {"PrBalHst", "SDeposit"})
-                db.ensureTable(table);
-            (full ? fullCpu : refreshCpu) = cpuSeconds(RUSAGE_SELF) - t0;
-        }
+        timed(&nextCpu, &nextWall);
+        // A full mirror of the two tables, into a cache of its own.
+        Directories dirs = config.dirs;
+        dirs.PrivateDir = workDir().filePath("demo-full");
+        QDir(dirs.PrivateDir).removeRecursively();
+        QDir().mkpath(dirs.PrivateDir);
+        ClientDatabase db(dirs, config.database);
+        const double t0 = cpuSeconds(RUSAGE_SELF);
+        for (const char* table : {"PrBalHst", "SDeposit"})
+            db.ensureTable(table);
+        fullCpu = cpuSeconds(RUSAGE_SELF) - t0;
     }
-    state.counters["next_ytd_cpu_s"] = nextYtdCpu;
-    state.counters["next_ytd_wall_s"] = nextYtdWall;
+    state.counters["warm_ytd_cpu_s"] = warmCpu;
+    state.counters["next_ytd_cpu_s"] = nextCpu;
+    state.counters["next_ytd_wall_s"] = nextWall;
     state.counters["full_mirror_cpu_s"] = fullCpu;
-    state.counters["refresh_cpu_s"] = refreshCpu;
-    std::printf("\nDemo set, day after: next Year to Date %.2f CPU s (%.2f s wall) from process "
-                "start; full mirror of PrBalHst + SDeposit %.2f CPU s; next YTD / full mirror "
-                "%.1f %%\n",
-        nextYtdCpu, nextYtdWall, fullCpu, fullCpu > 0 ? 100.0 * nextYtdCpu / fullCpu : 0.0);
+    std::printf("\nDemo set, day after: Year to Date warm %.2f CPU s (%.2f s wall); the next one "
+                "after the day's update %.2f CPU s (%.2f s wall) from process start;\n"
+                "full mirror of PrBalHst + SDeposit %.2f CPU s; refresh (next - warm) / full "
+                "mirror %.1f %%\n",
+        warmCpu, warmWall, nextCpu, nextWall, fullCpu,
+        fullCpu > 0 ? 100.0 * (nextCpu - warmCpu) / fullCpu : 0.0);
 }
 
 BENCHMARK(BM_PxlibRead)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
