@@ -8,6 +8,13 @@
 //
 // MERIVANE_BENCH_ROWS (default 1000000) sets the table size,
 // MERIVANE_BENCH_CLIENTS (default 200) the demo database size.
+//
+// MERIVANE_BENCH_DEMO names a demo set (merivane-dbtool make-demo) for the
+// day after: its balance history and stock deposits get a day's work (1 %
+// appended with the day's date, 1 % changed in place; the set is changed for
+// good), then the next Year to Date run (merivane-report, a process of its
+// own, client MERIVANE_BENCH_CLIENT, default 1234) is timed from its start,
+// beside a full mirror of the two tables.
 
 #include "core/StartupConfig.h"
 #include "data/ClientDatabase.h"
@@ -19,11 +26,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <QProcess>
+
 #include <cstdio>
 #include <map>
+#include <sys/resource.h>
 
 extern "C" {
 #include <paradox.h>
@@ -213,7 +224,8 @@ void BM_Mirror(benchmark::State& state)
 // A day's work on the table: 1 % of rows appended and 1 % changed in place
 // (values rewritten where they are; the day's edits touch recent rows, here
 // one run of rows near the end), then the refresh that brings a warm cache
-// up to date.
+// up to date. The appended rows are the day's transactions, so they carry
+// the day's date.
 void BM_RefreshAfterADay(benchmark::State& state)
 {
     const QString original = transactionTable();
@@ -223,7 +235,7 @@ void BM_RefreshAfterADay(benchmark::State& state)
     Directories dirs;
     dirs.DataDir = dir;
     dirs.PrivateDir = workDir().filePath("day/private");
-    qint64 written = 0;
+    qint64 written = 0, updated = 0;
     int changedBlocks = 0, blocks = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -254,10 +266,12 @@ void BM_RefreshAfterADay(benchmark::State& state)
                 ++r;
             }
             source->rewind();
+            const QDate today(2025, 1, 2); // the day after the last one in the table
             for (qint64 i = 0; i < rows / 100 && source->next(); ++i) {
                 QVariantList values;
                 for (int f = 0; f < int(fields.size()); ++f)
                     values << source->value(f);
+                values[4] = today; // TxDate
                 writer.append(values);
             }
             writer.finish();
@@ -268,6 +282,7 @@ void BM_RefreshAfterADay(benchmark::State& state)
         db.ensureTable("VannTx");
         state.PauseTiming();
         written = db.lastMirrorStats().rowsWritten;
+        updated = db.lastMirrorStats().rowsUpdated;
         changedBlocks = db.lastMirrorStats().blocksChanged;
         blocks = db.lastMirrorStats().blocks;
         if (!db.lastMirrorStats().incremental)
@@ -275,6 +290,7 @@ void BM_RefreshAfterADay(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["rows_written"] = double(written);
+    state.counters["rows_updated"] = double(updated);
     state.counters["blocks_changed"] = changedBlocks;
     state.counters["blocks"] = blocks;
 }
@@ -308,6 +324,132 @@ void BM_ReopenUnchanged(benchmark::State& state)
     state.counters["tables"] = tables;
 }
 
+double cpuSeconds(int who)
+{
+    rusage u {};
+    getrusage(who, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec)
+        + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// A day's work on one table of the demo set: the rows from 90 % on, 1 % of
+// them, get a new value in place; 1 % are appended, copies of the first rows
+// dated the day after the set's last date. Written as the owning program
+// would leave it: a new version of the file.
+void dayOfWork(const QString& path, const QString& changedField,
+    const std::function<void(QVariantList&)>& dateToday)
+{
+    auto source = paradox::Table::open(path);
+    const qint64 rows = source->info().recordCount;
+    const std::vector<paradox::FieldInfo> fields = source->fields();
+    const int changed = source->fieldIndex(changedField);
+    const QString next = path + ".new";
+    {
+        paradox::WriterOptions options;
+        options.blockSize = source->info().blockSize;
+        options.codePage = source->info().codePage;
+        options.keyFieldCount = source->info().keyFieldCount;
+        paradox::TableWriter writer(next, fields, options);
+        const qint64 editFrom = rows * 9 / 10, editTo = editFrom + rows / 100;
+        qint64 r = 0;
+        while (source->next()) {
+            QVariantList values;
+            for (int f = 0; f < int(fields.size()); ++f)
+                values << source->value(f);
+            if (r >= editFrom && r < editTo)
+                values[changed] = values[changed].toDouble() + 1.0;
+            writer.append(values);
+            ++r;
+        }
+        source->rewind();
+        for (qint64 i = 0; i < rows / 100 && source->next(); ++i) {
+            QVariantList values;
+            for (int f = 0; f < int(fields.size()); ++f)
+                values << source->value(f);
+            dateToday(values);
+            writer.append(values);
+        }
+        writer.finish();
+    }
+    source.reset();
+    QFile::remove(path);
+    QFile::rename(next, path);
+}
+
+void BM_DemoYtdAfterADay(benchmark::State& state)
+{
+    const QString programDir = qEnvironmentVariable("MERIVANE_BENCH_DEMO");
+    if (programDir.isEmpty()) {
+        state.SkipWithError("MERIVANE_BENCH_DEMO names no demo set");
+        return;
+    }
+    const QString client = qEnvironmentVariable("MERIVANE_BENCH_CLIENT", "1234");
+    const QString report = QCoreApplication::applicationDirPath() + "/../merivane-report";
+    const StartupConfig config = StartupConfig::load(programDir);
+    const QDate today = QDate::currentDate();
+    const auto ytd = [&] {
+        QProcess p;
+        p.start(report,
+            {"ytd", "--program-dir", programDir, "--client", client, "--pdf",
+                workDir().filePath("ytd.pdf")});
+        p.waitForFinished(-1);
+        if (p.exitCode() != 0)
+            state.SkipWithError(p.readAllStandardError().constData());
+    };
+    const auto timed = [&](double* cpu, double* wallSeconds) {
+        const double before = cpuSeconds(RUSAGE_CHILDREN);
+        QElapsedTimer wall;
+        wall.start();
+        ytd();
+        *wallSeconds = double(wall.nsecsElapsed()) / 1e9;
+        *cpu = cpuSeconds(RUSAGE_CHILDREN) - before;
+    };
+    double fullCpu = 0, warmCpu = 0, warmWall = 0, nextCpu = 0, nextWall = 0;
+    for (auto _ : state) {
+        ytd(); // everything the report reads is in the cache
+        timed(&warmCpu, &warmWall);
+        for (const QString& table : {QString("PrBalHst"), QString("SDeposit")}) {
+            const QString path
+                = ClientDatabase(config.dirs, config.database).tableFile("DbMain", table);
+            const auto t = paradox::Table::open(path);
+            if (table == "PrBalHst") {
+                const int y = t->fieldIndex(u"YearNo"), m = t->fieldIndex(u"MonthNo"),
+                          d = t->fieldIndex(u"DayNo");
+                dayOfWork(path, "Balance", [&](QVariantList& v) {
+                    v[y] = today.year();
+                    v[m] = today.month();
+                    v[d] = today.day();
+                });
+            } else {
+                const int date = t->fieldIndex(u"DepositDate");
+                dayOfWork(path, "Shares", [&](QVariantList& v) { v[date] = today; });
+            }
+        }
+        // The next run, from its start: it brings the two tables up to date.
+        timed(&nextCpu, &nextWall);
+        // A full mirror of the two tables, into a cache of its own.
+        Directories dirs = config.dirs;
+        dirs.PrivateDir = workDir().filePath("demo-full");
+        QDir(dirs.PrivateDir).removeRecursively();
+        QDir().mkpath(dirs.PrivateDir);
+        ClientDatabase db(dirs, config.database);
+        const double t0 = cpuSeconds(RUSAGE_SELF);
+        for (const char* table : {"PrBalHst", "SDeposit"})
+            db.ensureTable(table);
+        fullCpu = cpuSeconds(RUSAGE_SELF) - t0;
+    }
+    state.counters["warm_ytd_cpu_s"] = warmCpu;
+    state.counters["next_ytd_cpu_s"] = nextCpu;
+    state.counters["next_ytd_wall_s"] = nextWall;
+    state.counters["full_mirror_cpu_s"] = fullCpu;
+    std::printf("\nDemo set, day after: Year to Date warm %.2f CPU s (%.2f s wall); the next one "
+                "after the day's update %.2f CPU s (%.2f s wall) from process start;\n"
+                "full mirror of PrBalHst + SDeposit %.2f CPU s; refresh (next - warm) / full "
+                "mirror %.1f %%\n",
+        warmCpu, warmWall, nextCpu, nextWall, fullCpu,
+        fullCpu > 0 ? 100.0 * (nextCpu - warmCpu) / fullCpu : 0.0);
+}
+
 BENCHMARK(BM_PxlibRead)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
 BENCHMARK(BM_ReaderScan)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
 BENCHMARK(BM_Mirror)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
@@ -316,6 +458,7 @@ BENCHMARK(BM_RefreshAfterADay)
     ->Iterations(2)
     ->MeasureProcessCPUTime();
 BENCHMARK(BM_ReopenUnchanged)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_DemoYtdAfterADay)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Keeps each benchmark's time per iteration so the ratio can be printed.
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -17,6 +17,9 @@ namespace {
 
 constexpr int cacheFormat = 2; // bump when the mirror's layout changes
 constexpr int busyTimeoutMs = 120000; // a busy cache is waited for, never rebuilt
+// A connection belongs to one thread (each thread has its own database), so
+// SQLite need not lock it on every call: a mirror makes millions of them.
+constexpr int openFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
 const QString scratchSchema = QStringLiteral("scratch");
 const QString mainAlias = QStringLiteral("DbMain");
 
@@ -176,7 +179,7 @@ sqlite3* ClientDatabase::idleConnection()
 sqlite3* ClientDatabase::openConnection() const
 {
     sqlite3* db = nullptr;
-    if (sqlite3_open(":memory:", &db) != SQLITE_OK) {
+    if (sqlite3_open_v2(":memory:", &db, openFlags, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         throw DatabaseError(QStringLiteral("Cannot start the SQL engine"));
     }
@@ -236,7 +239,7 @@ void ClientDatabase::openCache(const QString& privateDir)
                 | QFile::WriteUser | QFile::ExeUser))
         throw DatabaseError(
             QStringLiteral("Cannot make the cache directory %1 private").arg(cacheDir_));
-    if (sqlite3_open(":memory:", &db_) != SQLITE_OK)
+    if (sqlite3_open_v2(":memory:", &db_, openFlags, nullptr) != SQLITE_OK)
         throw DatabaseError(QStringLiteral("Cannot start the SQL engine"));
     sqlite3_busy_timeout(db_, busyTimeoutMs);
     // Index builds sort on a second core.

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <fcntl.h>
@@ -14,17 +15,38 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <map>
 #include <memory>
 
 using paradox::FieldType;
 
 namespace {
 
-// Fields the reports join or select by get an index of their own.
+// Fields the reports join, select or sort by get an index of their own.
+// Every index costs a sort of the whole table when it is read, so a field
+// gets one only where some query uses it: dates of transactions (ranges over
+// every client), names, agents and contract numbers. Security and fund codes
+// (and price dates) are looked up in the price and code tables only (no
+// client key, no contract Number), never in a client's holdings or
+// transactions, which are read by client or contract.
 const QSet<QString>& indexedFields()
 {
-    static const QSet<QString> names = {"number", "cusip", "fundcode", "name", "searchname",
-        "agentname", "depositdate", "txdate", "pricedate", "daterecv", "datesent", "asof"};
+    static const QSet<QString> names = {"number", "name", "searchname", "agentname", "depositdate",
+        "txdate", "daterecv", "datesent"};
+    return names;
+}
+
+const QSet<QString>& securityFields()
+{
+    static const QSet<QString> names = {"cusip", "fundcode", "pricedate"};
+    return names;
+}
+
+// Tables every query of which names the client: the client key serves them
+// all. A balance history is the largest table an agency has.
+const QSet<QString>& readByClientOnly()
+{
+    static const QSet<QString> names = {"prbalhst"};
     return names;
 }
 
@@ -76,7 +98,8 @@ const char* sqlType(Kind kind)
 // "YYYY-MM-DD" without going through QString; years before 1 get a sign.
 int isoDate(const QDate& d, char* out)
 {
-    int y = d.year();
+    int y = 0, month = 0, day = 0;
+    d.getDate(&y, &month, &day); // one calendar conversion, not three
     int at = 0;
     if (y < 0) {
         out[at++] = '-';
@@ -89,9 +112,9 @@ int isoDate(const QDate& d, char* out)
     };
     put(y, y > 9999 ? 5 : 4);
     out[at++] = '-';
-    put(d.month(), 2);
+    put(month, 2);
     out[at++] = '-';
-    put(d.day(), 2);
+    put(day, 2);
     return at;
 }
 
@@ -115,44 +138,111 @@ Stmt prepare(sqlite3* db, const QString& sql, const QString& context)
     return Stmt(stmt);
 }
 
-void bindField(sqlite3_stmt* stmt, int column, Kind kind, const paradox::Table& t, int f)
+// A field's value as the cache stores it. Text is UTF-8 straight from the
+// record, or from the field's own buffer; either stays put until the row is
+// stored, so it is bound without a copy.
+struct Cell {
+    int type = SQLITE_NULL; // or SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB
+    qint64 integer = 0;
+    double real = 0;
+    QByteArrayView bytes;
+};
+
+Cell cellOf(Kind kind, const paradox::Table& t, int f, std::string& buffer)
 {
-    char buf[32];
+    Cell c;
+    if (t.isNull(f))
+        return c;
+    const auto text = [&](const QByteArray& s) {
+        buffer.assign(s.constData(), size_t(s.size()));
+        c.type = SQLITE_TEXT;
+        c.bytes = QByteArrayView(buffer.data(), qsizetype(buffer.size()));
+    };
     switch (kind) {
-    case Kind::Text: {
-        const QString s = t.text(f);
-        sqlite3_bind_text16(stmt, column, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+    case Kind::Text:
+        c.type = SQLITE_TEXT;
+        c.bytes = t.utf8Text(f, buffer);
         break;
-    }
     case Kind::Integer:
-        sqlite3_bind_int64(stmt, column, t.integer(f));
+        c.type = SQLITE_INTEGER;
+        c.integer = t.integer(f);
         break;
     case Kind::Logical:
-        sqlite3_bind_int(stmt, column, t.logical(f) ? 1 : 0);
+        c.type = SQLITE_INTEGER;
+        c.integer = t.logical(f) ? 1 : 0;
         break;
     case Kind::Real:
-        sqlite3_bind_double(stmt, column, t.number(f));
+        c.type = SQLITE_FLOAT;
+        c.real = t.number(f);
         break;
-    case Kind::Date:
-        sqlite3_bind_text(stmt, column, buf, isoDate(t.date(f), buf), SQLITE_TRANSIENT);
-        break;
-    case Kind::Time: {
-        const QByteArray s = isoTime(t.time(f));
-        sqlite3_bind_text(stmt, column, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+    case Kind::Date: {
+        buffer.resize(16);
+        buffer.resize(size_t(isoDate(t.date(f), buffer.data())));
+        c.type = SQLITE_TEXT;
+        c.bytes = QByteArrayView(buffer.data(), qsizetype(buffer.size()));
         break;
     }
+    case Kind::Time:
+        text(isoTime(t.time(f)));
+        break;
     case Kind::Timestamp: {
         const QDateTime ts = t.timestamp(f);
+        char buf[16];
         const int n = isoDate(ts.date(), buf);
-        const QByteArray s = QByteArray(buf, n) + ' ' + isoTime(ts.time());
-        sqlite3_bind_text(stmt, column, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+        text(QByteArray(buf, n) + ' ' + isoTime(ts.time()));
         break;
     }
     case Kind::Blob: {
         const QByteArray b = t.bytes(f);
-        sqlite3_bind_blob(stmt, column, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        buffer.assign(b.constData(), size_t(b.size()));
+        c.type = SQLITE_BLOB;
+        c.bytes = QByteArrayView(buffer.data(), qsizetype(buffer.size()));
         break;
     }
+    }
+    return c;
+}
+
+void bindCell(sqlite3_stmt* stmt, int column, const Cell& c)
+{
+    switch (c.type) {
+    case SQLITE_INTEGER:
+        sqlite3_bind_int64(stmt, column, c.integer);
+        break;
+    case SQLITE_FLOAT:
+        sqlite3_bind_double(stmt, column, c.real);
+        break;
+    case SQLITE_TEXT:
+        sqlite3_bind_text(stmt, column, c.bytes.data(), int(c.bytes.size()), SQLITE_STATIC);
+        break;
+    case SQLITE_BLOB:
+        sqlite3_bind_blob(stmt, column, c.bytes.data(), int(c.bytes.size()), SQLITE_STATIC);
+        break;
+    default:
+        sqlite3_bind_null(stmt, column);
+    }
+}
+
+// Whether the cache holds exactly this value. Unsure means no: the value is
+// then written again, which costs a little time and nothing else.
+bool holds(sqlite3_value* v, const Cell& c)
+{
+    if (sqlite3_value_type(v) != c.type)
+        return false;
+    switch (c.type) {
+    case SQLITE_INTEGER:
+        return sqlite3_value_int64(v) == c.integer;
+    case SQLITE_FLOAT:
+        return sqlite3_value_double(v) == c.real;
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+        const void* data = c.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(v))
+                                                 : sqlite3_value_blob(v);
+        const int n = sqlite3_value_bytes(v);
+        return n == c.bytes.size() && (n == 0 || std::memcmp(data, c.bytes.data(), size_t(n)) == 0);
+    }
+    default:
+        return true;
     }
 }
 
@@ -301,6 +391,8 @@ struct Mirror::Work {
     QString context; // the cache file, for errors of the SQL engine
     std::unique_ptr<paradox::Table> source;
     std::vector<Kind> kinds;
+    std::vector<std::string> textBuffers; // one a field: bound until the row is stored
+    std::vector<Cell> cells; // the current record's values
     Stmt insert;
     qint64 done = 0;
 
@@ -342,6 +434,8 @@ struct Mirror::Work {
     void prepareInsert(const QString& table)
     {
         kinds.clear();
+        textBuffers.assign(source->fields().size(), std::string());
+        cells.assign(source->fields().size(), Cell());
         QStringList marks = {QStringLiteral("?")};
         for (const auto& field : source->fields()) {
             kinds.push_back(kindOf(field.type));
@@ -356,18 +450,27 @@ struct Mirror::Work {
             context);
     }
 
+    // The scan's current record as the cache stores it, into cells.
+    void readCells()
+    {
+        const paradox::Table& t = *source;
+        for (size_t f = 0; f < kinds.size(); ++f)
+            cells[f] = cellOf(kinds[f], t, int(f), textBuffers[f]);
+    }
+
     // Stores the scan's current record.
     void insertRow(qint64 rowid)
     {
+        readCells();
+        insertCells(rowid);
+    }
+
+    void insertCells(qint64 rowid)
+    {
         sqlite3_stmt* stmt = insert.get();
         sqlite3_bind_int64(stmt, 1, rowid);
-        const paradox::Table& t = *source;
-        for (int f = 0; f < int(kinds.size()); ++f) {
-            if (t.isNull(f))
-                sqlite3_bind_null(stmt, f + 2);
-            else
-                bindField(stmt, f + 2, kinds[size_t(f)], t, f);
-        }
+        for (size_t f = 0; f < cells.size(); ++f)
+            bindCell(stmt, int(f) + 2, cells[f]);
         if (sqlite3_step(stmt) != SQLITE_DONE)
             fail(QStringLiteral("cannot store a row"));
         sqlite3_reset(stmt);
@@ -376,7 +479,11 @@ struct Mirror::Work {
             m.progress_(done, source->info().recordCount);
     }
 
-    // Reads the whole table in block-list order; returns its blocks.
+    void patchBlock(const QString& table, const BlockInfo& block);
+    void updateRow(const QString& table, qint64 rowid, const std::vector<bool>& differs);
+    Stmt removeRow;
+    std::map<std::vector<bool>, Stmt> updates; // by the fields they set
+
     std::vector<BlockInfo> loadAll()
     {
         std::vector<BlockInfo> blocks;
@@ -579,35 +686,41 @@ FileStamp Mirror::refresh(const QString& name, const QString& dbPath)
         }
 
         // A block keeps its rows when it has the same number and fingerprint
-        // and still comes after the blocks kept before it.
+        // and still comes after the blocks kept before it. A block of the
+        // same number whose records changed (an edit, a record removed, the
+        // half of a split that stayed) keeps its key too and is patched row
+        // by row.
         QHash<int, int> oldByBlock;
         for (int i = 0; i < int(old.size()); ++i)
             oldByBlock.insert(old[size_t(i)].block, i);
-        std::vector<bool> oldKept(old.size(), false);
+        std::vector<bool> oldKept(old.size(), false); // kept or patched
         std::vector<bool> kept(now.size(), false);
+        std::vector<bool> patched(now.size(), false);
         qint64 lastKey = 0;
         for (size_t i = 0; i < now.size(); ++i) {
             const auto it = oldByBlock.constFind(now[i].block);
             if (it == oldByBlock.cend())
                 continue;
             const BlockInfo& o = old[size_t(*it)];
-            if (o.fp == now[i].fp && o.rows == now[i].rows && o.key > lastKey
-                && !oldKept[size_t(*it)]) {
-                kept[i] = true;
+            if (o.key > lastKey && !oldKept[size_t(*it)]) {
+                kept[i] = o.fp == now[i].fp && o.rows == now[i].rows;
+                patched[i] = !kept[i];
                 oldKept[size_t(*it)] = true;
                 now[i].key = lastKey = o.key;
             }
         }
+        const auto anchored = [&](size_t i) { return kept[i] || patched[i]; };
         // New keys for the rest, spread over the gap between kept neighbours.
         qint64 changedRows = 0;
         bool room = true;
         for (size_t i = 0; i < now.size() && room;) {
-            if (kept[i]) {
+            if (anchored(i)) {
+                changedRows += patched[i] ? now[i].rows : 0;
                 ++i;
                 continue;
             }
             size_t end = i;
-            while (end < now.size() && !kept[end])
+            while (end < now.size() && !anchored(end))
                 ++end;
             const qint64 low = i == 0 ? 0 : now[i - 1].key;
             const qint64 count = qint64(end - i);
@@ -662,6 +775,12 @@ FileStamp Mirror::refresh(const QString& name, const QString& dbPath)
                 if (kept[i])
                     continue;
                 changed.push_back(&now[i]);
+                if (patched[i]) {
+                    w.patchBlock(name, now[i]);
+                    if (progress_)
+                        progress_(stats_.rowsWritten + stats_.rowsUpdated, total);
+                    continue;
+                }
                 if (!w.source->seekBlock(now[i].block))
                     continue;
                 int rows = 0;
@@ -700,6 +819,107 @@ FileStamp Mirror::refresh(const QString& name, const QString& dbPath)
     throw DatabaseError(dbPath + QStringLiteral(": the table kept changing while it was read"));
 }
 
+// Compares each cached row of a changed block with the record now at its
+// place and writes only what differs: an edit of one field rewrites that
+// field and no index it is not part of. Rows past the block's end go.
+void Mirror::Work::patchBlock(const QString& table, const BlockInfo& block)
+{
+    const qint64 first = rowidOf(block.key, 0), last = rowidOf(block.key, (1 << kRowBits) - 1);
+    // The cached rows, read whole before anything is written.
+    std::vector<std::pair<qint64, std::vector<sqlite3_value*>>> cached;
+    const auto freeCached = qScopeGuard([&] {
+        for (auto& row : cached) {
+            for (sqlite3_value* v : row.second)
+                sqlite3_value_free(v);
+        }
+    });
+    {
+        Stmt select = prepare(m.db_,
+            QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid BETWEEN ? AND ? ORDER BY rowid")
+                .arg(qualified(table)),
+            context);
+        sqlite3_bind_int64(select.get(), 1, first);
+        sqlite3_bind_int64(select.get(), 2, last);
+        int rc;
+        while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+            std::vector<sqlite3_value*> values;
+            for (size_t f = 0; f < kinds.size(); ++f) {
+                values.push_back(sqlite3_value_dup(sqlite3_column_value(select.get(), int(f) + 1)));
+                if (!values.back())
+                    fail(QStringLiteral("out of memory"));
+            }
+            cached.emplace_back(sqlite3_column_int64(select.get(), 0), std::move(values));
+        }
+        if (rc != SQLITE_DONE)
+            fail(QStringLiteral("cannot read the cached rows"));
+    }
+    if (!removeRow)
+        removeRow = prepare(
+            m.db_, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(qualified(table)), context);
+    const auto remove = [&](qint64 rowid) {
+        sqlite3_bind_int64(removeRow.get(), 1, rowid);
+        if (sqlite3_step(removeRow.get()) != SQLITE_DONE)
+            fail(QStringLiteral("cannot remove a changed row"));
+        sqlite3_reset(removeRow.get());
+        ++m.stats_.rowsDeleted;
+    };
+
+    size_t at = 0; // the next cached row
+    int rows = 0;
+    if (source->seekBlock(block.block)) {
+        do {
+            if (source->blockFingerprint() != block.fp)
+                throw paradox::Error(dbPath, QStringLiteral("changed while read"));
+            const qint64 rowid = rowidOf(block.key, source->recordInBlock());
+            ++rows;
+            while (at < cached.size() && cached[at].first < rowid)
+                remove(cached[at++].first);
+            readCells();
+            if (at == cached.size() || cached[at].first != rowid) {
+                insertCells(rowid);
+                continue;
+            }
+            const std::vector<sqlite3_value*>& was = cached[at++].second;
+            std::vector<bool> differs(cells.size(), false);
+            bool any = false;
+            for (size_t f = 0; f < cells.size(); ++f)
+                any |= differs[f] = !holds(was[f], cells[f]);
+            if (any)
+                updateRow(table, rowid, differs);
+        } while (source->next());
+    }
+    if (rows != block.rows)
+        throw paradox::Error(dbPath, QStringLiteral("changed while read"));
+    while (at < cached.size())
+        remove(cached[at++].first);
+}
+
+void Mirror::Work::updateRow(const QString& table, qint64 rowid, const std::vector<bool>& differs)
+{
+    Stmt& stmt = updates[differs];
+    if (!stmt) {
+        QStringList sets;
+        for (size_t f = 0; f < differs.size(); ++f) {
+            if (differs[f])
+                sets << sqlIdent(source->fields()[f].name) + QStringLiteral(" = ?");
+        }
+        stmt = prepare(m.db_,
+            QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                .arg(qualified(table), sets.join(", ")),
+            context);
+    }
+    int column = 1;
+    for (size_t f = 0; f < differs.size(); ++f) {
+        if (differs[f])
+            bindCell(stmt.get(), column++, cells[f]);
+    }
+    sqlite3_bind_int64(stmt.get(), column, rowid);
+    if (sqlite3_step(stmt.get()) != SQLITE_DONE)
+        fail(QStringLiteral("cannot update a changed row"));
+    sqlite3_reset(stmt.get());
+    ++m.stats_.rowsUpdated;
+}
+
 void Mirror::Work::createIndexes(const QString& table)
 {
     const paradox::Table& t = *source;
@@ -732,9 +952,14 @@ void Mirror::Work::createIndexes(const QString& table)
     };
     if (!keyColumns.isEmpty())
         create(keyColumns.join(", ") + (txTable ? QStringLiteral(", ") + txDate : QString()));
+    if (readByClientOnly().contains(QFileInfo(dbPath).completeBaseName().toLower())
+        && !keyColumns.isEmpty())
+        return;
     for (int f = 0; f < int(t.fields().size()); ++f) {
         const auto& field = t.fields()[size_t(f)];
-        if (!indexedFields().contains(field.name.toLower()))
+        const QString lower = field.name.toLower();
+        if (!indexedFields().contains(lower)
+            && !(keyColumns.isEmpty() && numberField < 0 && securityFields().contains(lower)))
             continue;
         if (f == numberField && txTable)
             create(sqlIdent(field.name) + QStringLiteral(", ") + txDate);

@@ -33,6 +33,7 @@ struct MirrorStats {
     bool incremental = false; // only changed blocks were read again
     qint64 rows = 0; // rows in the table afterwards
     qint64 rowsWritten = 0; // rows inserted
+    qint64 rowsUpdated = 0; // rows of which some values were rewritten in place
     qint64 rowsDeleted = 0;
     int blocks = 0; // data blocks of the table
     int blocksChanged = 0; // blocks whose rows were replaced

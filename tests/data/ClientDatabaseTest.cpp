@@ -126,20 +126,64 @@ TEST_F(ClientDatabaseTest, AnAliasNameChoosesBetweenTablesOfTheSameName)
     EXPECT_EQ(count(*db, "dbShared.Stock"), 1);
 }
 
-TEST_F(ClientDatabaseTest, IndexesTheKeyAndDateFields)
+// Each index costs a sort of the whole table when it is read: a table gets
+// the indexes its queries use and no others.
+TEST_F(ClientDatabaseTest, IndexesWhatTheQueriesSelectBy)
 {
+    using F = FieldType;
+    struct Case {
+        const char* table;
+        std::vector<paradox::FieldInfo> fields;
+        QStringList indexes; // column lists, sorted
+    };
+    const std::vector<paradox::FieldInfo> key
+        = {{"ClientID", F::Long}, {"DependentID", F::Short}, {"SequenceNo", F::Short}};
+    const auto with = [&](std::vector<paradox::FieldInfo> more) {
+        std::vector<paradox::FieldInfo> all = key;
+        all.insert(all.end(), more.begin(), more.end());
+        return all;
+    };
+    const std::vector<Case> cases = {
+        {"Stock", {}, {R"("ClientID", "DependentID", "SequenceNo")", R"("Number")"}},
+        {"SDeposit",
+            with({{"DepositDate", F::Date}, {"CUSIP", F::Alpha, 9}, {"Shares", F::Number}}),
+            {R"("ClientID", "DependentID", "SequenceNo", "DepositDate")", R"("DepositDate")"}},
+        {"PrBalHst",
+            with({{"Number", F::Alpha, 20}, {"CUSIP", F::Alpha, 9}, {"FundCode", F::Alpha, 5},
+                {"Balance", F::Money}}),
+            {R"("ClientID", "DependentID", "SequenceNo")"}},
+        {"VannTx",
+            {{"Number", F::Alpha, 20}, {"TxDate", F::Date}, {"CUSIP", F::Alpha, 9},
+                {"AsOf", F::Date}},
+            {R"("Number", "TxDate")", R"("TxDate")"}},
+        {"DstSpHst",
+            {{"CUSIP", F::Alpha, 9}, {"FundCode", F::Alpha, 5}, {"PriceDate", F::Date},
+                {"Nav", F::Number}},
+            {R"("CUSIP")", R"("FundCode")", R"("PriceDate")"}},
+        {"LClient", {}, {R"("ClientID", "DependentID")", R"("SearchName")"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        if (!c.fields.empty())
+            demo::writeTable(dirs.DataDir + "/" + c.table + ".DB", c.fields, {});
+    }
     auto db = open();
-    db->ensureTable("Stock");
-    Query q(*db,
-        "SELECT group_concat(sql, ' ') FROM DbMain.sqlite_master "
-        "WHERE type = 'index' AND tbl_name = 'STOCK'");
-    q.exec();
-    ASSERT_TRUE(q.next());
-    const QString sql = q.text(0);
-    EXPECT_TRUE(sql.contains("(\"ClientID\", \"DependentID\", \"SequenceNo\")"))
-        << sql.toStdString();
-    EXPECT_TRUE(sql.contains("(\"Number\")")) << sql.toStdString();
-    EXPECT_TRUE(sql.contains("(\"AsOf\")")) << sql.toStdString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        db->ensureTable(c.table);
+        Query q(*db,
+            "SELECT sql FROM DbMain.sqlite_master WHERE type = 'index' AND sql IS NOT NULL "
+            "AND tbl_name = :P1 COLLATE NOCASE");
+        q.bind("P1", QString::fromLatin1(c.table));
+        q.exec();
+        QStringList columns;
+        while (q.next()) {
+            const QString sql = q.text(0);
+            columns << sql.mid(sql.lastIndexOf('(') + 1).chopped(1);
+        }
+        columns.sort();
+        EXPECT_EQ(columns, c.indexes);
+    }
 }
 
 TEST_F(ClientDatabaseTest, ReadsATableAgainOnlyWhenItsFileChanged)

@@ -191,33 +191,47 @@ TEST_F(MirrorRefreshTest, ARefreshReadsOnlyChangedBlocksAndEqualsAFullMirror)
     const int blocks = db->lastMirrorStats().blocks;
     ASSERT_GE(blocks, 10);
 
+    // 31 records fill a block: 400 rows are 12 full blocks and 28 rows.
+    // A changed block is patched row by row: rows written (new), updated in
+    // place, deleted.
     const struct {
         const char* change;
         std::function<void()> apply;
         int maxBlocksChanged;
         qint64 rowsAfter;
+        qint64 written, updated, deleted;
     } cases[] = {
-        {"append", [&] { writeDeposits(rows + 30, small(0, 1)); }, 2, rows + 30},
+        {"append", [&] { writeDeposits(rows + 30, small(0, 1)); }, 2, rows + 30, 30, 0, 0},
         {"edit in place",
             [&] {
                 writeDeposits(
                     rows + 30, small(0, 2), [](int i) { return txRow(i, i == 200 ? 77.5 : -1); });
             },
-            1, rows + 30},
+            1, rows + 30, 0, 1, 0},
+        {"edit an indexed date in place",
+            [&] {
+                writeDeposits(rows + 30, small(0, 3), [](int i) {
+                    QVariantList r = txRow(i, i == 200 ? 77.5 : -1);
+                    if (i == 100)
+                        r[3] = QDate(2031, 1, 1);
+                    return r;
+                });
+            },
+            1, rows + 30, 0, 1, 0},
         {"delete inside a block",
             [&] {
                 TableBytes t(deposits());
-                t.removeRecord(3, 5);
-                t.save(3);
+                t.removeRecord(3, 5); // the 25 behind it move up a place
+                t.save(4);
             },
-            1, rows + 29},
+            1, rows + 29, 0, 25, 1},
         {"split a block",
             [&] {
                 TableBytes t(deposits());
-                t.splitBlock(2);
-                t.save(4);
+                t.splitBlock(2); // 15 stay, 16 move to a new block
+                t.save(5);
             },
-            2, rows + 29},
+            2, rows + 29, 16, 0, 16},
     };
     for (const auto& c : cases) {
         c.apply();
@@ -226,11 +240,24 @@ TEST_F(MirrorRefreshTest, ARefreshReadsOnlyChangedBlocksAndEqualsAFullMirror)
         EXPECT_TRUE(stats.incremental) << c.change;
         EXPECT_GE(stats.blocksChanged, 1) << c.change;
         EXPECT_LE(stats.blocksChanged, c.maxBlocksChanged) << c.change;
-        EXPECT_LT(stats.rowsWritten, 100) << c.change;
+        EXPECT_EQ(stats.rowsWritten, c.written) << c.change;
+        EXPECT_EQ(stats.rowsUpdated, c.updated) << c.change;
+        EXPECT_EQ(stats.rowsDeleted, c.deleted) << c.change;
         const QStringList refreshed = cells(*db, "SDeposit");
         EXPECT_EQ(refreshed.size(), c.rowsAfter) << c.change;
         EXPECT_EQ(refreshed, fullMirror()) << c.change;
+        // The indexes agree with the rows they index.
+        Query check(*db, "PRAGMA DbMain.integrity_check");
+        check.exec();
+        ASSERT_TRUE(check.next());
+        EXPECT_EQ(check.text(0), "ok") << c.change;
     }
+    // The edited date is found through its index.
+    Query byDate(*db, "SELECT Memo FROM SDeposit WHERE DepositDate = '2031-01-01'");
+    byDate.exec();
+    ASSERT_TRUE(byDate.next());
+    EXPECT_EQ(byDate.text(0), "r100");
+    EXPECT_FALSE(byDate.next());
 }
 
 TEST_F(MirrorRefreshTest, AKeyedTableStaysInKeyOrderThroughBlockSplits)

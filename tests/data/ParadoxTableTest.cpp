@@ -249,6 +249,40 @@ TEST(ParadoxTable, ReadsEverySampleTable)
     }
 }
 
+// The mirror stores text as UTF-8 taken straight from the record; it must be
+// the very bytes of the decoded text, in every code page the samples use.
+TEST(ParadoxTable, Utf8TextIsTheDecodedTextAsUtf8)
+{
+    qint64 checked = 0, nonAscii = 0;
+    for (const QString& path : allSampleTables()) {
+        SCOPED_TRACE(path.toStdString());
+        OpenOptions options;
+        options.password = kSamplePassword;
+        options.defaultCodePage = path.contains(QStringLiteral("rparadox")) ? 866 : 1252;
+        std::unique_ptr<Table> table;
+        try {
+            table = Table::open(path, options);
+        } catch (const Error&) {
+            continue; // unreadable samples are another test's subject
+        }
+        std::string buffer;
+        while (table->next()) {
+            for (int f = 0; f < int(table->fields().size()); ++f) {
+                const FieldType type = table->fields()[size_t(f)].type;
+                if (type != FieldType::Alpha && type != FieldType::Memo
+                    && type != FieldType::FormattedMemo)
+                    continue;
+                const QByteArray expected = table->text(f).toUtf8();
+                ASSERT_EQ(table->utf8Text(f, buffer), QByteArrayView(expected));
+                ++checked;
+                nonAscii += expected.size() != table->text(f).size() ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(checked, 10000);
+    EXPECT_GT(nonAscii, 100); // Cyrillic and accented text among them
+}
+
 TEST(ParadoxTable, MatchesParadoxDriverExpectations)
 {
     const QJsonObject json = loadJson(QStringLiteral("paradoxdriver/EXPECTED.json"));

@@ -169,6 +169,8 @@ TEST_F(ParadoxWriterTest, TextIsStoredInTheTablesCodePage)
         EXPECT_EQ(t->fields()[0].name, "Näme");
         ASSERT_TRUE(t->next());
         EXPECT_EQ(t->text(0), "Zoë Größe") << codePage;
+        std::string buffer;
+        EXPECT_EQ(t->utf8Text(0, buffer), QByteArrayView("Zoë Größe")) << codePage;
     }
 }
 

@@ -44,9 +44,19 @@ CodecText::CodecText(int codePage)
         }
         table_[size_t(b)] = u'\uFFFD';
     }
-    if (singleByte_)
+    if (singleByte_) {
         iconv_close(cd);
-    else
+        asciiAsIs_ = true;
+        for (int b = 0; b < 256; ++b) {
+            // The bytes SQLite would store for this character bound as UTF-16.
+            const QByteArray u = QString(QChar(table_[size_t(b)])).toUtf8();
+            auto& e = utf8_[size_t(b)];
+            e[0] = char(qMin<qsizetype>(u.size(), 3));
+            std::memcpy(e.data() + 1, u.constData(), size_t(uchar(e[0])));
+            if (b > 0 && b < 0x80 && table_[size_t(b)] != char16_t(b))
+                asciiAsIs_ = false;
+        }
+    } else
         iconv_ = cd;
 }
 
@@ -65,6 +75,14 @@ QString CodecText::decode(const char* data, qsizetype len) const
     for (qsizetype i = 0; i < len; ++i)
         dst[i] = table_[uchar(data[i])];
     return out;
+}
+
+void CodecText::appendUtf8(const char* data, qsizetype len, std::string& out) const
+{
+    for (qsizetype i = 0; i < len; ++i) {
+        const auto& e = utf8_[uchar(data[i])];
+        out.append(e.data() + 1, size_t(uchar(e[0])));
+    }
 }
 
 QString CodecText::decodeZ(const char* data, qsizetype maxLen) const

@@ -488,6 +488,29 @@ QString Table::text(int field) const
     return value(field).toString();
 }
 
+QByteArrayView Table::utf8Text(int field, std::string& buffer) const
+{
+    const FieldInfo* info;
+    const uchar* p = d->field(field, &info);
+    const CodecText& codec = *d->codec;
+    if (info->type == FieldType::Alpha && codec.singleByte()) {
+        const auto* s = reinterpret_cast<const char*>(p);
+        const void* nul = std::memchr(s, 0, size_t(info->size));
+        const qsizetype len = nul ? static_cast<const char*>(nul) - s : info->size;
+        bool ascii = codec.asciiAsIs();
+        for (qsizetype i = 0; ascii && i < len; ++i)
+            ascii = uchar(s[i]) < 0x80;
+        if (ascii)
+            return QByteArrayView(s, len);
+        buffer.clear();
+        codec.appendUtf8(s, len, buffer);
+        return QByteArrayView(buffer.data(), qsizetype(buffer.size()));
+    }
+    const QByteArray utf8 = text(field).toUtf8();
+    buffer.assign(utf8.constData(), size_t(utf8.size()));
+    return QByteArrayView(buffer.data(), qsizetype(buffer.size()));
+}
+
 qint64 Table::integer(int field) const
 {
     const FieldInfo* info;

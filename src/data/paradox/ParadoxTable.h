@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace paradox {
@@ -113,6 +114,10 @@ public:
     // is true and the accessors return empty text, 0, false or an invalid date.
     bool isNull(int field) const;
     QString text(int field) const; // alpha, memo and formatted memo text
+    // The same text as UTF-8: a view of the record itself when its bytes are
+    // plain ASCII, else converted into buffer (which the view then shows).
+    // Valid until the scan moves or buffer changes.
+    QByteArrayView utf8Text(int field, std::string& buffer) const;
     qint64 integer(int field) const; // short, long, autoincrement, logical
     double number(int field) const; // number, money, BCD and the integer types
     QString decimal(int field) const; // BCD with all its digits, e.g. "-12.5000"
