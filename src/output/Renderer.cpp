@@ -2,13 +2,193 @@
 
 #include "output/FontResolver.h"
 
+#include <QGlyphRun>
+#include <QHash>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPicture>
+#include <QRawFont>
+#include <QTextLayout>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+// Text whose shaping does not depend on the direction or on fallback fonts:
+// printable Latin.
+bool plainLatin(QStringView text)
+{
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7f && u < 0xa0) || u == 0xad || u >= 0x250)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// The PDF engine spends most of a drawText() shaping the string again, and a
+// report prints the same dates, names and headings thousands of times. Each
+// string is shaped once per font; painting its glyph run writes exactly what
+// drawText() writes (the same glyphs at the same 1/64-pixel positions).
+class Renderer::GlyphRuns {
+public:
+    GlyphRuns(const QFont& font, const QPaintDevice* device, Qt::LayoutDirection direction)
+        : m_font(font, device)
+        , m_device(device)
+        , m_direction(direction)
+        , m_raw(QRawFont::fromFont(m_font))
+    {
+    }
+
+    // The run of `text` with its baseline origin at (0, 0); nullptr when the
+    // text must be drawn with drawText().
+    const QGlyphRun* find(const QString& text)
+    {
+        if (compose(text, &m_composed))
+            return &m_composed;
+        if (auto it = m_recent.constFind(text); it != m_recent.constEnd())
+            return valid(*it);
+        QGlyphRun run;
+        if (auto it = m_older.constFind(text); it != m_older.constEnd())
+            run = *it;
+        else
+            run = shape(text);
+        // Two generations keep the strings in use without growing with the report.
+        if (m_recent.size() >= kGeneration) {
+            m_older = std::move(m_recent);
+            m_recent = QHash<QString, QGlyphRun>();
+        }
+        return valid(*m_recent.insert(text, run));
+    }
+
+private:
+    static constexpr qsizetype kGeneration = 8192;
+    // Figures and their punctuation: amounts and units are mostly printed
+    // once, so they are put together from each pair's shaping, not kept.
+    static constexpr std::u16string_view kFigures = u"0123456789.,-+$()%/: ";
+    static constexpr size_t kN = kFigures.size();
+    static constexpr quint32 kNoGlyph = 0xffffffff;
+
+    static const QGlyphRun* valid(const QGlyphRun& run) { return run.isEmpty() ? nullptr : &run; }
+
+    bool compose(const QString& text, QGlyphRun* out)
+    {
+        if (text.isEmpty() || text.size() > 64)
+            return false;
+        std::array<size_t, 64> index {};
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            index[size_t(i)] = kFigures.find(text[i].unicode());
+            if (index[size_t(i)] == std::u16string_view::npos)
+                return false;
+        }
+        QList<quint32> glyphs(text.size());
+        QList<QPointF> positions(text.size());
+        double x = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const size_t c = index[size_t(i)];
+            glyphs[i] = glyph(c);
+            if (glyphs[i] == kNoGlyph)
+                return false;
+            positions[i] = QPointF(x, 0);
+            if (i + 1 < text.size()) {
+                const double s = step(c, index[size_t(i + 1)]);
+                if (std::isnan(s))
+                    return false;
+                x += s;
+            }
+        }
+        out->setRawFont(m_raw);
+        out->setGlyphIndexes(glyphs);
+        out->setPositions(positions);
+        return true;
+    }
+
+    // The figure's glyph when shaped alone, kNoGlyph when it is not one glyph.
+    quint32 glyph(size_t c)
+    {
+        auto& g = m_glyphs[c];
+        if (!g) {
+            const QGlyphRun run = shape(QString(QChar(kFigures[c])));
+            g = run.glyphIndexes().size() == 1 && run.positions()[0] == QPointF(0, 0)
+                ? run.glyphIndexes()[0]
+                : kNoGlyph;
+        }
+        return *g;
+    }
+
+    // From a figure's origin to the next one's: its advance with the pair's
+    // kerning; NaN when the pair does not shape as the two glyphs.
+    double step(size_t a, size_t b)
+    {
+        auto& s = m_steps[a * kN + b];
+        if (!s) {
+            s = std::numeric_limits<double>::quiet_NaN();
+            const QChar pair[2] = {QChar(kFigures[a]), QChar(kFigures[b])};
+            const QGlyphRun run = shape(QString(pair, 2));
+            const QList<quint32> g = run.glyphIndexes();
+            if (g.size() == 2 && g[0] == glyph(a) && g[1] == glyph(b)
+                && run.positions()[0] == QPointF(0, 0))
+                s = run.positions()[1].x();
+        }
+        return *s;
+    }
+
+    QGlyphRun shape(const QString& text) const
+    {
+        if (!m_raw.isValid() || !plainLatin(text) || m_font.underline() || m_font.strikeOut()
+            || m_font.overline())
+            return {};
+        QTextLayout layout(text, m_font, const_cast<QPaintDevice*>(m_device));
+        QTextOption option;
+        option.setTextDirection(m_direction);
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.setCacheEnabled(false);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        if (layout.lineCount() != 1 || line.textLength() != text.size())
+            return {};
+        const QList<QGlyphRun> runs = line.glyphRuns();
+        if (runs.size() != 1 || runs[0].rawFont() != m_raw || runs[0].isRightToLeft())
+            return {};
+        QGlyphRun run = runs[0];
+        QList<QPointF> positions = run.positions();
+        const double baseline = line.y() + line.ascent();
+        for (QPointF& p : positions) {
+            p.ry() -= baseline;
+            // Off the baseline, or not on the 1/64 grid drawText() keeps: not ours.
+            if (p.y() != 0 || p.x() * 64 != std::round(p.x() * 64))
+                return {};
+        }
+        run.setPositions(positions);
+        return run;
+    }
+
+    QFont m_font; // at the device's resolution
+    const QPaintDevice* m_device;
+    Qt::LayoutDirection m_direction; // as drawText() would lay out
+    QRawFont m_raw;
+    QHash<QString, QGlyphRun> m_recent;
+    QHash<QString, QGlyphRun> m_older;
+    std::array<std::optional<quint32>, kN> m_glyphs;
+    std::array<std::optional<double>, kN * kN> m_steps;
+    QGlyphRun m_composed;
+};
 
 Renderer::Renderer(const PageDocument& doc)
     : m_doc(doc)
 {
 }
+
+Renderer::~Renderer() = default;
 
 void Renderer::paintPage(QPainter& painter, int number, double dpi)
 {
@@ -51,11 +231,40 @@ void Renderer::useFont(QPainter& painter, int index)
     }
 }
 
+void Renderer::drawString(QPainter& painter, const QPointF& baseline, const QString& text)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    if (!m_glyphRunCache || !engine || engine->type() != QPaintEngine::Pdf
+        || painter.layoutDirection() == Qt::RightToLeft) {
+        painter.drawText(baseline, text);
+        return;
+    }
+    if (painter.device() != m_runDevice || painter.layoutDirection() != m_runDirection) {
+        m_runs.clear();
+        m_runDevice = painter.device();
+        m_runDirection = painter.layoutDirection();
+    }
+    if (m_runs.size() <= size_t(m_currentFont))
+        m_runs.resize(size_t(m_currentFont) + 1);
+    auto& runs = m_runs[size_t(m_currentFont)];
+    if (!runs)
+        runs = std::make_unique<GlyphRuns>(
+            m_fonts[size_t(m_currentFont)], m_runDevice, m_runDirection);
+    const QGlyphRun* run = runs->find(text);
+    if (!run) {
+        painter.drawText(baseline, text);
+        return;
+    }
+    // drawText() starts on the 1/64-pixel grid (cut, not rounded); the run's
+    // offsets are on it.
+    painter.drawGlyphRun(QPointF(std::trunc(baseline.x() * 64) / 64, baseline.y()), *run);
+}
+
 void Renderer::paintText(QPainter& painter, const TextOp& op, double dpi)
 {
     useFont(painter, op.font);
     if (op.blockWidth <= 0) {
-        painter.drawText(QPointF(op.x * dpi, op.y * dpi), op.text);
+        drawString(painter, QPointF(op.x * dpi, op.y * dpi), op.text);
         return;
     }
     // Block: the words keep their widths, the spaces share what is left.
@@ -68,7 +277,7 @@ void Renderer::paintText(QPainter& painter, const TextOp& op, double dpi)
         = words.size() > 1 ? (op.blockWidth * dpi - wordsWidth) / double(words.size() - 1) : 0;
     double x = op.x * dpi;
     for (const QString& w : words) {
-        painter.drawText(QPointF(x, op.y * dpi), w);
+        drawString(painter, QPointF(x, op.y * dpi), w);
         x += fm.horizontalAdvance(w) + gap;
     }
 }

@@ -6,12 +6,17 @@
 #include "ui/ReportPreview.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPicture>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
 
@@ -100,7 +105,105 @@ void expectPictureInPlace(const QImage& page)
     EXPECT_EQ(darkPixels(page, QRect(100, 210, 200, 100)), 0);
 }
 
+// Strings that test the shaping: kerned pairs, ligatures, accents, figures
+// with their punctuation, text outside Latin, repeats, spread blocks.
+PageDocument shapingDocument()
+{
+    const QStringList texts = {"AVATAR Wavy Tea", "Yvonne T. LaForge", "office fluffy fi fl ffl",
+        "M\u00fcller Soci\u00e9t\u00e9 \u00c5ngstr\u00f6m", "1,111.11", "$(1,234.50)", "-0.0711",
+        "12/31/2026", "11:11 % 7", "  leading and trailing  ", "\u03a9\u03bc\u03ad\u03b3\u03b1",
+        "\u05e9\u05dc\u05d5\u05dd abc", "AVATAR Wavy Tea", "1,111.11", "Tab\tand\x01control"};
+    PageCanvas canvas(PaperSize::Letter, Orientation::Landscape);
+    canvas.SetMarginTop(0.5);
+    canvas.SetMarginLeft(0.5);
+    const struct {
+        const char* name;
+        double size;
+        bool bold, italic, underline;
+    } fonts[] = {{"Arial", 8, false, false, false}, {"Arial", 6.5, true, false, false},
+        {"Times New Roman", 11, false, true, false}, {"Courier New", 9, false, false, false},
+        {"Arial", 10, false, false, true}};
+    for (const auto& f : fonts) {
+        canvas.SetFont(f.name, f.size);
+        canvas.SetBold(f.bold);
+        canvas.SetItalic(f.italic);
+        canvas.SetUnderline(f.underline);
+        double x = 5.0;
+        for (const QString& text : texts) {
+            canvas.Print(text);
+            canvas.PrintLeft(text, x += 0.0137); // off the pixel grid
+            canvas.NewLine();
+        }
+        canvas.ClearTabs();
+        canvas.SetTab(0.5, Justify::Block, 4.0);
+        canvas.PrintLine("\tA block of words spread 1,234.56 over the stop");
+        canvas.ClearTabs();
+        canvas.NewPage();
+    }
+    return canvas.takeDocument();
+}
+
+// The page contents (inflated) of the document painted on a PDF, with or
+// without the renderer's glyph runs.
+QList<QByteArray> pdfPageContents(const PageDocument& doc, bool glyphRuns)
+{
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(PdfRenderer::kResolution);
+        writer.setPageLayout(QPageLayout(
+            QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
+        QPainter painter(&writer);
+        Renderer renderer(doc);
+        renderer.setGlyphRunCache(glyphRuns);
+        for (int p = 1; p <= doc.pageCount(); ++p) {
+            if (p > 1)
+                writer.newPage();
+            renderer.paintPage(painter, p, PdfRenderer::kResolution);
+        }
+    }
+    QList<QByteArray> contents;
+    for (qsizetype at = bytes.indexOf(">>\nstream"); at >= 0;
+         at = bytes.indexOf(">>\nstream", at)) {
+        const qsizetype start = bytes.indexOf('\n', at + 3) + 1;
+        const qsizetype end = bytes.indexOf("endstream", start);
+        const qsizetype dict = bytes.lastIndexOf("<<", at);
+        if (!bytes.mid(dict, at - dict).contains("/FlateDecode")) {
+            at = end;
+            continue;
+        }
+        // qUncompress wants the size first; it grows the buffer as needed.
+        QByteArray deflated(4, '\0');
+        const quint32 hint = quint32((end - start) * 8);
+        for (int i = 0; i < 4; ++i)
+            deflated[i] = char(hint >> (24 - 8 * i));
+        deflated += bytes.mid(start, end - start);
+        const QByteArray content = qUncompress(deflated);
+        if (content.contains("BT\n"))
+            contents << content;
+        at = end;
+    }
+    return contents;
+}
+
 } // namespace
+
+// Painting a string as its glyph run writes the very same page content as
+// drawText(): the same glyphs at the same positions in the same fonts.
+TEST(PdfRenderer, GlyphRunsWriteWhatDrawTextWrites)
+{
+    const PageDocument doc = shapingDocument();
+    const QList<QByteArray> plain = pdfPageContents(doc, false);
+    const QList<QByteArray> runs = pdfPageContents(doc, true);
+    ASSERT_EQ(plain.size(), doc.pageCount() - 1); // the last page is blank
+    ASSERT_EQ(runs.size(), plain.size());
+    for (qsizetype i = 0; i < plain.size(); ++i) {
+        EXPECT_GT(plain[i].count(" Tj\n"), 200) << "page " << i + 1;
+        EXPECT_EQ(runs[i], plain[i]) << "page " << i + 1;
+    }
+}
 
 TEST(PdfRenderer, WritesEveryPageWithItsText)
 {
