@@ -46,6 +46,8 @@ public:
     {
     }
 
+    const QRawFont& rawFont() const { return m_raw; }
+
     // The run of `text` with its baseline origin at (0, 0); nullptr when the
     // text must be drawn with drawText().
     const QGlyphRun* find(const QString& text)
@@ -212,11 +214,15 @@ void Renderer::paintPage(QPainter& painter, const Page& page, double dpi)
         else if (const PictureOp* p = std::get_if<PictureOp>(&op))
             paintPicture(painter, *p, dpi);
     }
+    flushGlyphs(painter);
     painter.restore();
 }
 
 void Renderer::useFont(QPainter& painter, int index)
 {
+    const QColor& color = m_doc.font(index).color;
+    if (index != m_currentFont || color != m_currentColor)
+        flushGlyphs(painter);
     if (index != m_currentFont) {
         m_currentFont = index;
         // A document still being recorded gains fonts as it goes.
@@ -224,7 +230,6 @@ void Renderer::useFont(QPainter& painter, int index)
             m_fonts.push_back(FontResolver::toQFont(m_doc.font(int(m_fonts.size()))));
         painter.setFont(m_fonts[size_t(index)]);
     }
-    const QColor& color = m_doc.font(index).color;
     if (color != m_currentColor) {
         m_currentColor = color;
         painter.setPen(color);
@@ -236,6 +241,7 @@ void Renderer::drawString(QPainter& painter, const QPointF& baseline, const QStr
     const QPaintEngine* engine = painter.paintEngine();
     if (!m_glyphRunCache || !engine || engine->type() != QPaintEngine::Pdf
         || painter.layoutDirection() == Qt::RightToLeft) {
+        flushGlyphs(painter);
         painter.drawText(baseline, text);
         return;
     }
@@ -252,12 +258,35 @@ void Renderer::drawString(QPainter& painter, const QPointF& baseline, const QStr
             m_fonts[size_t(m_currentFont)], m_runDevice, m_runDirection);
     const QGlyphRun* run = runs->find(text);
     if (!run) {
+        flushGlyphs(painter);
         painter.drawText(baseline, text);
         return;
     }
+    // Consecutive strings of one font go out as one run: the same glyphs at
+    // the same places, without a text object of their own each.
+    if (m_batchFont != runs->rawFont())
+        flushGlyphs(painter);
+    m_batchFont = runs->rawFont();
     // drawText() starts on the 1/64-pixel grid (cut, not rounded); the run's
     // offsets are on it.
-    painter.drawGlyphRun(QPointF(std::trunc(baseline.x() * 64) / 64, baseline.y()), *run);
+    const QPointF origin(std::trunc(baseline.x() * 64) / 64, baseline.y());
+    const QList<quint32> glyphs = run->glyphIndexes();
+    const QList<QPointF> positions = run->positions();
+    m_batchGlyphs.insert(m_batchGlyphs.end(), glyphs.begin(), glyphs.end());
+    for (const QPointF& p : positions)
+        m_batchPositions.push_back(origin + p);
+}
+
+void Renderer::flushGlyphs(QPainter& painter)
+{
+    if (m_batchGlyphs.empty())
+        return;
+    QGlyphRun run;
+    run.setRawFont(m_batchFont);
+    run.setRawData(m_batchGlyphs.data(), m_batchPositions.data(), int(m_batchGlyphs.size()));
+    painter.drawGlyphRun(QPointF(0, 0), run);
+    m_batchGlyphs.clear();
+    m_batchPositions.clear();
 }
 
 void Renderer::paintText(QPainter& painter, const TextOp& op, double dpi)
@@ -284,6 +313,7 @@ void Renderer::paintText(QPainter& painter, const TextOp& op, double dpi)
 
 void Renderer::paintCell(QPainter& painter, const CellOp& op, double dpi)
 {
+    flushGlyphs(painter);
     const QRectF r(
         op.rect.x() * dpi, op.rect.y() * dpi, op.rect.width() * dpi, op.rect.height() * dpi);
     if (op.shade.isValid())
@@ -306,6 +336,7 @@ void Renderer::paintCell(QPainter& painter, const CellOp& op, double dpi)
 
 void Renderer::paintLine(QPainter& painter, const LineOp& op, double dpi)
 {
+    flushGlyphs(painter);
     painter.save();
     painter.setPen(QPen(op.color, op.width * dpi / 72.0, op.style, Qt::FlatCap));
     painter.drawLine(QPointF(op.x1 * dpi, op.y1 * dpi), QPointF(op.x2 * dpi, op.y2 * dpi));
@@ -315,6 +346,7 @@ void Renderer::paintLine(QPainter& painter, const LineOp& op, double dpi)
 
 void Renderer::paintPicture(QPainter& painter, const PictureOp& op, double dpi)
 {
+    flushGlyphs(painter);
     const QRectF source = op.picture.boundingRect();
     if (source.isEmpty())
         return;

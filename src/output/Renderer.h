@@ -3,6 +3,8 @@
 #include "output/PageDocument.h"
 
 #include <QFont>
+#include <QPointF>
+#include <QRawFont>
 #include <QString>
 
 #include <memory>
@@ -47,6 +49,7 @@ private:
     void paintPicture(QPainter& painter, const PictureOp& op, double dpi);
     void useFont(QPainter& painter, int index);
     void drawString(QPainter& painter, const QPointF& baseline, const QString& text);
+    void flushGlyphs(QPainter& painter);
 
     class GlyphRuns;
 
@@ -56,6 +59,9 @@ private:
     const QPaintDevice* m_runDevice = nullptr;
     Qt::LayoutDirection m_runDirection = Qt::LayoutDirectionAuto;
     bool m_glyphRunCache = true;
+    QRawFont m_batchFont; // of the glyphs not yet painted
+    std::vector<quint32> m_batchGlyphs;
+    std::vector<QPointF> m_batchPositions;
     int m_currentFont = -1;
     QColor m_currentColor;
 };

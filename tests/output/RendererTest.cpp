@@ -22,6 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 namespace {
 
 // Three portrait pages: a title, a table with boxed and shaded cells, a rule.
@@ -188,20 +191,72 @@ QList<QByteArray> pdfPageContents(const PageDocument& doc, bool glyphRuns)
     return contents;
 }
 
+// One glyph shown on a page: its font (numbered in order of first use) and
+// size, its place in device pixels, its glyph code.
+struct ShownGlyph {
+    int font = 0;
+    QByteArray size;
+    double x = 0, y = 0;
+    QByteArray glyph;
+};
+
+// The glyphs a page content shows, placed absolutely: a text object starts at
+// the origin and each "dx dy Td" moves from the glyph before.
+std::vector<ShownGlyph> shownGlyphs(const QByteArray& content, QList<QByteArray>& fonts)
+{
+    std::vector<ShownGlyph> out;
+    ShownGlyph current;
+    for (const QByteArray& line : content.split('\n')) {
+        const QList<QByteArray> t = line.simplified().split(' ');
+        if (t[0] == "BT") {
+            current.x = current.y = 0;
+        } else if (t.size() >= 3 && t[2] == "Tf") {
+            if (!fonts.contains(t[0]))
+                fonts << t[0];
+            current.font = int(fonts.indexOf(t[0]));
+            current.size = t[1];
+        } else if (t.size() == 5 && t[2] == "Td" && t[4] == "Tj") {
+            current.x += t[0].toDouble();
+            current.y += t[1].toDouble();
+            current.glyph = t[3];
+            out.push_back(current);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
-// Painting a string as its glyph run writes the very same page content as
-// drawText(): the same glyphs at the same positions in the same fonts.
-TEST(PdfRenderer, GlyphRunsWriteWhatDrawTextWrites)
+// Painting strings as glyph runs shows what drawText() shows: the same glyphs
+// in the same fonts at the same places (to the precision the PDF engine
+// writes relative moves with), in fewer text objects. Underlined text keeps
+// drawText().
+TEST(PdfRenderer, GlyphRunsShowWhatDrawTextShows)
 {
     const PageDocument doc = shapingDocument();
     const QList<QByteArray> plain = pdfPageContents(doc, false);
     const QList<QByteArray> runs = pdfPageContents(doc, true);
     ASSERT_EQ(plain.size(), doc.pageCount() - 1); // the last page is blank
     ASSERT_EQ(runs.size(), plain.size());
+    QList<QByteArray> plainFonts, runFonts;
     for (qsizetype i = 0; i < plain.size(); ++i) {
-        EXPECT_GT(plain[i].count(" Tj\n"), 200) << "page " << i + 1;
-        EXPECT_EQ(runs[i], plain[i]) << "page " << i + 1;
+        const auto expected = shownGlyphs(plain[i], plainFonts);
+        const auto actual = shownGlyphs(runs[i], runFonts);
+        EXPECT_GT(expected.size(), 200u) << "page " << i + 1;
+        ASSERT_EQ(actual.size(), expected.size()) << "page " << i + 1;
+        for (size_t g = 0; g < expected.size(); ++g) {
+            const ShownGlyph& e = expected[g];
+            const ShownGlyph& a = actual[g];
+            EXPECT_TRUE(a.font == e.font && a.size == e.size && a.glyph == e.glyph
+                && std::abs(a.x - e.x) < 0.01 && std::abs(a.y - e.y) < 0.01)
+                << "page " << i + 1 << " glyph " << g << ": " << a.glyph.constData() << " at "
+                << a.x << "," << a.y << " instead of " << e.glyph.constData() << " at " << e.x
+                << "," << e.y;
+        }
+        if (i + 1 < plain.size())
+            EXPECT_LT(runs[i].count("BT\n"), plain[i].count("BT\n") / 2) << "page " << i + 1;
+        else // underlined: drawText() draws the line under each string
+            EXPECT_EQ(runs[i], plain[i]);
     }
 }
 
