@@ -34,8 +34,8 @@ bool plainLatin(QStringView text)
 
 // The PDF engine spends most of a drawText() shaping the string again, and a
 // report prints the same dates, names and headings thousands of times. Each
-// string is shaped once per font; painting its glyph run writes exactly what
-// drawText() writes (the same glyphs at the same 1/64-pixel positions).
+// string is shaped once per font; its glyph run shows what drawText() shows
+// (the same glyphs at the same 1/64-pixel positions).
 class Renderer::GlyphRuns {
 public:
     GlyphRuns(const QFont& font, const QPaintDevice* device, Qt::LayoutDirection direction)
@@ -48,12 +48,50 @@ public:
 
     const QRawFont& rawFont() const { return m_raw; }
 
-    // The run of `text` with its baseline origin at (0, 0); nullptr when the
-    // text must be drawn with drawText().
+    // Adds the glyphs of `text` drawn with its baseline origin at `origin`;
+    // false (and nothing added) when the text must be drawn with drawText().
+    bool append(const QString& text, const QPointF& origin, std::vector<quint32>& glyphs,
+        std::vector<QPointF>& positions)
+    {
+        if (compose(text, origin, glyphs, positions))
+            return true;
+        const QGlyphRun* run = find(text);
+        if (!run)
+            return false;
+        const QList<quint32> indexes = run->glyphIndexes();
+        const QList<QPointF> offsets = run->positions();
+        glyphs.insert(glyphs.end(), indexes.begin(), indexes.end());
+        for (const QPointF& p : offsets)
+            positions.push_back(origin + p);
+        return true;
+    }
+
+private:
+    static constexpr qsizetype kGeneration = 8192;
+    // Figures and their punctuation: amounts and units are mostly printed
+    // once, so they are put together from each pair's shaping, not kept.
+    static constexpr std::u16string_view kFigures = u"0123456789.,-+$()%/: ";
+    static constexpr size_t kN = kFigures.size();
+    static constexpr quint32 kNoGlyph = 0xffffffff;
+
+    static const QGlyphRun* valid(const QGlyphRun& run) { return run.isEmpty() ? nullptr : &run; }
+
+    static int figure(QChar c)
+    {
+        static const auto table = [] {
+            std::array<int8_t, 128> t;
+            t.fill(-1);
+            for (size_t i = 0; i < kN; ++i)
+                t[kFigures[i]] = int8_t(i);
+            return t;
+        }();
+        return c.unicode() < 128 ? table[c.unicode()] : -1;
+    }
+
+    // The run of `text` with its baseline origin at (0, 0), shaped once;
+    // nullptr when the text must be drawn with drawText().
     const QGlyphRun* find(const QString& text)
     {
-        if (compose(text, &m_composed))
-            return &m_composed;
         if (auto it = m_recent.constFind(text); it != m_recent.constEnd())
             return valid(*it);
         QGlyphRun run;
@@ -69,46 +107,34 @@ public:
         return valid(*m_recent.insert(text, run));
     }
 
-private:
-    static constexpr qsizetype kGeneration = 8192;
-    // Figures and their punctuation: amounts and units are mostly printed
-    // once, so they are put together from each pair's shaping, not kept.
-    static constexpr std::u16string_view kFigures = u"0123456789.,-+$()%/: ";
-    static constexpr size_t kN = kFigures.size();
-    static constexpr quint32 kNoGlyph = 0xffffffff;
-
-    static const QGlyphRun* valid(const QGlyphRun& run) { return run.isEmpty() ? nullptr : &run; }
-
-    bool compose(const QString& text, QGlyphRun* out)
+    bool compose(const QString& text, const QPointF& origin, std::vector<quint32>& glyphs,
+        std::vector<QPointF>& positions)
     {
-        if (text.isEmpty() || text.size() > 64)
+        if (text.isEmpty())
             return false;
-        std::array<size_t, 64> index {};
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            index[size_t(i)] = kFigures.find(text[i].unicode());
-            if (index[size_t(i)] == std::u16string_view::npos)
-                return false;
+        const size_t before = glyphs.size();
+        QPointF at = origin;
+        int c = figure(text[0]);
+        for (qsizetype i = 0; c >= 0; ++i) {
+            const quint32 g = glyph(size_t(c));
+            if (g == kNoGlyph)
+                break;
+            glyphs.push_back(g);
+            positions.push_back(at);
+            if (i + 1 == text.size())
+                return true;
+            const int next = figure(text[i + 1]);
+            if (next < 0)
+                break;
+            const double s = step(size_t(c), size_t(next));
+            if (std::isnan(s))
+                break;
+            at.rx() += s;
+            c = next;
         }
-        QList<quint32> glyphs(text.size());
-        QList<QPointF> positions(text.size());
-        double x = 0;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const size_t c = index[size_t(i)];
-            glyphs[i] = glyph(c);
-            if (glyphs[i] == kNoGlyph)
-                return false;
-            positions[i] = QPointF(x, 0);
-            if (i + 1 < text.size()) {
-                const double s = step(c, index[size_t(i + 1)]);
-                if (std::isnan(s))
-                    return false;
-                x += s;
-            }
-        }
-        out->setRawFont(m_raw);
-        out->setGlyphIndexes(glyphs);
-        out->setPositions(positions);
-        return true;
+        glyphs.resize(before);
+        positions.resize(before);
+        return false;
     }
 
     // The figure's glyph when shaped alone, kNoGlyph when it is not one glyph.
@@ -182,7 +208,6 @@ private:
     QHash<QString, QGlyphRun> m_older;
     std::array<std::optional<quint32>, kN> m_glyphs;
     std::array<std::optional<double>, kN * kN> m_steps;
-    QGlyphRun m_composed;
 };
 
 Renderer::Renderer(const PageDocument& doc)
@@ -256,12 +281,6 @@ void Renderer::drawString(QPainter& painter, const QPointF& baseline, const QStr
     if (!runs)
         runs = std::make_unique<GlyphRuns>(
             m_fonts[size_t(m_currentFont)], m_runDevice, m_runDirection);
-    const QGlyphRun* run = runs->find(text);
-    if (!run) {
-        flushGlyphs(painter);
-        painter.drawText(baseline, text);
-        return;
-    }
     // Consecutive strings of one font go out as one run: the same glyphs at
     // the same places, without a text object of their own each.
     if (m_batchFont != runs->rawFont())
@@ -270,11 +289,10 @@ void Renderer::drawString(QPainter& painter, const QPointF& baseline, const QStr
     // drawText() starts on the 1/64-pixel grid (cut, not rounded); the run's
     // offsets are on it.
     const QPointF origin(std::trunc(baseline.x() * 64) / 64, baseline.y());
-    const QList<quint32> glyphs = run->glyphIndexes();
-    const QList<QPointF> positions = run->positions();
-    m_batchGlyphs.insert(m_batchGlyphs.end(), glyphs.begin(), glyphs.end());
-    for (const QPointF& p : positions)
-        m_batchPositions.push_back(origin + p);
+    if (!runs->append(text, origin, m_batchGlyphs, m_batchPositions)) {
+        flushGlyphs(painter);
+        painter.drawText(baseline, text);
+    }
 }
 
 void Renderer::flushGlyphs(QPainter& painter)
