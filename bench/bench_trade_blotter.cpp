@@ -87,7 +87,7 @@ Setup& setup()
 {
     static Setup s = [] {
         Setup s;
-        const QString dir = bench::demoDir(QStringLiteral("trade-blotter"));
+        const QString dir = bench::givenOrDemoDir(QStringLiteral("trade-blotter"));
         s.db = bench::openDemo(dir);
         TradeBlotterOptions& o = s.options;
         o.dateEnd = lastDeposit(*s.db);

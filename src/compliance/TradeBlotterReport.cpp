@@ -6,6 +6,8 @@
 #include "output/FontResolver.h"
 #include "output/FontRole.h"
 
+#include <QStringBuilder>
+
 #include <algorithm>
 #include <iterator>
 
@@ -266,14 +268,14 @@ void printRow(ReportCanvas& canvas, const TradeRow& r, const SectionSpec& s)
 {
     int column = 0;
     const auto cell = [&canvas, &column](const QString& text, double width) {
-        canvas.Print(u'\t' + canvas.FitText(text, columnWidth(++column, width)));
+        canvas.Print(QLatin1Char('\t') % canvas.FitText(text, columnWidth(++column, width)));
     };
     // Identifiers are never cut: a smaller size where they do not fit.
     const auto identifier = [&canvas, &column](const QString& text, double width) {
         canvas.PrintTabUncut(
             text, columnWidth(++column, width, kIdentifierGap), kSmallestIdentifierSize);
     };
-    canvas.Print(u'\t' + blotterDateText(r.date));
+    canvas.Print(QLatin1Char('\t') % blotterDateText(r.date));
     cell(r.client, 1.0);
     identifier(r.ssn, 1.0);
     identifier(r.account, 0.8);

@@ -1,5 +1,6 @@
 #include "core/Format.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QStringList>
 #include <charconv>
@@ -255,25 +256,57 @@ bool isTimeLetter(QChar c)
 
 } // namespace
 
-QString formatNumber(const QString& pattern, double value)
+namespace {
+
+struct NumberPattern {
+    std::vector<NumberSection> sections;
+    bool ownNegative = false; // a second section, not empty
+    bool ownZero = false; // a third section, not empty
+};
+
+NumberPattern parseNumberPattern(const QString& pattern)
 {
     if (pattern.isEmpty())
         fail(QStringLiteral("Empty number pattern"), pattern);
     const QStringList texts = splitSections(pattern);
     if (texts.size() > 3)
         fail(QStringLiteral("More than three sections"), pattern);
-    std::vector<NumberSection> sections;
+    NumberPattern parsed;
     for (const QString& s : texts)
-        sections.push_back(parseNumberSection(s, pattern));
+        parsed.sections.push_back(parseNumberSection(s, pattern));
+    parsed.ownNegative = texts.size() >= 2 && !texts[1].isEmpty();
+    parsed.ownZero = texts.size() == 3 && !texts[2].isEmpty();
+    return parsed;
+}
+
+// A report formats thousands of figures with a handful of patterns: each is
+// parsed once per thread (a faulty one is not kept and fails every time).
+const NumberPattern& numberPattern(const QString& pattern)
+{
+    thread_local QHash<QString, NumberPattern> parsed;
+    if (auto it = parsed.constFind(pattern); it != parsed.constEnd())
+        return *it;
+    NumberPattern p = parseNumberPattern(pattern);
+    if (parsed.size() >= 256)
+        parsed.clear();
+    return *parsed.insert(pattern, std::move(p));
+}
+
+} // namespace
+
+QString formatNumber(const QString& pattern, double value)
+{
+    const NumberPattern& parsed = numberPattern(pattern);
+    const std::vector<NumberSection>& sections = parsed.sections;
     if (!std::isfinite(value))
         return nonFinite(value);
 
     const bool negative = value < 0;
-    const bool ownNegative = negative && texts.size() >= 2 && !texts[1].isEmpty();
+    const bool ownNegative = negative && parsed.ownNegative;
     const NumberSection& chosen = ownNegative ? sections[1] : sections[0];
     const Digits digits = roundedDigits(std::fabs(value), chosen.decimals);
     if (digits.isZero()) {
-        if (texts.size() == 3 && !texts[2].isEmpty())
+        if (parsed.ownZero)
             return render(sections[2], roundedDigits(0.0, sections[2].decimals));
         return render(sections[0], roundedDigits(0.0, sections[0].decimals));
     }

@@ -43,6 +43,13 @@ QString ConsoleStatus::line() const
 
 void ConsoleStatus::update()
 {
+    // Called for every row: compare what the line is made of before making it.
+    const int percent = m_progressShown ? progress().percent() : -1;
+    if (m_page == m_madePage && percent == m_madePercent && m_info == m_madeInfo)
+        return;
+    m_madePage = m_page;
+    m_madePercent = percent;
+    m_madeInfo = m_info;
     const QString text = line();
     if (text == m_written)
         return;

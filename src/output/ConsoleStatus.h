@@ -36,6 +36,9 @@ private:
     bool m_progressShown = true;
     QString m_info;
     QString m_written;
+    int m_madePage = -1; // what the last line was made of
+    int m_madePercent = -2;
+    QString m_madeInfo;
     QString m_loggedInfo;
     int m_loggedStep = -2;
 };

@@ -217,12 +217,16 @@ void PageCanvas::placePiece(const QString& piece)
 void PageCanvas::Print(const QString& text)
 {
     checkAbort();
-    const QStringList pieces = text.split(QLatin1Char('\t'));
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
-        if (i > 0)
-            tabToNextStop();
-        if (!pieces[i].isEmpty() || m_pendingStop)
-            placePiece(pieces[i]);
+    // The pieces between tabs, without a list of copies: a row prints many.
+    for (qsizetype start = 0;;) {
+        const qsizetype tab = text.indexOf(u'\t', start);
+        const qsizetype end = tab < 0 ? text.size() : tab;
+        if (end > start || m_pendingStop)
+            placePiece(start == 0 && end == text.size() ? text : text.sliced(start, end - start));
+        if (tab < 0)
+            break;
+        tabToNextStop();
+        start = tab + 1;
     }
 }
 

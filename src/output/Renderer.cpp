@@ -2,13 +2,220 @@
 
 #include "output/FontResolver.h"
 
+#include <QGlyphRun>
+#include <QHash>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPicture>
+#include <QRawFont>
+#include <QTextLayout>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+// Text whose shaping does not depend on the direction or on fallback fonts:
+// printable Latin.
+bool plainLatin(QStringView text)
+{
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7f && u < 0xa0) || u == 0xad || u >= 0x250)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// The PDF engine spends most of a drawText() shaping the string again, and a
+// report prints the same dates, names and headings thousands of times. Each
+// string is shaped once per font; its glyph run shows what drawText() shows
+// (the same glyphs at the same 1/64-pixel positions).
+class Renderer::GlyphRuns {
+public:
+    GlyphRuns(const QFont& font, const QPaintDevice* device, Qt::LayoutDirection direction)
+        : m_font(font, device)
+        , m_device(device)
+        , m_direction(direction)
+        , m_raw(QRawFont::fromFont(m_font))
+    {
+    }
+
+    const QRawFont& rawFont() const { return m_raw; }
+
+    // Adds the glyphs of `text` drawn with its baseline origin at `origin`;
+    // false (and nothing added) when the text must be drawn with drawText().
+    bool append(const QString& text, const QPointF& origin, std::vector<quint32>& glyphs,
+        std::vector<QPointF>& positions)
+    {
+        if (compose(text, origin, glyphs, positions))
+            return true;
+        const QGlyphRun* run = find(text);
+        if (!run)
+            return false;
+        const QList<quint32> indexes = run->glyphIndexes();
+        const QList<QPointF> offsets = run->positions();
+        glyphs.insert(glyphs.end(), indexes.begin(), indexes.end());
+        for (const QPointF& p : offsets)
+            positions.push_back(origin + p);
+        return true;
+    }
+
+private:
+    static constexpr qsizetype kGeneration = 8192;
+    // Figures and their punctuation: amounts and units are mostly printed
+    // once, so they are put together from each pair's shaping, not kept.
+    static constexpr std::u16string_view kFigures = u"0123456789.,-+$()%/: ";
+    static constexpr size_t kN = kFigures.size();
+    static constexpr quint32 kNoGlyph = 0xffffffff;
+
+    static const QGlyphRun* valid(const QGlyphRun& run) { return run.isEmpty() ? nullptr : &run; }
+
+    static int figure(QChar c)
+    {
+        static const auto table = [] {
+            std::array<int8_t, 128> t;
+            t.fill(-1);
+            for (size_t i = 0; i < kN; ++i)
+                t[kFigures[i]] = int8_t(i);
+            return t;
+        }();
+        return c.unicode() < 128 ? table[c.unicode()] : -1;
+    }
+
+    // The run of `text` with its baseline origin at (0, 0), shaped once;
+    // nullptr when the text must be drawn with drawText().
+    const QGlyphRun* find(const QString& text)
+    {
+        if (auto it = m_recent.constFind(text); it != m_recent.constEnd())
+            return valid(*it);
+        QGlyphRun run;
+        if (auto it = m_older.constFind(text); it != m_older.constEnd())
+            run = *it;
+        else
+            run = shape(text);
+        // Two generations keep the strings in use without growing with the report.
+        if (m_recent.size() >= kGeneration) {
+            m_older = std::move(m_recent);
+            m_recent = QHash<QString, QGlyphRun>();
+        }
+        return valid(*m_recent.insert(text, run));
+    }
+
+    bool compose(const QString& text, const QPointF& origin, std::vector<quint32>& glyphs,
+        std::vector<QPointF>& positions)
+    {
+        if (text.isEmpty())
+            return false;
+        const size_t before = glyphs.size();
+        QPointF at = origin;
+        int c = figure(text[0]);
+        for (qsizetype i = 0; c >= 0; ++i) {
+            const quint32 g = glyph(size_t(c));
+            if (g == kNoGlyph)
+                break;
+            glyphs.push_back(g);
+            positions.push_back(at);
+            if (i + 1 == text.size())
+                return true;
+            const int next = figure(text[i + 1]);
+            if (next < 0)
+                break;
+            const double s = step(size_t(c), size_t(next));
+            if (std::isnan(s))
+                break;
+            at.rx() += s;
+            c = next;
+        }
+        glyphs.resize(before);
+        positions.resize(before);
+        return false;
+    }
+
+    // The figure's glyph when shaped alone, kNoGlyph when it is not one glyph.
+    quint32 glyph(size_t c)
+    {
+        auto& g = m_glyphs[c];
+        if (!g) {
+            const QGlyphRun run = shape(QString(QChar(kFigures[c])));
+            g = run.glyphIndexes().size() == 1 && run.positions()[0] == QPointF(0, 0)
+                ? run.glyphIndexes()[0]
+                : kNoGlyph;
+        }
+        return *g;
+    }
+
+    // From a figure's origin to the next one's: its advance with the pair's
+    // kerning; NaN when the pair does not shape as the two glyphs.
+    double step(size_t a, size_t b)
+    {
+        auto& s = m_steps[a * kN + b];
+        if (!s) {
+            s = std::numeric_limits<double>::quiet_NaN();
+            const QChar pair[2] = {QChar(kFigures[a]), QChar(kFigures[b])};
+            const QGlyphRun run = shape(QString(pair, 2));
+            const QList<quint32> g = run.glyphIndexes();
+            if (g.size() == 2 && g[0] == glyph(a) && g[1] == glyph(b)
+                && run.positions()[0] == QPointF(0, 0))
+                s = run.positions()[1].x();
+        }
+        return *s;
+    }
+
+    QGlyphRun shape(const QString& text) const
+    {
+        if (!m_raw.isValid() || !plainLatin(text) || m_font.underline() || m_font.strikeOut()
+            || m_font.overline())
+            return {};
+        QTextLayout layout(text, m_font, const_cast<QPaintDevice*>(m_device));
+        QTextOption option;
+        option.setTextDirection(m_direction);
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.setCacheEnabled(false);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        if (layout.lineCount() != 1 || line.textLength() != text.size())
+            return {};
+        const QList<QGlyphRun> runs = line.glyphRuns();
+        if (runs.size() != 1 || runs[0].rawFont() != m_raw || runs[0].isRightToLeft())
+            return {};
+        QGlyphRun run = runs[0];
+        QList<QPointF> positions = run.positions();
+        const double baseline = line.y() + line.ascent();
+        for (QPointF& p : positions) {
+            p.ry() -= baseline;
+            // Off the baseline, or not on the 1/64 grid drawText() keeps: not ours.
+            if (p.y() != 0 || p.x() * 64 != std::round(p.x() * 64))
+                return {};
+        }
+        run.setPositions(positions);
+        return run;
+    }
+
+    QFont m_font; // at the device's resolution
+    const QPaintDevice* m_device;
+    Qt::LayoutDirection m_direction; // as drawText() would lay out
+    QRawFont m_raw;
+    QHash<QString, QGlyphRun> m_recent;
+    QHash<QString, QGlyphRun> m_older;
+    std::array<std::optional<quint32>, kN> m_glyphs;
+    std::array<std::optional<double>, kN * kN> m_steps;
+};
 
 Renderer::Renderer(const PageDocument& doc)
     : m_doc(doc)
 {
 }
+
+Renderer::~Renderer() = default;
 
 void Renderer::paintPage(QPainter& painter, int number, double dpi)
 {
@@ -32,11 +239,15 @@ void Renderer::paintPage(QPainter& painter, const Page& page, double dpi)
         else if (const PictureOp* p = std::get_if<PictureOp>(&op))
             paintPicture(painter, *p, dpi);
     }
+    flushGlyphs(painter);
     painter.restore();
 }
 
 void Renderer::useFont(QPainter& painter, int index)
 {
+    const QColor& color = m_doc.font(index).color;
+    if (index != m_currentFont || color != m_currentColor)
+        flushGlyphs(painter);
     if (index != m_currentFont) {
         m_currentFont = index;
         // A document still being recorded gains fonts as it goes.
@@ -44,18 +255,63 @@ void Renderer::useFont(QPainter& painter, int index)
             m_fonts.push_back(FontResolver::toQFont(m_doc.font(int(m_fonts.size()))));
         painter.setFont(m_fonts[size_t(index)]);
     }
-    const QColor& color = m_doc.font(index).color;
     if (color != m_currentColor) {
         m_currentColor = color;
         painter.setPen(color);
     }
 }
 
+void Renderer::drawString(QPainter& painter, const QPointF& baseline, const QString& text)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    if (!m_glyphRunCache || !engine || engine->type() != QPaintEngine::Pdf
+        || painter.layoutDirection() == Qt::RightToLeft) {
+        flushGlyphs(painter);
+        painter.drawText(baseline, text);
+        return;
+    }
+    if (painter.device() != m_runDevice || painter.layoutDirection() != m_runDirection) {
+        m_runs.clear();
+        m_runDevice = painter.device();
+        m_runDirection = painter.layoutDirection();
+    }
+    if (m_runs.size() <= size_t(m_currentFont))
+        m_runs.resize(size_t(m_currentFont) + 1);
+    auto& runs = m_runs[size_t(m_currentFont)];
+    if (!runs)
+        runs = std::make_unique<GlyphRuns>(
+            m_fonts[size_t(m_currentFont)], m_runDevice, m_runDirection);
+    // Consecutive strings of one font go out as one run: the same glyphs at
+    // the same places, without a text object of their own each.
+    if (m_batchFont != runs->rawFont())
+        flushGlyphs(painter);
+    m_batchFont = runs->rawFont();
+    // drawText() starts on the 1/64-pixel grid (cut, not rounded); the run's
+    // offsets are on it.
+    const QPointF origin(std::trunc(baseline.x() * 64) / 64, baseline.y());
+    if (!runs->append(text, origin, m_batchGlyphs, m_batchPositions)) {
+        flushGlyphs(painter);
+        painter.drawText(baseline, text);
+    }
+}
+
+void Renderer::flushGlyphs(QPainter& painter)
+{
+    if (m_batchGlyphs.empty())
+        return;
+    QGlyphRun run;
+    run.setRawFont(m_batchFont);
+    run.setRawData(m_batchGlyphs.data(), m_batchPositions.data(), int(m_batchGlyphs.size()));
+    painter.drawGlyphRun(QPointF(0, 0), run);
+    m_batchGlyphs.clear();
+    m_batchPositions.clear();
+}
+
 void Renderer::paintText(QPainter& painter, const TextOp& op, double dpi)
 {
     useFont(painter, op.font);
     if (op.blockWidth <= 0) {
-        painter.drawText(QPointF(op.x * dpi, op.y * dpi), op.text);
+        drawString(painter, QPointF(op.x * dpi, op.y * dpi), op.text);
         return;
     }
     // Block: the words keep their widths, the spaces share what is left.
@@ -68,13 +324,14 @@ void Renderer::paintText(QPainter& painter, const TextOp& op, double dpi)
         = words.size() > 1 ? (op.blockWidth * dpi - wordsWidth) / double(words.size() - 1) : 0;
     double x = op.x * dpi;
     for (const QString& w : words) {
-        painter.drawText(QPointF(x, op.y * dpi), w);
+        drawString(painter, QPointF(x, op.y * dpi), w);
         x += fm.horizontalAdvance(w) + gap;
     }
 }
 
 void Renderer::paintCell(QPainter& painter, const CellOp& op, double dpi)
 {
+    flushGlyphs(painter);
     const QRectF r(
         op.rect.x() * dpi, op.rect.y() * dpi, op.rect.width() * dpi, op.rect.height() * dpi);
     if (op.shade.isValid())
@@ -97,6 +354,7 @@ void Renderer::paintCell(QPainter& painter, const CellOp& op, double dpi)
 
 void Renderer::paintLine(QPainter& painter, const LineOp& op, double dpi)
 {
+    flushGlyphs(painter);
     painter.save();
     painter.setPen(QPen(op.color, op.width * dpi / 72.0, op.style, Qt::FlatCap));
     painter.drawLine(QPointF(op.x1 * dpi, op.y1 * dpi), QPointF(op.x2 * dpi, op.y2 * dpi));
@@ -106,6 +364,7 @@ void Renderer::paintLine(QPainter& painter, const LineOp& op, double dpi)
 
 void Renderer::paintPicture(QPainter& painter, const PictureOp& op, double dpi)
 {
+    flushGlyphs(painter);
     const QRectF source = op.picture.boundingRect();
     if (source.isEmpty())
         return;

@@ -3,8 +3,11 @@
 #include "output/PageDocument.h"
 
 #include <QFont>
+#include <QPointF>
+#include <QRawFont>
 #include <QString>
 
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -25,11 +28,19 @@ public:
 class Renderer {
 public:
     explicit Renderer(const PageDocument& doc);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
 
     // Paints page `number` (from 1) with its top-left corner at the painter's origin.
     void paintPage(QPainter& painter, int number, double dpi);
     // The same for a page of the document handed over while it is recorded.
     void paintPage(QPainter& painter, const Page& page, double dpi);
+
+    // On a PDF device each string is shaped once and painted as a glyph run,
+    // which writes what drawText() writes; off, every string goes through
+    // drawText() (to compare the two).
+    void setGlyphRunCache(bool on) { m_glyphRunCache = on; }
 
 private:
     void paintText(QPainter& painter, const TextOp& op, double dpi);
@@ -37,9 +48,20 @@ private:
     void paintLine(QPainter& painter, const LineOp& op, double dpi);
     void paintPicture(QPainter& painter, const PictureOp& op, double dpi);
     void useFont(QPainter& painter, int index);
+    void drawString(QPainter& painter, const QPointF& baseline, const QString& text);
+    void flushGlyphs(QPainter& painter);
+
+    class GlyphRuns;
 
     const PageDocument& m_doc;
     std::vector<QFont> m_fonts;
+    std::vector<std::unique_ptr<GlyphRuns>> m_runs; // by font index, PDF only
+    const QPaintDevice* m_runDevice = nullptr;
+    Qt::LayoutDirection m_runDirection = Qt::LayoutDirectionAuto;
+    bool m_glyphRunCache = true;
+    QRawFont m_batchFont; // of the glyphs not yet painted
+    std::vector<quint32> m_batchGlyphs;
+    std::vector<QPointF> m_batchPositions;
     int m_currentFont = -1;
     QColor m_currentColor;
 };

@@ -1,5 +1,7 @@
 #include "output/ReportCanvas.h"
 
+#include <QStringBuilder>
+
 #include <algorithm>
 #include <cmath>
 
@@ -43,7 +45,7 @@ void ReportCanvas::PrintTabUncut(const QString& text, double width, double minSi
     const double size = UncutSize(text, width, minSize);
     if (size != font.size)
         SetFontSize(size);
-    Print(u'\t' + text);
+    Print(QLatin1Char('\t') % text);
     if (size != font.size)
         AssignFont(font);
 }

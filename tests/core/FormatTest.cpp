@@ -86,16 +86,18 @@ INSTANTIATE_TEST_SUITE_P(Format, NumberPatterns, ::testing::ValuesIn(numberCases
 TEST(NumberPatternErrors, UnreadablePatternsThrowNamingThePattern)
 {
     const char* bad[] = {"", "0.00.0", "\"$0.00", "0.00;(0.00);0;0", "0.00E+00"};
-    for (const char* p : bad) {
-        try {
-            formatNumber(QString::fromUtf8(p), 1.0);
-            ADD_FAILURE() << "no error for " << p;
-        } catch (const FormatError& e) {
-            if (*p) {
-                EXPECT_NE(std::string(e.what()).find(p), std::string::npos) << e.what();
+    // Twice over: a pattern that failed is not taken as read the second time.
+    for (const char* p : bad)
+        for (int time = 0; time < 2; ++time) {
+            try {
+                formatNumber(QString::fromUtf8(p), 1.0);
+                ADD_FAILURE() << "no error for " << p;
+            } catch (const FormatError& e) {
+                if (*p) {
+                    EXPECT_NE(std::string(e.what()).find(p), std::string::npos) << e.what();
+                }
             }
         }
-    }
 }
 
 TEST(NumberPatternErrors, NonFiniteValuesPrintAsWords)

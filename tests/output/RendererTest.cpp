@@ -6,16 +6,24 @@
 #include "ui/ReportPreview.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPicture>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -100,7 +108,157 @@ void expectPictureInPlace(const QImage& page)
     EXPECT_EQ(darkPixels(page, QRect(100, 210, 200, 100)), 0);
 }
 
+// Strings that test the shaping: kerned pairs, ligatures, accents, figures
+// with their punctuation, text outside Latin, repeats, spread blocks.
+PageDocument shapingDocument()
+{
+    const QStringList texts = {"AVATAR Wavy Tea", "Yvonne T. LaForge", "office fluffy fi fl ffl",
+        "M\u00fcller Soci\u00e9t\u00e9 \u00c5ngstr\u00f6m", "1,111.11", "$(1,234.50)", "-0.0711",
+        "12/31/2026", "11:11 % 7", "  leading and trailing  ", "\u03a9\u03bc\u03ad\u03b3\u03b1",
+        "\u05e9\u05dc\u05d5\u05dd abc", "AVATAR Wavy Tea", "1,111.11", "Tab\tand\x01control"};
+    PageCanvas canvas(PaperSize::Letter, Orientation::Landscape);
+    canvas.SetMarginTop(0.5);
+    canvas.SetMarginLeft(0.5);
+    const struct {
+        const char* name;
+        double size;
+        bool bold, italic, underline;
+    } fonts[] = {{"Arial", 8, false, false, false}, {"Arial", 6.5, true, false, false},
+        {"Times New Roman", 11, false, true, false}, {"Courier New", 9, false, false, false},
+        {"Arial", 10, false, false, true}};
+    for (const auto& f : fonts) {
+        canvas.SetFont(f.name, f.size);
+        canvas.SetBold(f.bold);
+        canvas.SetItalic(f.italic);
+        canvas.SetUnderline(f.underline);
+        double x = 5.0;
+        for (const QString& text : texts) {
+            canvas.Print(text);
+            canvas.PrintLeft(text, x += 0.0137); // off the pixel grid
+            canvas.NewLine();
+        }
+        canvas.ClearTabs();
+        canvas.SetTab(0.5, Justify::Block, 4.0);
+        canvas.PrintLine("\tA block of words spread 1,234.56 over the stop");
+        canvas.ClearTabs();
+        canvas.NewPage();
+    }
+    return canvas.takeDocument();
+}
+
+// The page contents (inflated) of the document painted on a PDF, with or
+// without the renderer's glyph runs.
+QList<QByteArray> pdfPageContents(const PageDocument& doc, bool glyphRuns)
+{
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(PdfRenderer::kResolution);
+        writer.setPageLayout(QPageLayout(
+            QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
+        QPainter painter(&writer);
+        Renderer renderer(doc);
+        renderer.setGlyphRunCache(glyphRuns);
+        for (int p = 1; p <= doc.pageCount(); ++p) {
+            if (p > 1)
+                writer.newPage();
+            renderer.paintPage(painter, p, PdfRenderer::kResolution);
+        }
+    }
+    QList<QByteArray> contents;
+    for (qsizetype at = bytes.indexOf(">>\nstream"); at >= 0;
+         at = bytes.indexOf(">>\nstream", at)) {
+        const qsizetype start = bytes.indexOf('\n', at + 3) + 1;
+        const qsizetype end = bytes.indexOf("endstream", start);
+        const qsizetype dict = bytes.lastIndexOf("<<", at);
+        if (!bytes.mid(dict, at - dict).contains("/FlateDecode")) {
+            at = end;
+            continue;
+        }
+        // qUncompress wants the size first; it grows the buffer as needed.
+        QByteArray deflated(4, '\0');
+        const quint32 hint = quint32((end - start) * 8);
+        for (int i = 0; i < 4; ++i)
+            deflated[i] = char(hint >> (24 - 8 * i));
+        deflated += bytes.mid(start, end - start);
+        const QByteArray content = qUncompress(deflated);
+        if (content.contains("BT\n"))
+            contents << content;
+        at = end;
+    }
+    return contents;
+}
+
+// One glyph shown on a page: its font (numbered in order of first use) and
+// size, its place in device pixels, its glyph code.
+struct ShownGlyph {
+    int font = 0;
+    QByteArray size;
+    double x = 0, y = 0;
+    QByteArray glyph;
+};
+
+// The glyphs a page content shows, placed absolutely: a text object starts at
+// the origin and each "dx dy Td" moves from the glyph before.
+std::vector<ShownGlyph> shownGlyphs(const QByteArray& content, QList<QByteArray>& fonts)
+{
+    std::vector<ShownGlyph> out;
+    ShownGlyph current;
+    for (const QByteArray& line : content.split('\n')) {
+        const QList<QByteArray> t = line.simplified().split(' ');
+        if (t[0] == "BT") {
+            current.x = current.y = 0;
+        } else if (t.size() >= 3 && t[2] == "Tf") {
+            if (!fonts.contains(t[0]))
+                fonts << t[0];
+            current.font = int(fonts.indexOf(t[0]));
+            current.size = t[1];
+        } else if (t.size() == 5 && t[2] == "Td" && t[4] == "Tj") {
+            current.x += t[0].toDouble();
+            current.y += t[1].toDouble();
+            current.glyph = t[3];
+            out.push_back(current);
+        }
+    }
+    return out;
+}
+
 } // namespace
+
+// Painting strings as glyph runs shows what drawText() shows: the same glyphs
+// in the same fonts at the same places (to the precision the PDF engine
+// writes relative moves with), in fewer text objects. Underlined text keeps
+// drawText().
+TEST(PdfRenderer, GlyphRunsShowWhatDrawTextShows)
+{
+    const PageDocument doc = shapingDocument();
+    const QList<QByteArray> plain = pdfPageContents(doc, false);
+    const QList<QByteArray> runs = pdfPageContents(doc, true);
+    ASSERT_EQ(plain.size(), doc.pageCount() - 1); // the last page is blank
+    ASSERT_EQ(runs.size(), plain.size());
+    QList<QByteArray> plainFonts, runFonts;
+    for (qsizetype i = 0; i < plain.size(); ++i) {
+        const auto expected = shownGlyphs(plain[i], plainFonts);
+        const auto actual = shownGlyphs(runs[i], runFonts);
+        EXPECT_GT(expected.size(), 200u) << "page " << i + 1;
+        ASSERT_EQ(actual.size(), expected.size()) << "page " << i + 1;
+        for (size_t g = 0; g < expected.size(); ++g) {
+            const ShownGlyph& e = expected[g];
+            const ShownGlyph& a = actual[g];
+            EXPECT_TRUE(a.font == e.font && a.size == e.size && a.glyph == e.glyph
+                && std::abs(a.x - e.x) < 0.01 && std::abs(a.y - e.y) < 0.01)
+                << "page " << i + 1 << " glyph " << g << ": " << a.glyph.constData() << " at "
+                << a.x << "," << a.y << " instead of " << e.glyph.constData() << " at " << e.x
+                << "," << e.y;
+        }
+        if (i + 1 < plain.size())
+            EXPECT_LT(runs[i].count("BT\n"), plain[i].count("BT\n") / 2) << "page " << i + 1;
+        else // underlined: drawText() draws the line under each string
+            EXPECT_EQ(runs[i], plain[i]);
+    }
+}
 
 TEST(PdfRenderer, WritesEveryPageWithItsText)
 {
