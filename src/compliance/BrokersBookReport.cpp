@@ -94,6 +94,7 @@ QString BookRows::sql(TradeSection section)
 
 BookRows::BookRows(ClientDatabase& db, TradeSection section, const QDate& from, const QDate& to)
 {
+    ensureDateIndex(db, section);
     Query count(db, sectionCountSql(section));
     count.bind(QStringLiteral("P1"), from);
     count.bind(QStringLiteral("P2"), to);

@@ -105,6 +105,7 @@ QString CrossRows::sql(TradeSection kind)
 
 CrossRows::CrossRows(ClientDatabase& db, TradeSection kind, const QDate& from, const QDate& to)
 {
+    ensureDateIndex(db, kind);
     Query count(db, sectionCountSql(kind));
     count.bind(QStringLiteral("P1"), from);
     count.bind(QStringLiteral("P2"), to);

@@ -160,6 +160,7 @@ TradeRows::TradeRows(ClientDatabase& db, TradeSection section, const QDate& from
         q.bind(QStringLiteral("P2"), to);
         q.bind(QStringLiteral("P3"), agent);
     };
+    // No date index: the agent's holdings lead, their rows come by key.
     const SectionQuery q = sectionQuery(section, emptyAgent);
     Query count(db, QStringLiteral("SELECT COUNT(*) ") + q.from + q.where);
     bindAll(count);
@@ -492,6 +493,16 @@ QString sectionCountSql(TradeSection s)
         break;
     }
     return QStringLiteral("SELECT COUNT(*) FROM VLifeTx WHERE TxDate >= :P1 AND TxDate <= :P2");
+}
+
+void ensureDateIndex(ClientDatabase& db, TradeSection section)
+{
+    if (section == TradeSection::Stocks)
+        db.ensureIndex(QStringLiteral("SDeposit"), {QStringLiteral("DepositDate")});
+    else
+        db.ensureIndex(
+            section == TradeSection::Vann ? QStringLiteral("VannTx") : QStringLiteral("VLifeTx"),
+            {QStringLiteral("TxDate")});
 }
 
 // ---- data ----

@@ -40,6 +40,9 @@ enum class TradeSection { Stocks, Vann, VLife };
 // Counts a section's transactions in the date range (:P1 to :P2, both ends in),
 // for the progress of the blotters that read every agent's rows.
 QString sectionCountSql(TradeSection section);
+// Makes sure the section's transactions are indexed by date: the blotters
+// select date ranges over every client.
+void ensureDateIndex(ClientDatabase& db, TradeSection section);
 
 // One transaction line with what the look-ups found for it.
 struct TradeRow {

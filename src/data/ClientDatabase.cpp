@@ -572,6 +572,77 @@ void ClientDatabase::ensureTable(const QString& table, const QString& aliasName)
     mirrorInto(*alias, file, previous && previous->path == file);
 }
 
+// Whether an index of the table leads with the columns (any letter case),
+// read afresh: another run may have built one since.
+bool ClientDatabase::hasIndex(
+    const Alias& alias, const QString& table, const QStringList& columns) const
+{
+    const QByteArray sql = QByteArrayLiteral(
+        "SELECT l.name, i.name FROM pragma_index_list(?1, ?2) l, pragma_index_info(l.name, ?2) i "
+        "ORDER BY l.name, i.seqno");
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
+        throw DatabaseError(alias.cacheFile + QStringLiteral(": ") + errorText(db_));
+    const QByteArray tableUtf8 = table.toUtf8();
+    const QByteArray schemaUtf8 = alias.name.toUtf8();
+    sqlite3_bind_text(stmt, 1, tableUtf8.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(stmt, 2, schemaUtf8.constData(), -1, SQLITE_TRANSIENT);
+    QHash<QString, QStringList> indexes;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const auto text = [stmt](int c) {
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)));
+        };
+        indexes[text(0)] << text(1);
+    }
+    const QString error = errorText(db_);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        throw DatabaseError(alias.cacheFile + QStringLiteral(": ") + error);
+    for (const QStringList& indexed : std::as_const(indexes)) {
+        if (indexed.size() < columns.size())
+            continue;
+        bool leads = true;
+        for (qsizetype i = 0; i < columns.size() && leads; ++i)
+            leads = indexed[i].compare(columns[i], Qt::CaseInsensitive) == 0;
+        if (leads)
+            return true;
+    }
+    return false;
+}
+
+void ClientDatabase::ensureIndex(
+    const QString& table, const QStringList& columns, const QString& aliasName)
+{
+    if (columns.isEmpty())
+        return;
+    ensureTable(table, aliasName);
+    sqlite3* const outer = db_;
+    if (db_ == primary_)
+        db_ = idleConnection();
+    const auto back = qScopeGuard([this, outer] { db_ = outer; });
+    Alias* alias = findAlias(aliasName.isEmpty() ? mainAlias : aliasName);
+    const QString name = alias->tables.value(table.toLower()).name;
+    if (hasIndex(*alias, name, columns))
+        return;
+    CacheLock lock(lockPath(*alias), [&] {
+        if (onWait_)
+            onWait_(QStringLiteral("Waiting for another run indexing %1").arg(name));
+    });
+    // Another run may have built it, or read the table whole again, meanwhile.
+    if (hasIndex(*alias, name, columns))
+        return;
+    QStringList quoted;
+    for (const QString& c : columns)
+        quoted << sqlIdent(c);
+    const QString index = QStringLiteral("ixq_%1_%2").arg(name, columns.join(QLatin1Char('_')));
+    sqlExec(db_,
+        QStringLiteral("CREATE INDEX IF NOT EXISTS %1.%2 ON %3(%4)")
+            .arg(sqlIdent(alias->name), sqlIdent(index), sqlIdent(name),
+                quoted.join(QStringLiteral(", "))),
+        alias->cacheFile);
+}
+
 QString ClientDatabase::missingTableMessage(const QString& table, const QString& alias) const
 {
     for (const Alias& a : aliases_) {

@@ -52,6 +52,16 @@ public:
     void ensureTable(const QString& table, const QString& alias = {});
     bool isMirrored(const QString& table, const QString& alias) const;
 
+    // Makes sure the cached table has an index leading with these columns,
+    // building it when it has none. Indexes that only queries over every
+    // client need (date ranges) are not made when a table is read, which
+    // would cost each client report their sorts: a query that needs one asks
+    // for it first. Built under the cache's lock in one transaction, so other
+    // runs see the whole index or none and two runs asking build it once; a
+    // refresh that patches the table keeps it, a table read whole again gets
+    // it back when a query next asks. Throws DatabaseError.
+    void ensureIndex(const QString& table, const QStringList& columns, const QString& alias = {});
+
     // Re-reads every table used so far whose files changed and forgets tables
     // whose files are gone. Cheap when nothing changed: call it before each
     // report. Returns how many tables were read again.
@@ -99,6 +109,7 @@ private:
     void dropCached(Alias& alias, const Entry& e);
     void mirrorInto(Alias& alias, const QString& file, bool incremental);
     void verifyPassword(const QString& file) const;
+    bool hasIndex(const Alias& alias, const QString& table, const QStringList& columns) const;
     Alias* findAlias(const QString& name);
     QString lockPath(const Alias& alias) const;
     QString schemaHolding(const QString& table) const;

@@ -24,15 +24,17 @@ namespace {
 
 // Fields the reports join, select or sort by get an index of their own.
 // Every index costs a sort of the whole table when it is read, so a field
-// gets one only where some query uses it: dates of transactions (ranges over
-// every client), names, agents and contract numbers. Security and fund codes
+// gets one only where some query uses it: names, agents and contract numbers.
+// Transaction dates (ranges over every client, for the blotters) are indexed
+// when such a query first asks for it, not here: a client report would pay
+// for their sorts. Security and fund codes
 // (and price dates) are looked up in the price and code tables only (no
 // client key, no contract Number), never in a client's holdings or
 // transactions, which are read by client or contract.
 const QSet<QString>& indexedFields()
 {
-    static const QSet<QString> names = {"number", "name", "searchname", "agentname", "depositdate",
-        "txdate", "daterecv", "datesent"};
+    static const QSet<QString> names
+        = {"number", "name", "searchname", "agentname", "daterecv", "datesent"};
     return names;
 }
 

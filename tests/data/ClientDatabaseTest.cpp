@@ -127,7 +127,8 @@ TEST_F(ClientDatabaseTest, AnAliasNameChoosesBetweenTablesOfTheSameName)
 }
 
 // Each index costs a sort of the whole table when it is read: a table gets
-// the indexes its queries use and no others.
+// the indexes its queries use and no others. Transaction dates alone are
+// indexed when a blotter asks, not here.
 TEST_F(ClientDatabaseTest, IndexesWhatTheQueriesSelectBy)
 {
     using F = FieldType;
@@ -147,7 +148,7 @@ TEST_F(ClientDatabaseTest, IndexesWhatTheQueriesSelectBy)
         {"Stock", {}, {R"("ClientID", "DependentID", "SequenceNo")", R"("Number")"}},
         {"SDeposit",
             with({{"DepositDate", F::Date}, {"CUSIP", F::Alpha, 9}, {"Shares", F::Number}}),
-            {R"("ClientID", "DependentID", "SequenceNo", "DepositDate")", R"("DepositDate")"}},
+            {R"("ClientID", "DependentID", "SequenceNo", "DepositDate")"}},
         {"PrBalHst",
             with({{"Number", F::Alpha, 20}, {"CUSIP", F::Alpha, 9}, {"FundCode", F::Alpha, 5},
                 {"Balance", F::Money}}),
@@ -155,7 +156,7 @@ TEST_F(ClientDatabaseTest, IndexesWhatTheQueriesSelectBy)
         {"VannTx",
             {{"Number", F::Alpha, 20}, {"TxDate", F::Date}, {"CUSIP", F::Alpha, 9},
                 {"AsOf", F::Date}},
-            {R"("Number", "TxDate")", R"("TxDate")"}},
+            {R"("Number", "TxDate")"}},
         {"DstSpHst",
             {{"CUSIP", F::Alpha, 9}, {"FundCode", F::Alpha, 5}, {"PriceDate", F::Date},
                 {"Nav", F::Number}},

@@ -190,6 +190,17 @@ TEST_F(MirrorRefreshTest, ARefreshReadsOnlyChangedBlocksAndEqualsAFullMirror)
     ASSERT_EQ(cells(*db, "SDeposit").size(), rows);
     const int blocks = db->lastMirrorStats().blocks;
     ASSERT_GE(blocks, 10);
+    // The date index a blotter has built is patched with the table.
+    db->ensureIndex("SDeposit", {"DepositDate"});
+    const auto dateIndex = [&] {
+        Query q(*db,
+            "SELECT name FROM DbMain.sqlite_master WHERE type = 'index' AND name LIKE 'ixq_%' "
+            "AND tbl_name = 'SDeposit'");
+        q.exec();
+        return q.next() ? q.text(0) : QString();
+    };
+    const QString index = dateIndex();
+    ASSERT_FALSE(index.isEmpty());
 
     // 31 records fill a block: 400 rows are 12 full blocks and 28 rows.
     // A changed block is patched row by row: rows written (new), updated in
@@ -251,10 +262,16 @@ TEST_F(MirrorRefreshTest, ARefreshReadsOnlyChangedBlocksAndEqualsAFullMirror)
         check.exec();
         ASSERT_TRUE(check.next());
         EXPECT_EQ(check.text(0), "ok") << c.change;
+        EXPECT_EQ(dateIndex(), index) << c.change;
     }
     // The edited date is found through its index.
     Query byDate(*db, "SELECT Memo FROM SDeposit WHERE DepositDate = '2031-01-01'");
     byDate.exec();
+    Query plan(
+        *db, "EXPLAIN QUERY PLAN SELECT Memo FROM SDeposit WHERE DepositDate = '2031-01-01'");
+    plan.exec();
+    ASSERT_TRUE(plan.next());
+    EXPECT_TRUE(plan.text(3).contains(index)) << plan.text(3).toStdString();
     ASSERT_TRUE(byDate.next());
     EXPECT_EQ(byDate.text(0), "r100");
     EXPECT_FALSE(byDate.next());

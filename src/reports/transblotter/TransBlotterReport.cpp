@@ -192,8 +192,13 @@ QList<TxClient> uniqueClientList(ClientDatabase& db, TxFamily family, const QDat
             filter = false;
         }
     }
-    if (q.sql().isEmpty())
+    if (q.sql().isEmpty()) {
+        const FamilySpec spec = familySpec(family);
+        db.ensureIndex(spec.transactions,
+            {family == TxFamily::Stocks ? QStringLiteral("DepositDate")
+                                        : QStringLiteral("TxDate")});
         q.setSql(everyClientSql(family));
+    }
     q.exec();
     QList<TxClient> clients;
     while (q.next()) {
