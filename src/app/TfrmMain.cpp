@@ -473,9 +473,10 @@ void TfrmMain::openEmailSetup()
 
 QWidget* TfrmMain::openReportHistory()
 {
-    if (!reportHistory_)
+    if (!reportHistory_) {
         reportHistory_ = new TfrmReportHistory;
-    else
+        centreWindow(*reportHistory_, this);
+    } else
         static_cast<TfrmReportHistory*>(reportHistory_.data())->refresh();
     reportHistory_->show();
     reportHistory_->raise();

@@ -4,8 +4,9 @@
 
 #include <QAction>
 #include <QLabel>
-#include <QProgressBar>
 #include <QListWidget>
+#include <QProgressBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -65,6 +66,20 @@ TEST_F(MainWindow, PlacementIsStoredPerUser)
     TfrmMain again(env);
     again.show();
     EXPECT_EQ(again.size(), QSize(600, 420));
+}
+
+// The history window opens whole, in the middle of the main window's screen.
+TEST_F(MainWindow, ReportHistoryOpensCentredOnTheScreen)
+{
+    TfrmMain main(env);
+    main.setGeometry(10, 10, 500, 300);
+    main.show();
+    QWidget* history = main.openReportHistory();
+    const QRect screen = main.screen()->availableGeometry();
+    EXPECT_LE((history->geometry().center() - screen.center()).manhattanLength(), 2)
+        << history->geometry().x() << "," << history->geometry().y();
+    EXPECT_TRUE(screen.contains(history->geometry()));
+    delete history;
 }
 
 TEST_F(MainWindow, StatusBarHasThreePanelsWithTheBanner)
