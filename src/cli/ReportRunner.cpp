@@ -203,7 +203,8 @@ QString findStartupIni(const QString& dir)
 
 // Reads the configuration, refuses a destination among the agency's own
 // files and opens the client database.
-std::unique_ptr<ClientDatabase> startUp(const QString& programDir, const Destination& dest)
+std::unique_ptr<ClientDatabase> startUp(
+    const QString& programDir, const Destination& dest, ConsoleStatus& status)
 {
     if (!QFileInfo(programDir).isDir())
         throw CliError(
@@ -220,7 +221,10 @@ std::unique_ptr<ClientDatabase> startUp(const QString& programDir, const Destina
         if (const QString refusal = outputRefusal(dest.path, currentConfig().dirs);
             !refusal.isEmpty())
             throw CliError(refusal, CliError::Failure);
-    auto db = std::make_unique<ClientDatabase>(currentConfig().dirs, currentConfig().database);
+    // A cache another run is preparing is waited for; the status line says
+    // so instead of standing still.
+    auto db = std::make_unique<ClientDatabase>(currentConfig().dirs, currentConfig().database,
+        [&status](const QString& message) { status.SetStatusInfo(message); });
     appLists().loadDisclaimer(programDir);
     return db;
 }
@@ -425,7 +429,7 @@ int runReport(const ReportCommand& c, const QStringList& args, std::FILE* out, s
         if (c.checkLine)
             c.checkLine(options);
         status.SetStatusInfo(QStringLiteral("Opening the client database"));
-        db = startUp(ProgramDir(), dest);
+        db = startUp(ProgramDir(), dest, status);
         ctx.database = db.get();
         ctx.DisclaimerLines = appLists().DisclaimerLines;
         ctx.status = &status;

@@ -125,8 +125,15 @@ QStringList ClientDatabase::aliasNames()
 }
 
 ClientDatabase::ClientDatabase(const Directories& dirs, const DatabaseSettings& settings)
+    : ClientDatabase(dirs, settings, {})
+{
+}
+
+ClientDatabase::ClientDatabase(const Directories& dirs, const DatabaseSettings& settings,
+    std::function<void(const QString&)> onWait)
     : dirs_(dirs)
     , settings_(settings)
+    , onWait_(std::move(onWait))
 {
     const QStringList names = aliasNames();
     const QString aliasDirs[] = {dirs.DataDir, dirs.SystemDir, dirs.SharedDir};

@@ -32,6 +32,10 @@ class ClientDatabase {
 public:
     // Throws DatabaseError when the private directory cannot hold the cache.
     explicit ClientDatabase(const Directories& dirs, const DatabaseSettings& settings = {});
+    // onWait is the wait handler from the start: opening may already wait for
+    // another run preparing the cache.
+    ClientDatabase(const Directories& dirs, const DatabaseSettings& settings,
+        std::function<void(const QString&)> onWait);
     ~ClientDatabase();
     ClientDatabase(const ClientDatabase&) = delete;
     ClientDatabase& operator=(const ClientDatabase&) = delete;

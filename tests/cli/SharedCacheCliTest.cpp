@@ -1,4 +1,5 @@
 #include "core/StartupConfig.h"
+#include "data/CacheLock.h"
 #include "data/ClientDatabase.h"
 #include "data/Query.h"
 #include "data/demo/DemoData.h"
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -96,6 +98,30 @@ TEST_F(SharedCacheCli, RunsStartedTogetherOnAColdAndAWarmCacheAllSucceedAlike)
             EXPECT_TRUE(pages[i] == expected) << (cold ? "cold" : "warm") << " run " << i;
         EXPECT_TRUE(QFile::exists(cacheDir() + "/DbMain.sqlite"));
     }
+}
+
+// A run that finds another one reading the cache waits for it, says so on
+// its status line, and finishes once the other is done.
+TEST_F(SharedCacheCli, ARunWaitingForAnotherSaysSoAndThenFinishes)
+{
+    QDir(cacheDir()).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(cacheDir()));
+    auto other = std::make_unique<CacheLock>(cacheDir() + "/DbMain.lock");
+    QProcess run;
+    run.start(toolsDir() + "/merivane-report", args(out.filePath("waited.html")));
+    QByteArray err;
+    const QDeadlineTimer deadline(60000);
+    while (!err.contains("Waiting for another run") && !deadline.hasExpired()
+        && run.state() != QProcess::NotRunning) {
+        run.waitForReadyRead(200);
+        err += run.readAllStandardError();
+    }
+    EXPECT_TRUE(err.contains("Waiting for another run")) << err.toStdString();
+    EXPECT_FALSE(QFile::exists(out.filePath("waited.html")));
+    other.reset();
+    ASSERT_TRUE(run.waitForFinished(180000));
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFile::exists(out.filePath("waited.html")));
 }
 
 } // namespace
