@@ -544,12 +544,8 @@ void ComplianceWindow::cmdEmailClick()
             error = QString::fromUtf8(e.what());
         }
     }
-    if (error.isEmpty())
-        return;
-    if (services().showError)
-        services().showError(this, error);
-    else
-        QMessageBox::critical(this, windowTitle(), error);
+    if (!error.isEmpty())
+        showErrorMessage(error);
 }
 
 void ComplianceWindow::readSettings(const SettingsStore& store, const QString& section)

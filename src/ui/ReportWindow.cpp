@@ -298,12 +298,8 @@ void ReportWindow::cmdExportClick()
             error = QString::fromUtf8(e.what());
         }
     }
-    if (error.isEmpty())
-        return;
-    if (services().showError)
-        services().showError(this, error);
-    else
-        QMessageBox::critical(this, windowTitle(), error);
+    if (!error.isEmpty())
+        showErrorMessage(error);
 }
 
 ReportStatus* ReportWindow::jobStatus() const
@@ -331,12 +327,16 @@ void ReportWindow::runJobGuarded()
         else
             runReportJob();
     } catch (const std::exception& e) {
-        const QString text = QString::fromUtf8(e.what());
-        if (services().showError)
-            services().showError(this, text);
-        else
-            QMessageBox::critical(this, windowTitle(), text);
+        showErrorMessage(QString::fromUtf8(e.what()));
     }
+}
+
+void ReportWindow::showErrorMessage(const QString& text)
+{
+    if (services().showError)
+        services().showError(this, text);
+    else
+        QMessageBox::critical(this, windowTitle(), text);
 }
 
 void ReportWindow::showEvent(QShowEvent* event)

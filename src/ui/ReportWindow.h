@@ -98,6 +98,8 @@ public:
 
 protected:
     QWidget* body() const { return body_; }
+    // Shows an error over this window (through the injected service when set).
+    void showErrorMessage(const QString& text);
 
     // Fills the report's options from the controls; false abandons the job
     // (the subclass has told the user why).

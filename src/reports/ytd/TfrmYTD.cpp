@@ -1,15 +1,15 @@
 #include "reports/ytd/TfrmYTD.h"
 
+#include "chart/LineGraphSettings.h"
 #include "core/AppLists.h"
 #include "core/MonthName.h"
 #include "data/ClientDatabase.h"
+#include "output/SettingsStore.h"
 #include "ui/ClientPicker.h"
 #include "ui/PickerVariant.h"
 #include "ui/ProductSelectDialog.h"
-#include "chart/LineGraphSettings.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
-#include "output/SettingsStore.h"
 #include "ui/TfrmLineOpts.h"
 
 #include <QButtonGroup>
@@ -188,8 +188,7 @@ void TfrmYTD::FormCreate()
         try {
             picker->open();
         } catch (const std::exception& e) {
-            if (services().showError)
-                services().showError(this, QString::fromUtf8(e.what()));
+            showErrorMessage(QString::fromUtf8(e.what()));
         }
     }
 }
@@ -255,10 +254,7 @@ bool TfrmYTD::collectOptions()
         if (!ProductSelect())
             return false;
     } catch (const std::exception& e) {
-        if (services().showError)
-            services().showError(this, QString::fromUtf8(e.what()));
-        else
-            QMessageBox::critical(this, windowTitle(), QString::fromUtf8(e.what()));
+        showErrorMessage(QString::fromUtf8(e.what()));
         return false;
     }
     if (selectedProducts().isEmpty()) {
@@ -292,8 +288,7 @@ void TfrmYTD::cmdGOptsClick()
     try {
         figures = YtdMonthFigures(ctx, o);
     } catch (const std::exception& e) {
-        if (services().showError)
-            services().showError(this, QString::fromUtf8(e.what()));
+        showErrorMessage(QString::fromUtf8(e.what()));
         return;
     }
     lineOptionsDialog(figures);
