@@ -42,20 +42,9 @@ ReportCommand brokersBookCommand()
     c.prepare = [](const CliOptions& args, ReportContext& ctx) {
         ctx.fonts = FontRoles::compliance();
         const BrokersBookOptions options = readOptions(args, *ctx.database);
-        const auto html = [&ctx, options](ReportCanvas& canvas) {
-            brokersbook::HTMFilerPrint(canvas, ctx, options);
-        };
-        if (args.isSet(QStringLiteral("email")))
-            emailBlotterEdition(args, ctx, html, brokersbook::Title);
-        ReportRun run;
-        run.print = [&ctx, options](ReportCanvas& canvas) {
-            brokersbook::PrintTransactions(canvas, ctx, options);
-        };
-        run.printHtml = html;
-        run.exportRows = [&ctx, options](TableExport& out) {
-            brokersbook::ExportTransactions(out, ctx, options);
-        };
-        return run;
+        return blotterRun(args, ctx, options,
+            BlotterRoutines<BrokersBookOptions> {brokersbook::PrintTransactions,
+                brokersbook::HTMFilerPrint, brokersbook::ExportTransactions, brokersbook::Title});
     };
     return c;
 }

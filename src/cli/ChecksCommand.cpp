@@ -81,18 +81,9 @@ ReportCommand checksCommand()
     c.prepare = [](const CliOptions& args, ReportContext& ctx) {
         ctx.fonts = FontRoles::compliance();
         const ChecksOptions options = readOptions(args, *ctx.database);
-        const auto html = [&ctx, options](ReportCanvas& canvas) {
-            checks::HTMFilerPrint(canvas, ctx, options);
-        };
-        if (args.isSet(QStringLiteral("email")))
-            emailBlotterEdition(args, ctx, html, checks::Title);
-        ReportRun run;
-        run.print = [&ctx, options](
-                        ReportCanvas& canvas) { checks::PrintTransactions(canvas, ctx, options); };
-        run.printHtml = html;
-        run.exportRows
-            = [&ctx, options](TableExport& out) { checks::ExportTransactions(out, ctx, options); };
-        return run;
+        return blotterRun(args, ctx, options,
+            BlotterRoutines<ChecksOptions> {checks::PrintTransactions, checks::HTMFilerPrint,
+                checks::ExportTransactions, checks::Title});
     };
     return c;
 }

@@ -62,20 +62,10 @@ ReportCommand crossPostingCommand()
     c.prepare = [](const CliOptions& args, ReportContext& ctx) {
         ctx.fonts = FontRoles::compliance();
         const CrossPostingOptions options = readOptions(args, *ctx.database);
-        const auto html = [&ctx, options](ReportCanvas& canvas) {
-            crossposting::HTMFilerPrint(canvas, ctx, options);
-        };
-        if (args.isSet(QStringLiteral("email")))
-            emailBlotterEdition(args, ctx, html, crossposting::Title);
-        ReportRun run;
-        run.print = [&ctx, options](ReportCanvas& canvas) {
-            crossposting::PrintTransactions(canvas, ctx, options);
-        };
-        run.printHtml = html;
-        run.exportRows = [&ctx, options](TableExport& out) {
-            crossposting::ExportTransactions(out, ctx, options);
-        };
-        return run;
+        return blotterRun(args, ctx, options,
+            BlotterRoutines<CrossPostingOptions> {crossposting::PrintTransactions,
+                crossposting::HTMFilerPrint, crossposting::ExportTransactions,
+                crossposting::Title});
     };
     return c;
 }
