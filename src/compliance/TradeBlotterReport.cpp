@@ -406,22 +406,12 @@ namespace {
 // measure per section fits the same texts without that cost.
 constexpr double kHtmlDpi = 600.0;
 
-QString fitHtml(const TextMeasure& measure, const QString& text, double width)
-{
-    if (width <= 0)
-        return text;
-    QString fitted = text;
-    while (!fitted.isEmpty() && measure.width(fitted) / kHtmlDpi > width)
-        fitted.chop(1);
-    return fitted;
-}
-
 void printHtmlRow(
     ReportCanvas& canvas, const ReportContext& ctx, const TextMeasure& measure, const TradeRow& r)
 {
     const FontSpec& font = ctx.fonts.font(RoleName::reportbody);
     const auto cell = [&](const QString& text, double width) {
-        PrintFormatText(canvas, fitHtml(measure, text, width), font);
+        PrintFormatText(canvas, fitHtmlText(measure, kHtmlDpi, text, width), font);
     };
     cell(blotterDateText(r.date), 0);
     cell(r.client, 0.75);
