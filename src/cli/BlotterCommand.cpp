@@ -4,6 +4,7 @@
 
 #include "compliance/BlotterEmail.h"
 #include "compliance/ComplianceFrame.h"
+#include "compliance/TradeBlotterReport.h"
 #include "core/AppLists.h"
 #include "core/ProgramDir.h"
 #include "data/ClientDatabase.h"
@@ -36,7 +37,7 @@ AgentInfo blotterAgent(const CliOptions& args, ClientDatabase& db)
 {
     const QString name = args.value(QStringLiteral("agent"));
     if (name.isEmpty())
-        throw CliError(QStringLiteral("Please select an agent to report on (--agent NAME)"));
+        throw CliError(tradeblotter::NoAgent + QStringLiteral(" (--agent NAME)"));
     AgentInfo agent = loadAgent(db, name);
     if (agent.Name.isEmpty())
         throw CliError(

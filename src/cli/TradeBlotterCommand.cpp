@@ -1,4 +1,4 @@
-#include "cli/ReportCommand.h"
+#include "cli/BlotterCommand.h"
 #include "compliance/BlotterEmail.h"
 #include "compliance/TradeBlotterReport.h"
 #include "core/AppLists.h"
@@ -9,17 +9,6 @@
 #include "output/RunLog.h"
 
 namespace {
-
-QDate blotterDate(const CliOptions& args, const QString& name)
-{
-    if (!args.isSet(name))
-        throw CliError(QStringLiteral("--%1 MM/DD/YYYY is required").arg(name));
-    const QDate date = parseBlotterDate(args.value(name));
-    if (!date.isValid())
-        throw CliError(QStringLiteral("bad value \"%1\" for --%2: a date MM/DD/YYYY is expected")
-                           .arg(args.value(name), name));
-    return date;
-}
 
 // "A;B;C" as the user typed it, plus each whole NAME of the repeatable
 // option (a name may hold ';'), or everything the window's grid would hold.
@@ -65,23 +54,10 @@ QStringList chosenClients(const CliOptions& args, ClientDatabase& db, ReportCont
     return names;
 }
 
-AgentInfo chosenAgent(const CliOptions& args, ClientDatabase& db)
-{
-    const QString name = args.value(QStringLiteral("agent"));
-    if (name.isEmpty())
-        throw CliError(tradeblotter::NoAgent + QStringLiteral(" (--agent NAME)"));
-    AgentInfo agent = loadAgent(db, name);
-    if (agent.Name.isEmpty())
-        throw CliError(
-            QStringLiteral("no agent \"%1\" in ComAgent (names compare exactly)").arg(name),
-            CliError::Failure);
-    return agent;
-}
-
 TradeBlotterOptions readOptions(const CliOptions& args, ClientDatabase& db, ReportContext& ctx)
 {
     TradeBlotterOptions o;
-    o.agent = chosenAgent(args, db);
+    o.agent = blotterAgent(args, db);
     o.dateStart = blotterDate(args, QStringLiteral("from"));
     o.dateEnd = blotterDate(args, QStringLiteral("to"));
     o.SelectedClients = chosenClients(args, db, ctx);
