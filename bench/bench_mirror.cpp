@@ -14,7 +14,8 @@
 // appended with the day's date, 1 % changed in place; the set is changed for
 // good), then the next Year to Date run (merivane-report, a process of its
 // own, client MERIVANE_BENCH_CLIENT, default 1234) is timed from its start,
-// beside a full mirror of the two tables.
+// beside a full mirror of the two tables. Before that, the first run on an
+// empty cache (the user's cache of the set is emptied) and a warm one.
 
 #include "core/StartupConfig.h"
 #include "data/ClientDatabase.h"
@@ -404,8 +405,13 @@ void BM_DemoYtdAfterADay(benchmark::State& state)
         *wallSeconds = double(wall.nsecsElapsed()) / 1e9;
         *cpu = cpuSeconds(RUSAGE_CHILDREN) - before;
     };
-    double fullCpu = 0, warmCpu = 0, warmWall = 0, nextCpu = 0, nextWall = 0;
+    double fullCpu = 0, coldCpu = 0, coldWall = 0, warmCpu = 0, warmWall = 0, nextCpu = 0,
+           nextWall = 0;
     for (auto _ : state) {
+        // The first run on an empty cache reads the client's rows straight
+        // from the large tables; the second copies them into the cache.
+        QDir(config.dirs.PrivateDir + "/merivane-cache").removeRecursively();
+        timed(&coldCpu, &coldWall);
         ytd(); // everything the report reads is in the cache
         timed(&warmCpu, &warmWall);
         for (const QString& table : {QString("PrBalHst"), QString("SDeposit")}) {
@@ -438,15 +444,17 @@ void BM_DemoYtdAfterADay(benchmark::State& state)
             db.ensureTable(table);
         fullCpu = cpuSeconds(RUSAGE_SELF) - t0;
     }
+    state.counters["cold_ytd_cpu_s"] = coldCpu;
     state.counters["warm_ytd_cpu_s"] = warmCpu;
     state.counters["next_ytd_cpu_s"] = nextCpu;
     state.counters["next_ytd_wall_s"] = nextWall;
     state.counters["full_mirror_cpu_s"] = fullCpu;
-    std::printf("\nDemo set, day after: Year to Date warm %.2f CPU s (%.2f s wall); the next one "
-                "after the day's update %.2f CPU s (%.2f s wall) from process start;\n"
+    std::printf("\nDemo set: Year to Date on an empty cache %.2f CPU s (%.2f s wall), warm %.2f "
+                "CPU s (%.2f s wall);\nthe next one after the day's update %.2f CPU s (%.2f s "
+                "wall) from process start;\n"
                 "full mirror of PrBalHst + SDeposit %.2f CPU s; refresh (next - warm) / full "
                 "mirror %.1f %%\n",
-        warmCpu, warmWall, nextCpu, nextWall, fullCpu,
+        coldCpu, coldWall, warmCpu, warmWall, nextCpu, nextWall, fullCpu,
         fullCpu > 0 ? 100.0 * (nextCpu - warmCpu) / fullCpu : 0.0);
 }
 

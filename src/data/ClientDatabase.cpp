@@ -192,6 +192,7 @@ sqlite3* ClientDatabase::openConnection() const
     }
     sqlite3_busy_timeout(db, busyTimeoutMs);
     try {
+        registerSliceModule(db, &sliceRegistry_);
         sqlExec(db, QStringLiteral("PRAGMA temp_store=MEMORY; PRAGMA threads=2"), cacheDir_);
         const auto attachTo = [db](const QString& path, const QString& schema) {
             sqlite3_stmt* stmt = nullptr;
@@ -249,6 +250,7 @@ void ClientDatabase::openCache(const QString& privateDir)
     if (sqlite3_open_v2(":memory:", &db_, openFlags, nullptr) != SQLITE_OK)
         throw DatabaseError(QStringLiteral("Cannot start the SQL engine"));
     sqlite3_busy_timeout(db_, busyTimeoutMs);
+    registerSliceModule(db_, &sliceRegistry_);
     // Index builds sort on a second core.
     sqlExec(db_,
         QStringLiteral("PRAGMA temp_store=MEMORY; PRAGMA cache_size=-65536; PRAGMA threads=2"),
@@ -725,6 +727,11 @@ void ClientDatabase::handleMissingTable(const QString& qualifiedName)
             QStringLiteral("Table %1: unknown database alias %2").arg(table, schema));
     if (Alias* alias = findAlias(schema.isEmpty() ? mainAlias : schema))
         alias->tables.remove(table.toLower()); // dropped by another run
+    if (schema.isEmpty() && scopeClient_) {
+        const QString file = tableFile(mainAlias, table);
+        if (!file.isEmpty() && sliceTable(aliases_.front(), file))
+            return;
+    }
     ensureTable(table, schema);
 }
 
@@ -765,6 +772,8 @@ sqlite3_stmt* ClientDatabase::prepare(const QString& sql)
     const QString missing = QStringLiteral("no such table: ");
     QString lastMissing;
     for (int round = 0; round < 64; ++round) {
+        if (!hasActiveStatement(db_))
+            showSlices(db_);
         TableReads reads;
         sqlite3_set_authorizer(db_, collectReads, &reads);
         sqlite3_stmt* stmt = nullptr;
@@ -773,6 +782,8 @@ sqlite3_stmt* ClientDatabase::prepare(const QString& sql)
         if (rc != SQLITE_OK) {
             const QString error = errorText(db_);
             sqlite3_finalize(stmt);
+            if (dropRefusedSlices(error, reads.tables))
+                continue;
             if (!error.startsWith(missing) || error.mid(missing.size()) == lastMissing)
                 throw DatabaseError(error + QStringLiteral(" in SQL: ") + sql.simplified());
             lastMissing = error.mid(missing.size());
@@ -804,4 +815,195 @@ sqlite3_stmt* ClientDatabase::prepare(const QString& sql)
             return stmt;
     }
     throw DatabaseError(QStringLiteral("Cannot prepare SQL: ") + sql.simplified());
+}
+
+// ---- client slices ------------------------------------------------------------
+
+ClientDatabase::ClientScope::ClientScope(ClientDatabase& db, qint64 clientId)
+    : db_(db)
+    , outer_(db.scopeClient_)
+{
+    db.beginScope(clientId);
+}
+
+ClientDatabase::ClientScope::~ClientScope()
+{
+    db_.endScope(outer_);
+}
+
+void ClientDatabase::beginScope(qint64 clientId)
+{
+    if (clientId != sliceClient_) {
+        slices_.clear();
+        sliceClient_ = clientId;
+    }
+    for (auto it = slices_.begin(); it != slices_.end();) {
+        const ClientSlice& slice = *sliceRegistry_.at(it.value());
+        if (FileStamp::of(slice.path) == slice.stamp)
+            ++it;
+        else
+            it = slices_.erase(it); // changed since: read again, whole
+    }
+    if (scopeClient_ != clientId)
+        refused_.clear();
+    scopeClient_ = clientId;
+}
+
+// Connections stop showing the slices as soon as they are idle: a busy one
+// (a statement of an outer scope still stepping) catches up when next used.
+void ClientDatabase::endScope(std::optional<qint64> outer)
+{
+    scopeClient_ = outer;
+    if (!outer)
+        refused_.clear();
+    try {
+        for (sqlite3* db : shown_.keys()) {
+            if (!hasActiveStatement(db))
+                showSlices(db);
+        }
+    } catch (const DatabaseError&) {
+        // Dropped when the connection is next used.
+    }
+}
+
+bool ClientDatabase::isSliced(const QString& table) const
+{
+    return scopeClient_ == sliceClient_ && slices_.contains(table.toLower());
+}
+
+// Makes the temporary tables of a connection show the slices of the scope
+// (none outside one). Called on an idle connection only.
+void ClientDatabase::showSlices(sqlite3* db)
+{
+    static const QHash<QString, quint64> none;
+    const QHash<QString, quint64>& wanted = scopeClient_ == sliceClient_ ? slices_ : none;
+    QHash<QString, quint64>& shown = shown_[db];
+    for (auto it = shown.begin(); it != shown.end();) {
+        if (wanted.value(it.key()) == it.value()) {
+            ++it;
+            continue;
+        }
+        const QString table = sliceRegistry_.at(it.value())->table;
+        it = shown.erase(it);
+        sqlExec(db, QStringLiteral("DROP TABLE temp.%1").arg(sqlIdent(table)), cacheDir_);
+    }
+    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+        if (shown.contains(it.key()))
+            continue;
+        const QString table = sliceRegistry_.at(it.value())->table;
+        sqlExec(db,
+            QStringLiteral("CREATE VIRTUAL TABLE temp.%1 USING merivane_slice(%2)")
+                .arg(sqlIdent(table))
+                .arg(it.value()),
+            cacheDir_);
+        shown.insert(it.key(), it.value());
+    }
+    // Slices no connection shows and no scope will again are let go.
+    for (auto it = sliceRegistry_.begin(); it != sliceRegistry_.end();) {
+        bool used = slices_.value(it->second->table.toLower()) == it->first;
+        for (const auto& byConnection : std::as_const(shown_))
+            used = used || byConnection.value(it->second->table.toLower()) == it->first;
+        it = used ? std::next(it) : sliceRegistry_.erase(it);
+    }
+}
+
+// Reads the scope client's rows of a table the cache has no copy of, when
+// it is large and no run has read it this way before. False when the table
+// is to be copied whole.
+bool ClientDatabase::sliceTable(Alias& alias, const QString& file)
+{
+    if (!scopeClient_ || &alias != &aliases_.front() || hasActiveStatement(db_))
+        return false;
+    const QString table = QFileInfo(file).completeBaseName();
+    const QString key = table.toLower();
+    if (*scopeClient_ == sliceClient_ && slices_.contains(key))
+        return true;
+    if (refused_.contains(key) || metaEntry(alias, table) || wasSliced(alias, table))
+        return false;
+    paradox::OpenOptions options;
+    options.password = settings_.TablePassword;
+    options.defaultCodePage = settings_.DefaultCodePage;
+    const auto slice = readClientSlice(table, file, options, *scopeClient_, sliceMinimum_,
+        [&](qint64 done, qint64 total) {
+            if (onProgress_)
+                onProgress_(file, done, total);
+        });
+    if (!slice)
+        return false;
+    if (*scopeClient_ != sliceClient_) {
+        slices_.clear();
+        sliceClient_ = *scopeClient_;
+    }
+    const quint64 number = nextSlice_++;
+    sliceRegistry_[number] = slice;
+    slices_.insert(key, number);
+    markSliced(alias, table);
+    return true;
+}
+
+// Whether a run has read the client rows of the table before: the next one
+// to need it copies it, so that a series of client reports pays once.
+bool ClientDatabase::wasSliced(const Alias& alias, const QString& table) const
+{
+    const QByteArray sql = QStringLiteral("SELECT 1 FROM %1.merivane_sliced WHERE name = ?")
+                               .arg(sqlIdent(alias.name))
+                               .toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return false; // a cache no run has sliced
+    }
+    const QByteArray name = table.toUtf8();
+    sqlite3_bind_text(stmt, 1, name.constData(), -1, SQLITE_TRANSIENT);
+    const bool found = sqlite3_step(stmt) == SQLITE_ROW;
+    sqlite3_finalize(stmt);
+    return found;
+}
+
+// A hint, not a record anyone relies on: skipped while another run writes
+// the cache.
+void ClientDatabase::markSliced(const Alias& alias, const QString& table)
+{
+    CacheLock lock(lockPath(alias), std::nothrow);
+    if (!lock.locked())
+        return;
+    const QString schema = sqlIdent(alias.name);
+    try {
+        sqlExec(db_,
+            QStringLiteral("CREATE TABLE IF NOT EXISTS %1.merivane_sliced("
+                           "name TEXT PRIMARY KEY COLLATE NOCASE)")
+                .arg(schema),
+            alias.cacheFile);
+    } catch (const DatabaseError&) {
+        return;
+    }
+    const QByteArray sql
+        = QStringLiteral("INSERT OR IGNORE INTO %1.merivane_sliced VALUES(?)").arg(schema).toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK) {
+        const QByteArray name = table.toUtf8();
+        sqlite3_bind_text(stmt, 1, name.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(stmt);
+    }
+    sqlite3_finalize(stmt);
+}
+
+// A slice a query could not be answered from (it does not name the client)
+// is given up for the scope: the table is copied whole.
+bool ClientDatabase::dropRefusedSlices(
+    const QString& error, const QSet<QPair<QString, QString>>& reads)
+{
+    if (error != QLatin1String(kSliceRefused))
+        return false;
+    bool dropped = false;
+    for (const auto& [schema, table] : reads) {
+        const QString key = table.toLower();
+        if (schema.compare(QLatin1String("temp"), Qt::CaseInsensitive) != 0
+            || !slices_.contains(key))
+            continue;
+        slices_.remove(key);
+        refused_.insert(key);
+        dropped = true;
+    }
+    return dropped;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "ClientSlice.h"
 #include "Mirror.h"
 #include "core/StartupConfig.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -81,6 +83,32 @@ public:
     sqlite3_stmt* prepare(const QString& sql);
     sqlite3* handle() const { return primary_; }
 
+    // While a scope lives, a large client table of DbMain that the cache
+    // holds no copy of is not copied whole for the queries that name it
+    // without an alias: they see the rows of the scope's client, read
+    // straight from its file (ClientSlice). A report about one client, all
+    // of whose queries of such tables name the client (ClientID = value),
+    // so starts in a few seconds where copying its tables takes many. A
+    // query that does not name the client has the table copied whole, as
+    // without a scope; a table is read this way once per cache, the next run
+    // that needs it copies it. Tables read for the scope's client stay
+    // until a scope for another client begins or their files change.
+    class ClientScope {
+    public:
+        ClientScope(ClientDatabase& db, qint64 clientId);
+        ~ClientScope();
+        ClientScope(const ClientScope&) = delete;
+        ClientScope& operator=(const ClientScope&) = delete;
+
+    private:
+        ClientDatabase& db_;
+        std::optional<qint64> outer_;
+    };
+    // Tables with fewer records are copied whole: 100,000 unless set.
+    void setSliceMinimum(qint64 records) { sliceMinimum_ = records; }
+    // Whether the scope's queries see one client's rows of the table.
+    bool isSliced(const QString& table) const;
+
     // Called with a message while this run waits for another run that is
     // mirroring a table of the same cache.
     void setWaitHandler(std::function<void(const QString&)> handler);
@@ -120,6 +148,14 @@ private:
     QString missingTableMessage(const QString& table, const QString& alias) const;
     void handleMissingTable(const QString& qualifiedName);
 
+    bool sliceTable(Alias& alias, const QString& file);
+    bool wasSliced(const Alias& alias, const QString& table) const;
+    void markSliced(const Alias& alias, const QString& table);
+    void showSlices(sqlite3* db);
+    void beginScope(qint64 clientId);
+    void endScope(std::optional<qint64> outer);
+    bool dropRefusedSlices(const QString& error, const QSet<QPair<QString, QString>>& reads);
+
     sqlite3* idleConnection();
     sqlite3* openConnection() const;
 
@@ -133,4 +169,14 @@ private:
     std::function<void(const QString&)> onWait_;
     std::function<void(const QString&, qint64, qint64)> onProgress_;
     MirrorStats lastStats_;
+
+    // Client slices (see ClientScope).
+    qint64 sliceMinimum_ = 100000;
+    std::optional<qint64> scopeClient_;
+    qint64 sliceClient_ = 0; // whose rows slices_ holds
+    QHash<QString, quint64> slices_; // by lower-case table name: their number
+    QSet<QString> refused_; // tables a query of this scope needed whole
+    SliceRegistry sliceRegistry_; // every slice a connection may show
+    QHash<sqlite3*, QHash<QString, quint64>> shown_; // what each connection shows
+    quint64 nextSlice_ = 1;
 };

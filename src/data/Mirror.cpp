@@ -1,6 +1,7 @@
 #include "Mirror.h"
 
 #include "DatabaseError.h"
+#include "MirrorCells.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -52,7 +53,7 @@ const QSet<QString>& readByClientOnly()
     return names;
 }
 
-enum class Kind { Text, Integer, Logical, Real, Date, Time, Timestamp, Blob };
+} // namespace
 
 Kind kindOf(FieldType type)
 {
@@ -97,6 +98,8 @@ const char* sqlType(Kind kind)
     }
 }
 
+namespace {
+
 // "YYYY-MM-DD" without going through QString; years before 1 get a sign.
 int isoDate(const QDate& d, char* out)
 {
@@ -140,15 +143,7 @@ Stmt prepare(sqlite3* db, const QString& sql, const QString& context)
     return Stmt(stmt);
 }
 
-// A field's value as the cache stores it. Text is UTF-8 straight from the
-// record, or from the field's own buffer; either stays put until the row is
-// stored, so it is bound without a copy.
-struct Cell {
-    int type = SQLITE_NULL; // or SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB
-    qint64 integer = 0;
-    double real = 0;
-    QByteArrayView bytes;
-};
+} // namespace
 
 Cell cellOf(Kind kind, const paradox::Table& t, int f, std::string& buffer)
 {
@@ -204,6 +199,8 @@ Cell cellOf(Kind kind, const paradox::Table& t, int f, std::string& buffer)
     }
     return c;
 }
+
+namespace {
 
 void bindCell(sqlite3_stmt* stmt, int column, const Cell& c)
 {
@@ -346,14 +343,8 @@ void Mirror::createMetaTable(sqlite3* db, const QString& schema)
         schema);
 }
 
-// Rows keep the order of the table's block list: a row's rowid is its
-// block's key times 2^16 plus its place in the block. A full mirror spaces
-// the keys 2^20 apart, so blocks a later refresh finds between two others
-// (a keyed table's block split) get keys in the gap.
 namespace {
 
-constexpr int kRowBits = 16;
-constexpr qint64 kKeySpacing = qint64(1) << 20;
 constexpr qint64 kMaxKey = (qint64(1) << 46) - 1;
 
 struct BlockInfo {
@@ -362,11 +353,6 @@ struct BlockInfo {
     quint64 fp = 0;
     int rows = 0;
 };
-
-qint64 rowidOf(qint64 key, int recordInBlock)
-{
-    return key << kRowBits | recordInBlock;
-}
 
 // What a refresh must match to patch a copy instead of reading it again.
 qint64 layoutSignature(const paradox::Table& t)

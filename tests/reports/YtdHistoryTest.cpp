@@ -295,3 +295,44 @@ TEST_F(YtdHistory, YearTableTitleSitsThreeLinesDown)
     EXPECT_EQ(doc.font(title->font).size, 12);
     EXPECT_TRUE(doc.font(title->font).bold);
 }
+
+// A first report on an empty cache reads the client's rows straight from the
+// large tables; the page is the one a full copy of them prints.
+TEST_F(YtdHistory, ClientRowsReadFromTheFilesPrintTheSameReport)
+{
+    write(DemoTable::Stock,
+        {stock(2, 1, "Other", 10), stock(1, 1, "Acme", 5000), stock(2, 2, "Other", 20),
+            stock(1, 2, "Bolt", 3000)});
+    write(DemoTable::SDeposit,
+        {deposit(1, 1, 12.5), deposit(2, 1, 99), deposit(1, 2, 40), deposit(1, 1, 2.25)});
+    QList<QVariantMap> rows;
+    for (int year : {2021, 2022, 2023, 2024, 2025, 2026})
+        for (int m = 1; m <= (year == 2026 ? 3 : 12); ++m)
+            for (int client : {2, 1})
+                rows << balance(client, 1, "S1", 3, year, m, 15, 1)
+                     << balance(client, 1, "S1", 3, year, m, 28, 100.0 * m + client)
+                     << balance(client, 2, "S2", 3, year, m, 28, 1000.0 + m + year);
+    write(DemoTable::PrBalHst, rows);
+    options.selectedProducts = {"1", "2"};
+    options.monthTable = options.yearTable = true;
+    options.yearFrom = 2021;
+    options.yearTo = 2025;
+
+    const auto pages = [this] {
+        QStringList lines;
+        for (int p = 1; p <= canvas->document().pageCount(); ++p)
+            lines << canvas->document().textLines(p);
+        return lines;
+    };
+    db().setSliceMinimum(0);
+    run();
+    const QStringList sliced = pages();
+    EXPECT_FALSE(db().isMirrored("PrBalHst", "DbMain"));
+    EXPECT_FALSE(db().isMirrored("SDeposit", "DbMain"));
+
+    database.reset(); // the next run copies the tables whole
+    run();
+    EXPECT_TRUE(db().isMirrored("PrBalHst", "DbMain"));
+    EXPECT_EQ(sliced, pages());
+    EXPECT_TRUE(sliced.contains("Year End Balances")) << sliced.join('\n').toStdString();
+}

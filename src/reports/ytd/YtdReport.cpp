@@ -111,6 +111,7 @@ QStringList ytdClientProducts(ClientDatabase& db, const ClientKey& client, Produ
 {
     static const char* tables[] = {"Stock", "Vann", "Annuity", "VLife"};
     const bool byNumber = family == ProductFamily::FixedAnnuities;
+    const ClientDatabase::ClientScope scope(db, client.ClientID);
     Query q(db,
         QStringLiteral(
             "SELECT %1 FROM %2 WHERE ClientID = :P1 AND DependentID = :P2 ORDER BY rowid")
@@ -158,6 +159,8 @@ YtdResult PrintYtd(ReportCanvas& canvas, ReportContext& ctx, const YtdOptions& o
 {
     if (!ctx.database)
         throw DatabaseError(QStringLiteral("The client database is not open."));
+    // Every query of the client's holdings and histories names the client.
+    const ClientDatabase::ClientScope scope(*ctx.database, options.client.ClientID);
     YtdReport report(canvas, ctx, options);
     report.DetailShellRowBefore();
     return {report.monthGraphPrinted};
@@ -168,6 +171,7 @@ QStringList YtdMonthFigures(ReportContext& ctx, const YtdOptions& options)
     QList<double> figures(12, 0.0);
     const int fileType = historyFileType(options.family);
     if (fileType != 0 && ctx.database) {
+        const ClientDatabase::ClientScope scope(*ctx.database, options.client.ClientID);
         PageCanvas unused; // the figures print nothing
         YtdReport report(unused, ctx, options);
         figures = report.monthFigures(fileType);
