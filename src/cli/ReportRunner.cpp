@@ -225,6 +225,9 @@ std::unique_ptr<ClientDatabase> startUp(
     // so instead of standing still.
     auto db = std::make_unique<ClientDatabase>(currentConfig().dirs, currentConfig().database,
         [&status](const QString& message) { status.SetStatusInfo(message); });
+    // One report a process: a client report may read its client's rows
+    // straight from tables the cache has no copy of yet.
+    db->allowSlices();
     appLists().loadDisclaimer(programDir);
     return db;
 }

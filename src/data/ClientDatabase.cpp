@@ -912,7 +912,7 @@ void ClientDatabase::showSlices(sqlite3* db)
 // is to be copied whole.
 bool ClientDatabase::sliceTable(Alias& alias, const QString& file)
 {
-    if (!scopeClient_ || &alias != &aliases_.front() || hasActiveStatement(db_))
+    if (!scopeClient_ || !sliceMinimum_ || &alias != &aliases_.front() || hasActiveStatement(db_))
         return false;
     const QString table = QFileInfo(file).completeBaseName();
     const QString key = table.toLower();
@@ -923,7 +923,7 @@ bool ClientDatabase::sliceTable(Alias& alias, const QString& file)
     paradox::OpenOptions options;
     options.password = settings_.TablePassword;
     options.defaultCodePage = settings_.DefaultCodePage;
-    const auto slice = readClientSlice(table, file, options, *scopeClient_, sliceMinimum_,
+    const auto slice = readClientSlice(table, file, options, *scopeClient_, *sliceMinimum_,
         [&](qint64 done, qint64 total) {
             if (onProgress_)
                 onProgress_(file, done, total);

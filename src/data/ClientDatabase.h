@@ -83,8 +83,9 @@ public:
     sqlite3_stmt* prepare(const QString& sql);
     sqlite3* handle() const { return primary_; }
 
-    // While a scope lives, a large client table of DbMain that the cache
-    // holds no copy of is not copied whole for the queries that name it
+    // While a scope lives (and slices are allowed, see allowSlices), a large
+    // client table of DbMain that the cache holds no copy of is not copied
+    // whole for the queries that name it
     // without an alias: they see the rows of the scope's client, read
     // straight from its file (ClientSlice). A report about one client, all
     // of whose queries of such tables name the client (ClientID = value),
@@ -104,8 +105,10 @@ public:
         ClientDatabase& db_;
         std::optional<qint64> outer_;
     };
-    // Tables with fewer records are copied whole: 100,000 unless set.
-    void setSliceMinimum(qint64 records) { sliceMinimum_ = records; }
+    // Scopes read slices only once allowed, and of tables of at least this
+    // many records. Where one process runs one report: in a window, a report
+    // started while another prints would share the scope.
+    void allowSlices(qint64 minRecords = 100000) { sliceMinimum_ = minRecords; }
     // Whether the scope's queries see one client's rows of the table.
     bool isSliced(const QString& table) const;
 
@@ -171,7 +174,7 @@ private:
     MirrorStats lastStats_;
 
     // Client slices (see ClientScope).
-    qint64 sliceMinimum_ = 100000;
+    std::optional<qint64> sliceMinimum_; // none: no slices
     std::optional<qint64> scopeClient_;
     qint64 sliceClient_ = 0; // whose rows slices_ holds
     QHash<QString, quint64> slices_; // by lower-case table name: their number

@@ -44,7 +44,7 @@ protected:
     std::unique_ptr<ClientDatabase> openSlicing()
     {
         auto db = open();
-        db->setSliceMinimum(100); // PrHist (600 rows) is sliced, LClient (3) copied
+        db->allowSlices(100); // PrHist (600 rows) is sliced, LClient (3) copied
         return db;
     }
 
@@ -199,4 +199,14 @@ TEST_F(ClientSliceTest, ASliceOfAChangedFileIsNotUsedAgain)
     db->refresh();
     const ClientDatabase::ClientScope scope(*db, 1001);
     EXPECT_EQ(rows(*db, sql, {1001}), QStringList {"1:103|2:24903.0"});
+}
+
+TEST_F(ClientSliceTest, UnlessAllowedAScopeCopiesTheTableWhole)
+{
+    auto db = open(); // as in the program's windows
+    const ClientDatabase::ClientScope scope(*db, 1001);
+    EXPECT_EQ(rows(*db, "SELECT count(*) FROM PrHist WHERE ClientID = ?", {1001}),
+        QStringList {"1:100"});
+    EXPECT_FALSE(db->isSliced("PrHist"));
+    EXPECT_TRUE(db->isMirrored("PrHist", "DbMain"));
 }

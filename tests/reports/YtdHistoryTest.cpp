@@ -324,7 +324,7 @@ TEST_F(YtdHistory, ClientRowsReadFromTheFilesPrintTheSameReport)
             lines << canvas->document().textLines(p);
         return lines;
     };
-    db().setSliceMinimum(0);
+    db().allowSlices(0);
     run();
     const QStringList sliced = pages();
     EXPECT_FALSE(db().isMirrored("PrBalHst", "DbMain"));
