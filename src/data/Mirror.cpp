@@ -467,6 +467,86 @@ struct Mirror::Work {
             m.progress_(done, source->info().recordCount);
     }
 
+    // A table read whole is stored many rows a statement: a statement's
+    // step costs more than binding its values.
+    int batchRows = 1;
+    Stmt insertMany;
+    std::vector<std::string> batchBuffers; // batchRows x fields, stable until stored
+    std::vector<Cell> batchCells;
+    std::vector<qint64> batchRowids;
+    int batched = 0;
+
+    void prepareBatch(const QString& table)
+    {
+        const size_t fields = kinds.size();
+        // Within SQLite's limit of 32,766 values a statement.
+        batchRows = qBound(1, 30000 / int(fields + 1), 32);
+        batchBuffers.assign(size_t(batchRows) * fields, std::string());
+        batchCells.assign(size_t(batchRows) * fields, Cell());
+        batchRowids.assign(size_t(batchRows), 0);
+        batched = 0;
+        if (batchRows == 1)
+            return;
+        QStringList names = {QStringLiteral("rowid")};
+        for (const auto& field : source->fields())
+            names << sqlIdent(field.name);
+        const QString row = QLatin1Char('(')
+            + QStringList(qsizetype(fields + 1), QStringLiteral("?")).join(',') + QLatin1Char(')');
+        insertMany = prepare(m.db_,
+            QStringLiteral("INSERT INTO %1(%2) VALUES %3")
+                .arg(qualified(table), names.join(','),
+                    QStringList(batchRows, row).join(',')),
+            context);
+    }
+
+    // Keeps the scan's current record for the next statement.
+    void addRow(qint64 rowid)
+    {
+        const size_t fields = kinds.size();
+        const paradox::Table& t = *source;
+        for (size_t f = 0; f < fields; ++f) {
+            std::string& buffer = batchBuffers[size_t(batched) * fields + f];
+            Cell c = cellOf(kinds[f], t, int(f), buffer);
+            // A view of the record itself is gone when the scan moves on.
+            if ((c.type == SQLITE_TEXT || c.type == SQLITE_BLOB) && c.bytes.data() != buffer.data()) {
+                buffer.assign(c.bytes.data(), size_t(c.bytes.size()));
+                c.bytes = QByteArrayView(buffer.data(), c.bytes.size());
+            }
+            batchCells[size_t(batched) * fields + f] = c;
+        }
+        batchRowids[size_t(batched)] = rowid;
+        if (++batched == batchRows)
+            flushBatch();
+    }
+
+    void flushBatch()
+    {
+        const size_t fields = kinds.size();
+        if (batched == batchRows && batchRows > 1) {
+            sqlite3_stmt* stmt = insertMany.get();
+            int column = 1;
+            for (int r = 0; r < batched; ++r) {
+                sqlite3_bind_int64(stmt, column++, batchRowids[size_t(r)]);
+                for (size_t f = 0; f < fields; ++f)
+                    bindCell(stmt, column++, batchCells[size_t(r) * fields + f]);
+            }
+            if (sqlite3_step(stmt) != SQLITE_DONE)
+                fail(QStringLiteral("cannot store a row"));
+            sqlite3_reset(stmt);
+            m.stats_.rowsWritten += batched;
+            const qint64 before = done;
+            done += batched;
+            if (m.progress_ && (before >> 12) != (done >> 12))
+                m.progress_(done, source->info().recordCount);
+        } else {
+            for (int r = 0; r < batched; ++r) {
+                std::copy_n(batchCells.begin() + qsizetype(size_t(r) * fields), fields, cells.begin());
+                insertCells(batchRowids[size_t(r)]);
+            }
+        }
+        batched = 0;
+    }
+
     void patchBlock(const QString& table, const BlockInfo& block);
     void updateRow(const QString& table, qint64 rowid, const std::vector<bool>& differs);
     Stmt removeRow;
@@ -482,9 +562,10 @@ struct Mirror::Work {
                     throw DatabaseError(dbPath + QStringLiteral(": too many blocks"));
                 blocks.push_back({key, source->blockNumber(), source->blockFingerprint(), 0});
             }
-            insertRow(rowidOf(blocks.back().key, source->recordInBlock()));
+            addRow(rowidOf(blocks.back().key, source->recordInBlock()));
             ++blocks.back().rows;
         }
+        flushBatch();
         return blocks;
     }
 
@@ -575,6 +656,7 @@ FileStamp Mirror::mirror(const QString& name, const QString& dbPath)
             w.open();
             w.createTable(building);
             w.prepareInsert(building);
+            w.prepareBatch(building);
             w.exec(QStringLiteral("BEGIN IMMEDIATE"));
             blocks = w.loadAll();
             w.exec(QStringLiteral("COMMIT"));
