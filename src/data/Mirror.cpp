@@ -446,13 +446,6 @@ struct Mirror::Work {
             cells[f] = cellOf(kinds[f], t, int(f), textBuffers[f]);
     }
 
-    // Stores the scan's current record.
-    void insertRow(qint64 rowid)
-    {
-        readCells();
-        insertCells(rowid);
-    }
-
     void insertCells(qint64 rowid)
     {
         sqlite3_stmt* stmt = insert.get();
@@ -467,8 +460,8 @@ struct Mirror::Work {
             m.progress_(done, source->info().recordCount);
     }
 
-    // A table read whole is stored many rows a statement: a statement's
-    // step costs more than binding its values.
+    // New rows are stored many a statement: a statement's step costs more
+    // than binding its values.
     int batchRows = 1;
     Stmt insertMany;
     std::vector<std::string> batchBuffers; // batchRows x fields, stable until stored
@@ -816,6 +809,7 @@ FileStamp Mirror::refresh(const QString& name, const QString& dbPath)
 
         try {
             w.prepareInsert(name);
+            w.prepareBatch(name);
             Stmt removeRows = prepare(db_,
                 QStringLiteral("DELETE FROM %1 WHERE rowid BETWEEN ? AND ?").arg(w.qualified(name)),
                 w.context);
@@ -857,7 +851,7 @@ FileStamp Mirror::refresh(const QString& name, const QString& dbPath)
                 do {
                     if (w.source->blockFingerprint() != now[i].fp)
                         throw paradox::Error(dbPath, QStringLiteral("changed while read"));
-                    w.insertRow(rowidOf(now[i].key, w.source->recordInBlock()));
+                    w.addRow(rowidOf(now[i].key, w.source->recordInBlock()));
                     ++rows;
                 } while (w.source->next());
                 if (rows != now[i].rows)
@@ -865,6 +859,7 @@ FileStamp Mirror::refresh(const QString& name, const QString& dbPath)
                 if (progress_)
                     progress_(stats_.rowsWritten, total);
             }
+            w.flushBatch();
             w.writeBlocks(name, changed);
             if (FileStamp::of(dbPath) != before) {
                 w.rollback();
