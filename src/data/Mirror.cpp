@@ -566,11 +566,9 @@ struct Mirror::Work {
     std::vector<BlockInfo> walkBlocks()
     {
         std::vector<BlockInfo> blocks;
-        while (source->next()) {
-            if (blocks.empty() || blocks.back().block != source->blockNumber())
-                blocks.push_back({0, source->blockNumber(), source->blockFingerprint(), 0});
-            ++blocks.back().rows;
-        }
+        while (source->nextBlock())
+            blocks.push_back({0, source->blockNumber(), source->blockFingerprint(),
+                source->recordsInBlock()});
         source->rewind();
         return blocks;
     }

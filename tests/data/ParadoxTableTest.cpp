@@ -249,6 +249,32 @@ TEST(ParadoxTable, ReadsEverySampleTable)
     }
 }
 
+// A refresh compares blocks without reading their records: the walk must
+// give the blocks a record scan passes through, with their counts.
+TEST(ParadoxTable, WalkingTheBlocksMatchesTheRecordScan)
+{
+    for (const QString& path : allSampleTables()) {
+        SCOPED_TRACE(path.toStdString());
+        OpenOptions options;
+        options.password = kSamplePassword;
+        auto table = Table::open(path, options);
+        QList<std::tuple<int, int, quint64>> scanned, walked;
+        while (table->next()) {
+            if (scanned.isEmpty() || std::get<0>(scanned.last()) != table->blockNumber())
+                scanned.append({table->blockNumber(), 0, table->blockFingerprint()});
+            ++std::get<1>(scanned.last());
+        }
+        table->rewind();
+        while (table->nextBlock()) {
+            walked.append({table->blockNumber(), table->recordsInBlock(), table->blockFingerprint()});
+            if (table->recordsInBlock() > 1)
+                table->next(); // a walk may start inside a block
+        }
+        EXPECT_EQ(walked, scanned);
+        EXPECT_FALSE(table->nextBlock());
+    }
+}
+
 // The mirror stores text as UTF-8 taken straight from the record; it must be
 // the very bytes of the decoded text, in every code page the samples use.
 TEST(ParadoxTable, Utf8TextIsTheDecodedTextAsUtf8)

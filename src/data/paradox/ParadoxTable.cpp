@@ -432,6 +432,20 @@ quint64 Table::blockFingerprint() const
     return d->fingerprint;
 }
 
+int Table::recordsInBlock() const
+{
+    return d->record ? d->recordsInBlock : 0;
+}
+
+bool Table::nextBlock()
+{
+    if (d->record) {
+        d->scanned += d->recordsInBlock - d->recordInBlock - 1;
+        d->recordInBlock = d->recordsInBlock - 1;
+    }
+    return next();
+}
+
 bool Table::seekBlock(int number)
 {
     if (number >= 1 && number < int(d->visited.size()))

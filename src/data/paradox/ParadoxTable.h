@@ -105,6 +105,12 @@ public:
     int recordInBlock() const;
     // A fingerprint of the current block's records: their bytes and count.
     quint64 blockFingerprint() const;
+    // Records in the current record's block.
+    int recordsInBlock() const;
+    // Moves past the rest of the current block to the first record of the
+    // next one that holds any: the blocks in list order, without stepping
+    // through their records. False after the last one.
+    bool nextBlock();
     // Puts the scan on the first record of one data block, so that its
     // records can be read alone; false when the block holds none. next()
     // then stops at the end of that block, until rewind().
