@@ -543,6 +543,7 @@ struct Mirror::Work {
     void patchBlock(const QString& table, const BlockInfo& block);
     void updateRow(const QString& table, qint64 rowid, const std::vector<bool>& differs);
     Stmt removeRow;
+    Stmt selectBlock; // a block's cached rows
     std::map<std::vector<bool>, Stmt> updates; // by the fields they set
 
     std::vector<BlockInfo> loadAll()
@@ -897,10 +898,13 @@ void Mirror::Work::patchBlock(const QString& table, const BlockInfo& block)
         }
     });
     {
-        Stmt select = prepare(m.db_,
-            QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid BETWEEN ? AND ? ORDER BY rowid")
-                .arg(qualified(table)),
-            context);
+        if (!selectBlock)
+            selectBlock = prepare(m.db_,
+                QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid BETWEEN ? AND ? ORDER BY rowid")
+                    .arg(qualified(table)),
+                context);
+        Stmt& select = selectBlock;
+        const auto done = qScopeGuard([&] { sqlite3_reset(select.get()); });
         sqlite3_bind_int64(select.get(), 1, first);
         sqlite3_bind_int64(select.get(), 2, last);
         int rc;
