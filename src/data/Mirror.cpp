@@ -222,24 +222,58 @@ void bindCell(sqlite3_stmt* stmt, int column, const Cell& c)
     }
 }
 
+// A cached value kept while a block's rows are compared; text and blob
+// bytes are in the block's arena.
+struct Kept {
+    int type = SQLITE_NULL;
+    qint64 integer = 0;
+    double real = 0;
+    size_t offset = 0;
+    size_t size = 0;
+};
+
+Kept keep(sqlite3_value* v, std::string& arena)
+{
+    Kept k;
+    k.type = sqlite3_value_type(v);
+    switch (k.type) {
+    case SQLITE_INTEGER:
+        k.integer = sqlite3_value_int64(v);
+        break;
+    case SQLITE_FLOAT:
+        k.real = sqlite3_value_double(v);
+        break;
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+        const void* data = k.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(v))
+                                                 : sqlite3_value_blob(v);
+        k.offset = arena.size();
+        k.size = size_t(sqlite3_value_bytes(v));
+        if (k.size)
+            arena.append(static_cast<const char*>(data), k.size);
+        break;
+    }
+    default:
+        break;
+    }
+    return k;
+}
+
 // Whether the cache holds exactly this value. Unsure means no: the value is
 // then written again, which costs a little time and nothing else.
-bool holds(sqlite3_value* v, const Cell& c)
+bool holds(const Kept& k, const std::string& arena, const Cell& c)
 {
-    if (sqlite3_value_type(v) != c.type)
+    if (k.type != c.type)
         return false;
     switch (c.type) {
     case SQLITE_INTEGER:
-        return sqlite3_value_int64(v) == c.integer;
+        return k.integer == c.integer;
     case SQLITE_FLOAT:
-        return sqlite3_value_double(v) == c.real;
+        return k.real == c.real;
     case SQLITE_TEXT:
-    case SQLITE_BLOB: {
-        const void* data = c.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(v))
-                                                 : sqlite3_value_blob(v);
-        const int n = sqlite3_value_bytes(v);
-        return n == c.bytes.size() && (n == 0 || std::memcmp(data, c.bytes.data(), size_t(n)) == 0);
-    }
+    case SQLITE_BLOB:
+        return k.size == size_t(c.bytes.size())
+            && (k.size == 0 || std::memcmp(arena.data() + k.offset, c.bytes.data(), k.size) == 0);
     default:
         return true;
     }
@@ -544,6 +578,9 @@ struct Mirror::Work {
     void updateRow(const QString& table, qint64 rowid, const std::vector<bool>& differs);
     Stmt removeRow;
     Stmt selectBlock; // a block's cached rows
+    std::vector<qint64> cachedRowids;
+    std::vector<Kept> cachedValues; // cachedRowids.size() x fields
+    std::string cachedBytes;
     std::map<std::vector<bool>, Stmt> updates; // by the fields they set
 
     std::vector<BlockInfo> loadAll()
@@ -890,32 +927,25 @@ void Mirror::Work::patchBlock(const QString& table, const BlockInfo& block)
 {
     const qint64 first = rowidOf(block.key, 0), last = rowidOf(block.key, (1 << kRowBits) - 1);
     // The cached rows, read whole before anything is written.
-    std::vector<std::pair<qint64, std::vector<sqlite3_value*>>> cached;
-    const auto freeCached = qScopeGuard([&] {
-        for (auto& row : cached) {
-            for (sqlite3_value* v : row.second)
-                sqlite3_value_free(v);
-        }
-    });
+    const size_t fields = kinds.size();
+    cachedRowids.clear();
+    cachedValues.clear();
+    cachedBytes.clear();
     {
         if (!selectBlock)
             selectBlock = prepare(m.db_,
                 QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid BETWEEN ? AND ? ORDER BY rowid")
                     .arg(qualified(table)),
                 context);
-        Stmt& select = selectBlock;
-        const auto done = qScopeGuard([&] { sqlite3_reset(select.get()); });
-        sqlite3_bind_int64(select.get(), 1, first);
-        sqlite3_bind_int64(select.get(), 2, last);
+        sqlite3_stmt* select = selectBlock.get();
+        const auto done = qScopeGuard([select] { sqlite3_reset(select); });
+        sqlite3_bind_int64(select, 1, first);
+        sqlite3_bind_int64(select, 2, last);
         int rc;
-        while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-            std::vector<sqlite3_value*> values;
-            for (size_t f = 0; f < kinds.size(); ++f) {
-                values.push_back(sqlite3_value_dup(sqlite3_column_value(select.get(), int(f) + 1)));
-                if (!values.back())
-                    fail(QStringLiteral("out of memory"));
-            }
-            cached.emplace_back(sqlite3_column_int64(select.get(), 0), std::move(values));
+        while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+            cachedRowids.push_back(sqlite3_column_int64(select, 0));
+            for (size_t f = 0; f < fields; ++f)
+                cachedValues.push_back(keep(sqlite3_column_value(select, int(f) + 1), cachedBytes));
         }
         if (rc != SQLITE_DONE)
             fail(QStringLiteral("cannot read the cached rows"));
@@ -933,32 +963,32 @@ void Mirror::Work::patchBlock(const QString& table, const BlockInfo& block)
 
     size_t at = 0; // the next cached row
     int rows = 0;
+    std::vector<bool> differs(fields, false);
     if (source->seekBlock(block.block)) {
         do {
             if (source->blockFingerprint() != block.fp)
                 throw paradox::Error(dbPath, QStringLiteral("changed while read"));
             const qint64 rowid = rowidOf(block.key, source->recordInBlock());
             ++rows;
-            while (at < cached.size() && cached[at].first < rowid)
-                remove(cached[at++].first);
+            while (at < cachedRowids.size() && cachedRowids[at] < rowid)
+                remove(cachedRowids[at++]);
             readCells();
-            if (at == cached.size() || cached[at].first != rowid) {
+            if (at == cachedRowids.size() || cachedRowids[at] != rowid) {
                 insertCells(rowid);
                 continue;
             }
-            const std::vector<sqlite3_value*>& was = cached[at++].second;
-            std::vector<bool> differs(cells.size(), false);
+            const Kept* was = cachedValues.data() + at++ * fields;
             bool any = false;
-            for (size_t f = 0; f < cells.size(); ++f)
-                any |= differs[f] = !holds(was[f], cells[f]);
+            for (size_t f = 0; f < fields; ++f)
+                any |= differs[f] = !holds(was[f], cachedBytes, cells[f]);
             if (any)
                 updateRow(table, rowid, differs);
         } while (source->next());
     }
     if (rows != block.rows)
         throw paradox::Error(dbPath, QStringLiteral("changed while read"));
-    while (at < cached.size())
-        remove(cached[at++].first);
+    while (at < cachedRowids.size())
+        remove(cachedRowids[at++]);
 }
 
 void Mirror::Work::updateRow(const QString& table, qint64 rowid, const std::vector<bool>& differs)
