@@ -400,17 +400,34 @@ quint64 mix(quint64 h)
     return h ^ (h >> 33);
 }
 
+quint64 rotl(quint64 x, int r)
+{
+    return x << r | x >> (64 - r);
+}
+
+quint64 load64(const uchar* p)
+{
+    quint64 w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
 // A fast 64-bit hash: not for secrets, only to tell changed blocks apart.
+// Four independent lanes of 8 bytes each keep the multiplier busy: a refresh
+// hashes every block of the table.
 quint64 hashBytes(const uchar* p, size_t n, quint64 seed)
 {
-    quint64 h = seed ^ (n * 0x9e3779b97f4a7c15ULL);
+    constexpr quint64 k1 = 0x9e3779b185ebca87ULL, k2 = 0xc2b2ae3d27d4eb4fULL;
+    quint64 lane[4] = {seed + k1 + k2, seed + k2, seed, seed - k1};
     size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        quint64 w;
-        std::memcpy(&w, p + i, 8);
-        h ^= mix(w + 0x9e3779b97f4a7c15ULL);
-        h = (h << 27 | h >> 37) * 0x9e3779b97f4a7c15ULL;
+    for (; i + 32 <= n; i += 32) {
+        for (int l = 0; l < 4; ++l)
+            lane[l] = rotl(lane[l] + load64(p + i + 8 * l) * k2, 31) * k1;
     }
+    quint64 h = rotl(lane[0], 1) + rotl(lane[1], 7) + rotl(lane[2], 12) + rotl(lane[3], 18);
+    h ^= n * k1;
+    for (; i + 8 <= n; i += 8)
+        h = rotl(h ^ mix(load64(p + i)), 27) * k1;
     quint64 tail = 0;
     std::memcpy(&tail, p + i, n - i);
     return mix(h ^ mix(tail ^ 0x27d4eb2f165667c5ULL));
