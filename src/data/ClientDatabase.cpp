@@ -1,6 +1,7 @@
 #include "ClientDatabase.h"
 
 #include "CacheLock.h"
+#include "ClientSlice.h"
 #include "DatabaseError.h"
 
 #include <QDir>
@@ -105,6 +106,22 @@ int collectReads(
         static_cast<TableReads*>(data)->tables.insert(
             {QString::fromUtf8(schema ? schema : ""), QString::fromUtf8(table)});
     return SQLITE_OK;
+}
+
+// Runs a statement whose one parameter is a table name: SQLITE_ROW when it
+// returns a row, SQLITE_DONE when it ends without one, else the error.
+int stepWithName(sqlite3* db, const QString& sql, const QString& name)
+{
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(db, utf8.constData(), -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        const QByteArray nameUtf8 = name.toUtf8();
+        sqlite3_bind_text(stmt, 1, nameUtf8.constData(), -1, SQLITE_TRANSIENT);
+        rc = sqlite3_step(stmt);
+    }
+    sqlite3_finalize(stmt);
+    return rc;
 }
 
 // Whether the SQL names the table with the alias in front of it.
@@ -486,15 +503,8 @@ void ClientDatabase::dropCached(Alias& alias, const Entry& e)
     try {
         sqlExec(db_, QStringLiteral("DROP TABLE IF EXISTS %1.%2").arg(schema, sqlIdent(e.name)),
             alias.cacheFile);
-        sqlite3_stmt* stmt = nullptr;
-        const QByteArray sql
-            = QStringLiteral("DELETE FROM %1.merivane_mirror WHERE name = ?").arg(schema).toUtf8();
-        const QByteArray name = e.name.toUtf8();
-        if (sqlite3_prepare_v2(db_, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(stmt, 1, name.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(stmt);
-        }
-        sqlite3_finalize(stmt);
+        stepWithName(db_, QStringLiteral("DELETE FROM %1.merivane_mirror WHERE name = ?").arg(schema),
+            e.name);
         sqlExec(db_, QStringLiteral("COMMIT"), alias.cacheFile);
     } catch (...) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -945,19 +955,12 @@ bool ClientDatabase::sliceTable(Alias& alias, const QString& file)
 // to need it copies it, so that a series of client reports pays once.
 bool ClientDatabase::wasSliced(const Alias& alias, const QString& table) const
 {
-    const QByteArray sql = QStringLiteral("SELECT 1 FROM %1.merivane_sliced WHERE name = ?")
-                               .arg(sqlIdent(alias.name))
-                               .toUtf8();
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(stmt);
-        return false; // a cache no run has sliced
-    }
-    const QByteArray name = table.toUtf8();
-    sqlite3_bind_text(stmt, 1, name.constData(), -1, SQLITE_TRANSIENT);
-    const bool found = sqlite3_step(stmt) == SQLITE_ROW;
-    sqlite3_finalize(stmt);
-    return found;
+    // A cache no run has sliced has no such table: an error, so false.
+    return stepWithName(db_,
+               QStringLiteral("SELECT 1 FROM %1.merivane_sliced WHERE name = ?")
+                   .arg(sqlIdent(alias.name)),
+               table)
+        == SQLITE_ROW;
 }
 
 // A hint, not a record anyone relies on: skipped while another run writes
@@ -977,15 +980,8 @@ void ClientDatabase::markSliced(const Alias& alias, const QString& table)
     } catch (const DatabaseError&) {
         return;
     }
-    const QByteArray sql
-        = QStringLiteral("INSERT OR IGNORE INTO %1.merivane_sliced VALUES(?)").arg(schema).toUtf8();
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK) {
-        const QByteArray name = table.toUtf8();
-        sqlite3_bind_text(stmt, 1, name.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(stmt);
-    }
-    sqlite3_finalize(stmt);
+    stepWithName(
+        db_, QStringLiteral("INSERT OR IGNORE INTO %1.merivane_sliced VALUES(?)").arg(schema), table);
 }
 
 // A slice a query could not be answered from (it does not name the client)

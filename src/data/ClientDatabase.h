@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ClientSlice.h"
 #include "Mirror.h"
 #include "core/StartupConfig.h"
 
@@ -10,11 +9,14 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct ClientSlice;
 
 // The agency's client database as the reports see it: the aliases DbMain
 // (DataDir), DBBrenvox (SystemDir) and dbShared (SharedDir). Each Paradox table
@@ -85,15 +87,15 @@ public:
 
     // While a scope lives (and slices are allowed, see allowSlices), a large
     // client table of DbMain that the cache holds no copy of is not copied
-    // whole for the queries that name it
-    // without an alias: they see the rows of the scope's client, read
-    // straight from its file (ClientSlice). A report about one client, all
-    // of whose queries of such tables name the client (ClientID = value),
-    // so starts in a few seconds where copying its tables takes many. A
-    // query that does not name the client has the table copied whole, as
-    // without a scope; a table is read this way once per cache, the next run
-    // that needs it copies it. Tables read for the scope's client stay
-    // until a scope for another client begins or their files change.
+    // whole for the queries that name it without an alias: they see the rows
+    // of the scope's client, read straight from its file (ClientSlice). A
+    // report about one client, all of whose queries of such tables name the
+    // client (ClientID = value), so starts in a few seconds where copying its
+    // tables takes many. A query that does not name the client has the table
+    // copied whole, as without a scope; a table is read this way once per
+    // cache, the next run that needs it copies it. Tables read for the
+    // scope's client stay until a scope for another client begins or their
+    // files change.
     class ClientScope {
     public:
         ClientScope(ClientDatabase& db, qint64 clientId);
@@ -179,7 +181,8 @@ private:
     qint64 sliceClient_ = 0; // whose rows slices_ holds
     QHash<QString, quint64> slices_; // by lower-case table name: their number
     QSet<QString> refused_; // tables a query of this scope needed whole
-    SliceRegistry sliceRegistry_; // every slice a connection may show
+    // Every slice a connection may show, by number (see SliceRegistry).
+    std::map<quint64, std::shared_ptr<const ClientSlice>> sliceRegistry_;
     QHash<sqlite3*, QHash<QString, quint64>> shown_; // what each connection shows
     quint64 nextSlice_ = 1;
 };

@@ -1,7 +1,6 @@
 #include "ClientSlice.h"
 
 #include "DatabaseError.h"
-#include "MirrorCells.h"
 
 #include <sqlite3.h>
 
@@ -46,16 +45,9 @@ std::shared_ptr<ClientSlice> scan(paradox::Table& source, qint64 clientId, int c
         if (source.isNull(clientField) || source.integer(clientField) != clientId)
             continue;
         slice->rowids.push_back(rowidOf(blocks * kKeySpacing, source.recordInBlock()));
-        for (int f = 0; f < slice->columns; ++f) {
-            const Cell c = cellOf(kinds[size_t(f)], source, f, buffer);
-            ClientSlice::Value v {c.type, c.integer, c.real, 0};
-            if (c.type == SQLITE_TEXT || c.type == SQLITE_BLOB) {
-                v.integer = qint64(slice->bytes.size());
-                v.size = c.bytes.size();
-                slice->bytes.append(c.bytes.data(), size_t(c.bytes.size()));
-            }
-            slice->values.push_back(v);
-        }
+        for (int f = 0; f < slice->columns; ++f)
+            slice->values.push_back(
+                store(cellOf(kinds[size_t(f)], source, f, buffer), slice->bytes));
     }
     if (progress)
         progress(total, total);
@@ -222,7 +214,7 @@ int eof(sqlite3_vtab_cursor* cursor)
 int column(sqlite3_vtab_cursor* cursor, sqlite3_context* ctx, int i)
 {
     const ClientSlice& slice = sliceOf(cursor);
-    const ClientSlice::Value& v = slice.at(static_cast<SliceCursor*>(cursor)->row, i);
+    const StoredValue& v = slice.at(static_cast<SliceCursor*>(cursor)->row, i);
     switch (v.type) {
     case SQLITE_INTEGER:
         sqlite3_result_int64(ctx, v.integer);
@@ -231,12 +223,12 @@ int column(sqlite3_vtab_cursor* cursor, sqlite3_context* ctx, int i)
         sqlite3_result_double(ctx, v.real);
         break;
     case SQLITE_TEXT:
-        sqlite3_result_text64(ctx, slice.bytes.data() + v.integer, sqlite3_uint64(v.size),
+        sqlite3_result_text64(ctx, slice.bytes.data() + v.offset, sqlite3_uint64(v.size),
             SQLITE_TRANSIENT, SQLITE_UTF8);
         break;
     case SQLITE_BLOB:
         sqlite3_result_blob64(
-            ctx, slice.bytes.data() + v.integer, sqlite3_uint64(v.size), SQLITE_TRANSIENT);
+            ctx, slice.bytes.data() + v.offset, sqlite3_uint64(v.size), SQLITE_TRANSIENT);
         break;
     default:
         sqlite3_result_null(ctx);

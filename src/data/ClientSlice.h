@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Mirror.h"
+#include "MirrorCells.h"
 
 #include <QByteArray>
 #include <QString>
@@ -23,13 +24,6 @@ struct sqlite3;
 // that name its client (ClientID = value): a query it cannot answer fails to
 // prepare, and a value of another client is an error, never an empty result.
 struct ClientSlice {
-    struct Value {
-        int type = 0; // SQLITE_NULL, SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB
-        qint64 integer = 0; // or the offset of text and blob bytes
-        double real = 0;
-        qint64 size = 0;
-    };
-
     QString table; // as its file names it
     QString path;
     FileStamp stamp; // the version read
@@ -38,10 +32,10 @@ struct ClientSlice {
     int columns = 0;
     QByteArray declaration; // CREATE TABLE x(...), the cached table's columns
     std::vector<qint64> rowids; // as a full mirror numbers the rows
-    std::vector<Value> values; // rowids.size() * columns
+    std::vector<StoredValue> values; // rowids.size() * columns
     std::string bytes; // text and blob values
 
-    const Value& at(size_t row, int column) const { return values[row * size_t(columns) + column]; }
+    const StoredValue& at(size_t row, int column) const { return values[row * size_t(columns) + column]; }
 };
 
 // Reads the rows of one client. nullptr when the table is not one to slice:

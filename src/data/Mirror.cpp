@@ -200,6 +200,18 @@ Cell cellOf(Kind kind, const paradox::Table& t, int f, std::string& buffer)
     return c;
 }
 
+StoredValue store(const Cell& c, std::string& arena)
+{
+    StoredValue v {c.type, c.integer, c.real, 0, 0};
+    if (c.type == SQLITE_TEXT || c.type == SQLITE_BLOB) {
+        v.offset = arena.size();
+        v.size = size_t(c.bytes.size());
+        if (v.size)
+            arena.append(c.bytes.data(), v.size);
+    }
+    return v;
+}
+
 namespace {
 
 void bindCell(sqlite3_stmt* stmt, int column, const Cell& c)
@@ -222,46 +234,34 @@ void bindCell(sqlite3_stmt* stmt, int column, const Cell& c)
     }
 }
 
-// A cached value kept while a block's rows are compared; text and blob
-// bytes are in the block's arena.
-struct Kept {
-    int type = SQLITE_NULL;
-    qint64 integer = 0;
-    double real = 0;
-    size_t offset = 0;
-    size_t size = 0;
-};
-
-Kept keep(sqlite3_value* v, std::string& arena)
+// A cached value as a cell: its bytes stay the statement's until it moves.
+Cell cellOf(sqlite3_value* v)
 {
-    Kept k;
-    k.type = sqlite3_value_type(v);
-    switch (k.type) {
+    Cell c;
+    c.type = sqlite3_value_type(v);
+    switch (c.type) {
     case SQLITE_INTEGER:
-        k.integer = sqlite3_value_int64(v);
+        c.integer = sqlite3_value_int64(v);
         break;
     case SQLITE_FLOAT:
-        k.real = sqlite3_value_double(v);
+        c.real = sqlite3_value_double(v);
         break;
     case SQLITE_TEXT:
     case SQLITE_BLOB: {
-        const void* data = k.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(v))
+        const void* data = c.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(v))
                                                  : sqlite3_value_blob(v);
-        k.offset = arena.size();
-        k.size = size_t(sqlite3_value_bytes(v));
-        if (k.size)
-            arena.append(static_cast<const char*>(data), k.size);
+        c.bytes = QByteArrayView(static_cast<const char*>(data), sqlite3_value_bytes(v));
         break;
     }
     default:
         break;
     }
-    return k;
+    return c;
 }
 
 // Whether the cache holds exactly this value. Unsure means no: the value is
 // then written again, which costs a little time and nothing else.
-bool holds(const Kept& k, const std::string& arena, const Cell& c)
+bool holds(const StoredValue& k, const std::string& arena, const Cell& c)
 {
     if (k.type != c.type)
         return false;
@@ -579,7 +579,7 @@ struct Mirror::Work {
     Stmt removeRow;
     Stmt selectBlock; // a block's cached rows
     std::vector<qint64> cachedRowids;
-    std::vector<Kept> cachedValues; // cachedRowids.size() x fields
+    std::vector<StoredValue> cachedValues; // cachedRowids.size() x fields
     std::string cachedBytes;
     std::map<std::vector<bool>, Stmt> updates; // by the fields they set
 
@@ -945,7 +945,8 @@ void Mirror::Work::patchBlock(const QString& table, const BlockInfo& block)
         while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
             cachedRowids.push_back(sqlite3_column_int64(select, 0));
             for (size_t f = 0; f < fields; ++f)
-                cachedValues.push_back(keep(sqlite3_column_value(select, int(f) + 1), cachedBytes));
+                cachedValues.push_back(
+                    store(cellOf(sqlite3_column_value(select, int(f) + 1)), cachedBytes));
         }
         if (rc != SQLITE_DONE)
             fail(QStringLiteral("cannot read the cached rows"));
@@ -977,7 +978,7 @@ void Mirror::Work::patchBlock(const QString& table, const BlockInfo& block)
                 insertCells(rowid);
                 continue;
             }
-            const Kept* was = cachedValues.data() + at++ * fields;
+            const StoredValue* was = cachedValues.data() + at++ * fields;
             bool any = false;
             for (size_t f = 0; f < fields; ++f)
                 any |= differs[f] = !holds(was[f], cachedBytes, cells[f]);

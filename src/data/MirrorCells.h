@@ -30,6 +30,19 @@ struct Cell {
 // Field f of the scan's current record.
 Cell cellOf(Kind kind, const paradox::Table& t, int f, std::string& buffer);
 
+// A value kept apart from its row: numbers in place, text and blob bytes in
+// an arena its holder keeps.
+struct StoredValue {
+    int type = SQLITE_NULL;
+    qint64 integer = 0;
+    double real = 0;
+    size_t offset = 0; // of text and blob bytes in the arena
+    size_t size = 0;
+};
+
+// Copies a cell's bytes into the arena.
+StoredValue store(const Cell& c, std::string& arena);
+
 // Rows keep the order of the table's block list: a row's rowid is its
 // block's key times 2^16 plus its place in the block. A full mirror spaces
 // the keys 2^20 apart, so blocks a later refresh finds between two others
