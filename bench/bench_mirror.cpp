@@ -16,8 +16,11 @@
 // own, client MERIVANE_BENCH_CLIENT, default 1234) is timed from its start,
 // beside a full mirror of the two tables. Before that, the first run on an
 // empty cache (the user's cache of the set is emptied) and a warm one.
+// With the same set, every table of its data directory is also mirrored into
+// an empty cache of its own, beside our reader scanning the same files.
 
 #include "core/StartupConfig.h"
+#include "data/CacheWarmer.h"
 #include "data/ClientDatabase.h"
 #include "data/Query.h"
 #include "data/demo/DemoData.h"
@@ -170,35 +173,55 @@ void BM_PxlibRead(benchmark::State& state)
 
 // Our reader alone, every field of every record decoded to the values the
 // mirror stores (text, integers, numbers, dates): the mirror's reading share.
+double scanTable(const QString& path)
+{
+    auto table = paradox::Table::open(path);
+    const auto& fields = table->fields();
+    double sum = 0;
+    while (table->next()) {
+        for (int f = 0; f < int(fields.size()); ++f) {
+            if (table->isNull(f))
+                continue;
+            switch (fields[size_t(f)].type) {
+            case FieldType::Alpha:
+            case FieldType::Memo:
+            case FieldType::FormattedMemo:
+                sum += double(table->text(f).size());
+                break;
+            case FieldType::Short:
+            case FieldType::Long:
+            case FieldType::AutoInc:
+            case FieldType::Logical:
+                sum += double(table->integer(f));
+                break;
+            case FieldType::Date:
+                sum += double(table->date(f).day());
+                break;
+            case FieldType::Time:
+                sum += double(table->time(f).msecsSinceStartOfDay());
+                break;
+            case FieldType::Timestamp:
+                sum += double(table->timestamp(f).date().day());
+                break;
+            case FieldType::Blob:
+            case FieldType::Graphic:
+            case FieldType::Ole:
+            case FieldType::Bytes:
+                sum += double(table->bytes(f).size());
+                break;
+            default:
+                sum += table->number(f);
+            }
+        }
+    }
+    return sum;
+}
+
 void BM_ReaderScan(benchmark::State& state)
 {
     const QString path = transactionTable();
-    for (auto _ : state) {
-        auto table = paradox::Table::open(path);
-        const auto& fields = table->fields();
-        double sum = 0;
-        while (table->next()) {
-            for (int f = 0; f < int(fields.size()); ++f) {
-                if (table->isNull(f))
-                    continue;
-                switch (fields[size_t(f)].type) {
-                case FieldType::Alpha:
-                    sum += double(table->text(f).size());
-                    break;
-                case FieldType::Short:
-                case FieldType::Long:
-                    sum += double(table->integer(f));
-                    break;
-                case FieldType::Date:
-                    sum += double(table->date(f).day());
-                    break;
-                default:
-                    sum += table->number(f);
-                }
-            }
-        }
-        benchmark::DoNotOptimize(sum);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(scanTable(path));
 }
 
 void BM_Mirror(benchmark::State& state)
@@ -458,6 +481,50 @@ void BM_DemoYtdAfterADay(benchmark::State& state)
         fullCpu > 0 ? 100.0 * (nextCpu - warmCpu) / fullCpu : 0.0);
 }
 
+// Every table of the demo set's data directory mirrored into an empty cache,
+// against our reader scanning the same files.
+void BM_DemoFullMirror(benchmark::State& state)
+{
+    const QString programDir = qEnvironmentVariable("MERIVANE_BENCH_DEMO");
+    if (programDir.isEmpty()) {
+        state.SkipWithError("MERIVANE_BENCH_DEMO names no demo set");
+        return;
+    }
+    const StartupConfig config = StartupConfig::load(programDir);
+    QStringList tables;
+    for (const QString& qualified : CacheWarmer::tablesToWarm(config.dirs)) {
+        if (qualified.startsWith("DbMain."))
+            tables << qualified.mid(7);
+    }
+    double scanCpu = 0, mirrorCpu = 0;
+    qint64 rows = 0;
+    for (auto _ : state) {
+        Directories dirs = config.dirs;
+        dirs.PrivateDir = workDir().filePath("demo-all");
+        QDir(dirs.PrivateDir).removeRecursively();
+        QDir().mkpath(dirs.PrivateDir);
+        ClientDatabase db(dirs, config.database);
+        double t0 = cpuSeconds(RUSAGE_SELF);
+        double sum = 0;
+        for (const QString& table : tables)
+            sum += scanTable(db.tableFile("DbMain", table));
+        benchmark::DoNotOptimize(sum);
+        scanCpu = cpuSeconds(RUSAGE_SELF) - t0;
+        t0 = cpuSeconds(RUSAGE_SELF);
+        for (const QString& table : tables)
+            db.ensureTable(table);
+        mirrorCpu = cpuSeconds(RUSAGE_SELF) - t0;
+        rows = 0;
+        for (const QString& table : tables)
+            rows += paradox::Table::open(db.tableFile("DbMain", table))->info().recordCount;
+    }
+    state.counters["rows"] = double(rows);
+    std::printf("\nDemo set, %lld tables, %lld rows: reader scan %.2f CPU s, full mirror %.2f "
+                "CPU s, mirror / reader scan %.2f\n",
+        qlonglong(tables.size()), qlonglong(rows), scanCpu, mirrorCpu,
+        scanCpu > 0 ? mirrorCpu / scanCpu : 0.0);
+}
+
 BENCHMARK(BM_PxlibRead)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
 BENCHMARK(BM_ReaderScan)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
 BENCHMARK(BM_Mirror)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
@@ -467,6 +534,7 @@ BENCHMARK(BM_RefreshAfterADay)
     ->MeasureProcessCPUTime();
 BENCHMARK(BM_ReopenUnchanged)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_DemoYtdAfterADay)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DemoFullMirror)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Keeps each benchmark's time per iteration so the ratio can be printed.
 class RatioReporter : public benchmark::ConsoleReporter {
