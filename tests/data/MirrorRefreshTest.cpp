@@ -344,3 +344,40 @@ TEST_F(MirrorRefreshTest, ARunKilledDuringARefreshLeavesTheOldCopyUsable)
 }
 
 } // namespace
+
+// A table read whole that stops halfway, because its file ends early or
+// because the run gives up, leaves no part of it in the cache.
+TEST_F(MirrorRefreshTest, AReadStoppedHalfwayLeavesNoCopy)
+{
+    const int rows = 10000; // past the first few statements and progress reports
+    writeDeposits(rows);
+    const QString path = deposits();
+    const qint64 size = QFileInfo(path).size();
+    {
+        // The file ends before its last block.
+        ASSERT_TRUE(QFile::resize(path, size - 600));
+        auto db = open();
+        try {
+            cells(*db, "SDeposit");
+            ADD_FAILURE() << "a table cut short was read";
+        } catch (const DatabaseError& e) {
+            EXPECT_TRUE(e.message().contains("SDeposit.DB")) << e.message().toStdString();
+        }
+        EXPECT_FALSE(db->isMirrored("SDeposit", "DbMain"));
+    }
+    writeDeposits(rows);
+    {
+        // The storing side gives up, as a stopped warmer does.
+        auto db = open();
+        db->setProgressHandler([](const QString&, qint64 done, qint64) {
+            if (done > 0)
+                throw DatabaseError(QStringLiteral("stopped"));
+        });
+        EXPECT_THROW(cells(*db, "SDeposit"), DatabaseError);
+        EXPECT_FALSE(db->isMirrored("SDeposit", "DbMain"));
+    }
+    auto db = open();
+    const QStringList all = cells(*db, "SDeposit");
+    ASSERT_EQ(all.size(), rows);
+    EXPECT_EQ(all, fullMirror());
+}
