@@ -14,6 +14,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int cacheFormat = 2; // bump when the mirror's layout changes
@@ -836,9 +838,21 @@ ClientDatabase::ClientScope::ClientScope(ClientDatabase& db, qint64 clientId)
     db.beginScope(clientId);
 }
 
+ClientDatabase::ClientScope::ClientScope(ClientDatabase& db, const QList<ClientKey>& people)
+    : db_(db)
+    , outer_(db.scopeClient_)
+    , open_(!people.isEmpty()
+          && std::all_of(people.begin(), people.end(),
+              [&](const ClientKey& p) { return p.ClientID == people.first().ClientID; }))
+{
+    if (open_)
+        db.beginScope(people.first().ClientID);
+}
+
 ClientDatabase::ClientScope::~ClientScope()
 {
-    db_.endScope(outer_);
+    if (open_)
+        db_.endScope(outer_);
 }
 
 void ClientDatabase::beginScope(qint64 clientId)

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "ClientKey.h"
 #include "Mirror.h"
 #include "core/StartupConfig.h"
 
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -99,6 +101,10 @@ public:
     class ClientScope {
     public:
         ClientScope(ClientDatabase& db, qint64 clientId);
+        // A scope for a report about these people when they are all one
+        // client's; none for one about several clients, which soon needs
+        // whole copies anyway.
+        ClientScope(ClientDatabase& db, const QList<ClientKey>& people);
         ~ClientScope();
         ClientScope(const ClientScope&) = delete;
         ClientScope& operator=(const ClientScope&) = delete;
@@ -106,6 +112,7 @@ public:
     private:
         ClientDatabase& db_;
         std::optional<qint64> outer_;
+        bool open_ = true;
     };
     // Scopes read slices only once allowed, and of tables of at least this
     // many records. Where one process runs one report: in a window, a report

@@ -1,4 +1,5 @@
 #include "AssetReportsFixture.h"
+#include "support/EmptyCacheRun.h"
 
 #include "core/Format.h"
 #include "data/Query.h"
@@ -352,4 +353,33 @@ TEST_F(AssetReportsFixture, ScratchTablesLiveInTheUsersStoreAndAreDropped)
     dropAssetScratchTables(db());
     for (int i = 0; i < AssetCategoryCount; ++i)
         EXPECT_FALSE(ScratchTable::exists(db(), assetrpts::scratchTableName(AssetCategory(i))));
+}
+
+// A first report on an empty cache reads the client's rows straight from the
+// large tables and prints what whole copies print.
+TEST_F(AssetReportsFixture, ClientRowsReadFromTheFilesPrintTheSameReport)
+{
+    write(DemoTable::Stock,
+        {holding(1, "S1", 1500), holding(2, "S2", 800), holding(1, "S9", 70, {}, 0, 2),
+            holding(3, "S3", 60, {}, 1)});
+    write(DemoTable::SDeposit,
+        {{{"ClientID", 1}, {"DependentID", 0}, {"SequenceNo", 1}, {"InitialContribution", 1000}},
+            {{"ClientID", 2}, {"DependentID", 0}, {"SequenceNo", 1}, {"InitialContribution", 5}},
+            {{"ClientID", 1}, {"DependentID", 0}, {"SequenceNo", 1}, {"InitialContribution", 200}},
+            {{"ClientID", 1}, {"DependentID", 1}, {"SequenceNo", 3}, {"InitialContribution", 40}}});
+    options.style = AssetReportStyle::InvestmentPerformance;
+    options.dependents = {1};
+    const QStringList large = {"Stock", "SDeposit"};
+    const EmptyCacheRun sliced
+        = runOnEmptyCache(dirs, database, true, large, [&]() -> auto& { return run(); });
+    const EmptyCacheRun copied
+        = runOnEmptyCache(dirs, database, false, large, [&]() -> auto& { return run(); });
+    EXPECT_EQ(sliced.copied, QStringList());
+    EXPECT_EQ(copied.copied, large);
+    EXPECT_EQ(sliced.lines, copied.lines);
+    // The client's and the dependent's deposits, no other client's.
+    for (const QString& line : {"0 Acme Funds S1 $1,200.00 $1,500.00 " + Mar1 + " $300.00",
+             "0 Acme Funds S2 $.00 $800.00 " + Mar1 + " $800.00",
+             "1 Acme Funds S3 $40.00 $60.00 " + Mar1 + " $20.00"})
+        EXPECT_TRUE(sliced.lines.contains(line)) << line.toStdString();
 }

@@ -1,4 +1,5 @@
 #include "CustomAFixture.h"
+#include "support/EmptyCacheRun.h"
 
 #include "core/Format.h"
 
@@ -236,4 +237,28 @@ TEST_F(CustomAReportTest, DatabaseTextNeverMovesAndIdentifiersAreWhole)
     EXPECT_EQ(whole, 2); // the holding's and the contract's
     EXPECT_NE(doc.findText(1, "Big Fund Co"), nullptr);
     EXPECT_NE(doc.findText(1, "Ann Adams"), nullptr);
+}
+
+// A first summary of one client on an empty cache reads the client's rows
+// straight from the large tables and prints what whole copies print; one of
+// several clients copies them whole.
+TEST_F(CustomAReportTest, ClientRowsReadFromTheFilesPrintTheSameReport)
+{
+    writeFixtures();
+    const QStringList large = {"SDeposit"};
+    for (const QList<ClientKey>& clients : {QList<ClientKey> {{1, 0}}, {{3, 0}, {1, 0}}}) {
+        options.clients = clients;
+        const EmptyCacheRun sliced
+            = runOnEmptyCache(dirs, database, true, large, [&]() -> auto& { return run(); });
+        const EmptyCacheRun copied
+            = runOnEmptyCache(dirs, database, false, large, [&]() -> auto& { return run(); });
+        EXPECT_EQ(sliced.copied, clients.size() == 1 ? QStringList() : large);
+        EXPECT_EQ(copied.copied, large);
+        EXPECT_EQ(sliced.lines, copied.lines);
+        // Ann's purchases, from her deposits alone.
+        const QString bought = shortDate(QDate(2024, 1, 15));
+        EXPECT_TRUE(sliced.lines.contains(
+            "Adams, Ann " + bought + " Growth Co Roth 1000 $1,120.00   $1,250.50"))
+            << sliced.lines.join('\n').toStdString();
+    }
 }

@@ -1,4 +1,5 @@
 #include "PortEvalFixture.h"
+#include "support/EmptyCacheRun.h"
 
 #include <cmath>
 
@@ -342,4 +343,27 @@ TEST_F(PortEvalReportTest, DatabaseTextNeverActsAsATab)
     EXPECT_TRUE(lineStartingWith("Gro wth").startsWith("Gro wth"))
         << lineStartingWith("Gro").toStdString();
     EXPECT_TRUE(lineStartingWith("Tab Fund  Two 100%").startsWith("Tab Fund  Two 100%"));
+}
+
+// A first report about one client on an empty cache reads the client's rows
+// straight from the large tables and prints what whole copies print; one
+// about several clients copies them whole.
+TEST_F(PortEvalReportTest, ClientRowsReadFromTheFilesPrintTheSameReport)
+{
+    writeGainFixtures();
+    const QStringList large = {"PrBalHst", "SDeposit"};
+    for (const QList<ClientKey>& people : {QList<ClientKey> {{1, 0}}, {{1, 0}, {2, 0}}}) {
+        options.clients = people;
+        const EmptyCacheRun sliced
+            = runOnEmptyCache(dirs, database, true, large, [&]() -> auto& { return run(); });
+        const EmptyCacheRun copied
+            = runOnEmptyCache(dirs, database, false, large, [&]() -> auto& { return run(); });
+        EXPECT_EQ(sliced.copied, people.size() == 1 ? QStringList() : large);
+        EXPECT_EQ(copied.copied, large);
+        EXPECT_EQ(sliced.lines, copied.lines);
+        // Client 1's balances and deposits, as in the full fixture.
+        EXPECT_TRUE(sliced.lines.contains("Steady Bond Fund 22% $500.00 $300.00 6/1/2025 "
+                                          "$5,200.00 $5,000.00 $5,420.00 $220.00 4.0000%"))
+            << sliced.lines.join('\n').toStdString();
+    }
 }

@@ -356,6 +356,8 @@ double buildCategory(ClientDatabase& db, const AssetReportsOptions& o, Cat c)
 AssetTotals BuildReportData(ClientDatabase& db, const AssetReportsOptions& options)
 {
     db.refresh();
+    // Every query of the holdings names the client.
+    const ClientDatabase::ClientScope scope(db, qint64(options.clientId));
     AssetTotals totals;
     // Every category is built and counted, whatever the boxes say.
     for (int i = 0; i < AssetCategoryCount; ++i) {
@@ -440,6 +442,8 @@ void PrintAssetReports(ReportCanvas& canvas, ReportContext& ctx, const AssetRepo
 {
     if (!ctx.database)
         throw DatabaseError(QStringLiteral("The client database is not open."));
+    // The deposits summed for the holdings are read by client.
+    const ClientDatabase::ClientScope scope(*ctx.database, qint64(options.clientId));
     AssetReports report(canvas, ctx, options, totals);
     report.ReportSystemPrint();
 }

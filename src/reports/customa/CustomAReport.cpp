@@ -56,6 +56,8 @@ void PrintCustomA(ReportCanvas& canvas, ReportContext& ctx, const CustomAOptions
 {
     if (!ctx.database)
         throw DatabaseError(QStringLiteral("The client database is not open."));
+    // Every query of a client's holdings and deposits names the client.
+    const ClientDatabase::ClientScope scope(*ctx.database, options.clients);
     CustomAReport report(canvas, ctx, options);
     report.ReportSystemPrint();
 }

@@ -110,6 +110,8 @@ void PrintPortEval(ReportCanvas& canvas, ReportContext& ctx, const PortEvalOptio
 {
     if (!ctx.database)
         throw DatabaseError(QStringLiteral("The client database is not open."));
+    // Every query of the people's balances and deposits names the client.
+    const ClientDatabase::ClientScope scope(*ctx.database, options.clients);
     PortEvalReport report(canvas, ctx, options);
     report.DetailShellBodyAfter();
 }
