@@ -1,4 +1,5 @@
 #include "YtdFixture.h"
+#include "support/EmptyCacheRun.h"
 
 #include "chart/Chart.h"
 #include "chart/LineGraphSettings.h"
@@ -318,21 +319,14 @@ TEST_F(YtdHistory, ClientRowsReadFromTheFilesPrintTheSameReport)
     options.yearFrom = 2021;
     options.yearTo = 2025;
 
-    const auto pages = [this] {
-        QStringList lines;
-        for (int p = 1; p <= canvas->document().pageCount(); ++p)
-            lines << canvas->document().textLines(p);
-        return lines;
-    };
-    db().allowSlices(0);
-    run();
-    const QStringList sliced = pages();
-    EXPECT_FALSE(db().isMirrored("PrBalHst", "DbMain"));
-    EXPECT_FALSE(db().isMirrored("SDeposit", "DbMain"));
-
-    database.reset(); // the next run copies the tables whole
-    run();
-    EXPECT_TRUE(db().isMirrored("PrBalHst", "DbMain"));
-    EXPECT_EQ(sliced, pages());
-    EXPECT_TRUE(sliced.contains("Year End Balances")) << sliced.join('\n').toStdString();
+    const QStringList large = {"PrBalHst", "SDeposit"};
+    const EmptyCacheRun sliced
+        = runOnEmptyCache(dirs, database, true, large, [&]() -> auto& { return run(); });
+    const EmptyCacheRun copied
+        = runOnEmptyCache(dirs, database, false, large, [&]() -> auto& { return run(); });
+    EXPECT_EQ(sliced.copied, QStringList());
+    EXPECT_EQ(copied.copied, large);
+    EXPECT_EQ(sliced.lines, copied.lines);
+    EXPECT_TRUE(sliced.lines.contains("Year End Balances"))
+        << sliced.lines.join('\n').toStdString();
 }
