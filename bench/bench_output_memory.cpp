@@ -7,6 +7,7 @@
 //
 //   bench_output_memory PROGRAM_DIR stream|whole pdf|html OUT
 #include "compliance/BlotterEmail.h"
+#include "compliance/ComplianceFrame.h"
 #include "compliance/TradeBlotterReport.h"
 #include "core/StartupConfig.h"
 #include "data/ClientDatabase.h"
@@ -91,6 +92,7 @@ int main(int argc, char** argv)
             [&](ReportCanvas& c) { HTMFilerPrint(c, ctx, options); }, tradeblotter::Title, out);
     } else {
         HtmlCanvas canvas(tradeblotter::Title);
+        canvas.setStyleSheet(blotterHtmlStyle());
         canvas.beginReport();
         HTMFilerPrint(canvas, ctx, options);
         canvas.endReport();

@@ -75,13 +75,13 @@ QString pragmaValue(sqlite3* db, const QString& sql)
     return value;
 }
 
-// Settings of this connection only. Reads map the cache file instead of
-// copying its pages through the kernel. The log is synced at checkpoints
-// only: a power cut may lose the last tables read, never the file.
+// Settings of this connection only. The log is synced at checkpoints only:
+// a power cut may lose the last tables read, never the file. Pages are read
+// into the connection's own bounded cache, not mapped: a mapping keeps every
+// page a long report touches resident, as much as the tables it reads.
 void sessionPragmas(sqlite3* db, const QString& schema)
 {
     pragmaValue(db, QStringLiteral("PRAGMA %1.synchronous=NORMAL").arg(schema));
-    pragmaValue(db, QStringLiteral("PRAGMA %1.mmap_size=2147418112").arg(schema));
     // Dropping an old copy need not overwrite it page by page: the file is
     // the user's alone. The log is cut back after a table was read whole.
     pragmaValue(db, QStringLiteral("PRAGMA %1.secure_delete=OFF").arg(schema));
