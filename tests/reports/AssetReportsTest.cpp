@@ -370,13 +370,9 @@ TEST_F(AssetReportsFixture, ClientRowsReadFromTheFilesPrintTheSameReport)
     options.style = AssetReportStyle::InvestmentPerformance;
     options.dependents = {1};
     const QStringList large = {"Stock", "SDeposit"};
-    const EmptyCacheRun sliced
-        = runOnEmptyCache(dirs, database, true, large, [&]() -> auto& { return run(); });
-    const EmptyCacheRun copied
-        = runOnEmptyCache(dirs, database, false, large, [&]() -> auto& { return run(); });
+    const EmptyCacheRun sliced = expectSlicesPrintAsCopies(
+        dirs, database, large, [&]() -> auto& { return run(); });
     EXPECT_EQ(sliced.copied, QStringList());
-    EXPECT_EQ(copied.copied, large);
-    EXPECT_EQ(sliced.lines, copied.lines);
     // The client's and the dependent's deposits, no other client's.
     for (const QString& line : {"0 Acme Funds S1 $1,200.00 $1,500.00 " + Mar1 + " $300.00",
              "0 Acme Funds S2 $.00 $800.00 " + Mar1 + " $800.00",

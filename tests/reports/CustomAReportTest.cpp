@@ -248,13 +248,9 @@ TEST_F(CustomAReportTest, ClientRowsReadFromTheFilesPrintTheSameReport)
     const QStringList large = {"SDeposit"};
     for (const QList<ClientKey>& clients : {QList<ClientKey> {{1, 0}}, {{3, 0}, {1, 0}}}) {
         options.clients = clients;
-        const EmptyCacheRun sliced
-            = runOnEmptyCache(dirs, database, true, large, [&]() -> auto& { return run(); });
-        const EmptyCacheRun copied
-            = runOnEmptyCache(dirs, database, false, large, [&]() -> auto& { return run(); });
+        const EmptyCacheRun sliced = expectSlicesPrintAsCopies(
+            dirs, database, large, [&]() -> auto& { return run(); });
         EXPECT_EQ(sliced.copied, clients.size() == 1 ? QStringList() : large);
-        EXPECT_EQ(copied.copied, large);
-        EXPECT_EQ(sliced.lines, copied.lines);
         // Ann's purchases, from her deposits alone.
         const QString bought = shortDate(QDate(2024, 1, 15));
         EXPECT_TRUE(sliced.lines.contains(

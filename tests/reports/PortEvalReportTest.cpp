@@ -354,13 +354,9 @@ TEST_F(PortEvalReportTest, ClientRowsReadFromTheFilesPrintTheSameReport)
     const QStringList large = {"PrBalHst", "SDeposit"};
     for (const QList<ClientKey>& people : {QList<ClientKey> {{1, 0}}, {{1, 0}, {2, 0}}}) {
         options.clients = people;
-        const EmptyCacheRun sliced
-            = runOnEmptyCache(dirs, database, true, large, [&]() -> auto& { return run(); });
-        const EmptyCacheRun copied
-            = runOnEmptyCache(dirs, database, false, large, [&]() -> auto& { return run(); });
+        const EmptyCacheRun sliced = expectSlicesPrintAsCopies(
+            dirs, database, large, [&]() -> auto& { return run(); });
         EXPECT_EQ(sliced.copied, people.size() == 1 ? QStringList() : large);
-        EXPECT_EQ(copied.copied, large);
-        EXPECT_EQ(sliced.lines, copied.lines);
         // Client 1's balances and deposits, as in the full fixture.
         EXPECT_TRUE(sliced.lines.contains("Steady Bond Fund 22% $500.00 $300.00 6/1/2025 "
                                           "$5,200.00 $5,000.00 $5,420.00 $220.00 4.0000%"))

@@ -320,13 +320,9 @@ TEST_F(YtdHistory, ClientRowsReadFromTheFilesPrintTheSameReport)
     options.yearTo = 2025;
 
     const QStringList large = {"PrBalHst", "SDeposit"};
-    const EmptyCacheRun sliced
-        = runOnEmptyCache(dirs, database, true, large, [&]() -> auto& { return run(); });
-    const EmptyCacheRun copied
-        = runOnEmptyCache(dirs, database, false, large, [&]() -> auto& { return run(); });
+    const EmptyCacheRun sliced = expectSlicesPrintAsCopies(
+        dirs, database, large, [&]() -> auto& { return run(); });
     EXPECT_EQ(sliced.copied, QStringList());
-    EXPECT_EQ(copied.copied, large);
-    EXPECT_EQ(sliced.lines, copied.lines);
     EXPECT_TRUE(sliced.lines.contains("Year End Balances"))
         << sliced.lines.join('\n').toStdString();
 }

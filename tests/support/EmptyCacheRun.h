@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QStringList>
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -37,4 +38,18 @@ EmptyCacheRun runOnEmptyCache(const Directories& dirs, std::unique_ptr<ClientDat
             result.copied << table;
     }
     return result;
+}
+
+// Runs a report on an empty cache with client slices, then again with whole
+// copies: the second copies every named table and prints the same lines as
+// the first. What the first run printed and copied.
+template <typename Run>
+EmptyCacheRun expectSlicesPrintAsCopies(const Directories& dirs,
+    std::unique_ptr<ClientDatabase>& database, const QStringList& tables, Run run)
+{
+    const EmptyCacheRun sliced = runOnEmptyCache(dirs, database, true, tables, run);
+    const EmptyCacheRun copied = runOnEmptyCache(dirs, database, false, tables, run);
+    EXPECT_EQ(copied.copied, tables);
+    EXPECT_EQ(sliced.lines, copied.lines);
+    return sliced;
 }
