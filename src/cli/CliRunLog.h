@@ -10,6 +10,10 @@ class QCommandLineParser;
 // as given (names that speak of a password are never kept).
 RunRecord commandLineRun(const QString& report, const QCommandLineParser& parser);
 
+// Throws CliError (a failed run) when the run log cannot be written: checked
+// before a run writes anything.
+void checkRunLog();
+
 // Finishes the record with what was written and appends it to the run log.
 // A log that cannot be written fails the run: a kept report must be on record.
 void logCommandLineRun(RunRecord& record, const QString& destination, const QStringList& written);

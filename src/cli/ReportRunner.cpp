@@ -207,9 +207,10 @@ std::unique_ptr<ClientDatabase> startUp(
     const QString& programDir, const Destination& dest, ConsoleStatus& status)
 {
     if (!QFileInfo(programDir).isDir())
-        throw CliError(
-            QStringLiteral("the program directory \"%1\" does not exist (see --program-dir)")
-                .arg(programDir),
+        throw CliError(QStringLiteral("the program directory \"%1\" %2 (see --program-dir)")
+                           .arg(programDir,
+                               QFileInfo::exists(programDir) ? QStringLiteral("is not a directory")
+                                                             : QStringLiteral("does not exist")),
             CliError::Failure);
     if (findStartupIni(programDir).isEmpty())
         throw CliError(QStringLiteral("no startup.ini in the program directory \"%1\" (see "
@@ -427,6 +428,7 @@ int runReport(const ReportCommand& c, const QStringList& args, std::FILE* out, s
     ReportContext ctx;
     QStringList written;
     try {
+        checkRunLog();
         checkWritable(dest);
         const CliOptions options(p, today, orientation);
         if (c.checkLine)
@@ -480,6 +482,12 @@ int dispatch(const QStringList& args, std::FILE* out, std::FILE* err)
     first.parse(args);
     const QStringList positional = first.positionalArguments();
     if (first.isSet(QStringLiteral("list"))) {
+        // --list takes nothing else: a typing error is not a listing.
+        if (!first.unknownOptionNames().isEmpty())
+            throw CliError(
+                QStringLiteral("unknown option \"%1\"").arg(first.unknownOptionNames().first()));
+        if (!positional.isEmpty())
+            throw CliError(QStringLiteral("--list takes no report name"));
         say(out, listText(commands));
         return 0;
     }
@@ -498,12 +506,36 @@ int dispatch(const QStringList& args, std::FILE* out, std::FILE* err)
     return runReport(*c, args, out, err);
 }
 
+// A word too long to read (a pasted or generated argument) is shown by its
+// ends: an error message never echoes a whole megabyte back.
+QString shortened(const QString& text)
+{
+    const qsizetype longest = 240;
+    QString out;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && !text.at(end).isSpace())
+            ++end;
+        const qsizetype length = end - start;
+        if (length > longest)
+            out += text.mid(start, 120) + QStringLiteral("…(%1 characters)…").arg(length)
+                + text.mid(end - 40, 40);
+        else
+            out += text.mid(start, length);
+        while (end < text.size() && text.at(end).isSpace())
+            out += text.at(end++);
+        start = end;
+    }
+    return out;
+}
+
 // One line, whatever the message held.
 QString oneLine(QString text)
 {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("; "));
     text.replace(u'\n', QStringLiteral("; "));
-    return text.trimmed();
+    return shortened(text.trimmed());
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "CacheLock.h"
 #include "ClientSlice.h"
 #include "DatabaseError.h"
+#include "ScratchStore.h"
+#include "core/ProgramFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,14 +27,6 @@ constexpr int busyTimeoutMs = 120000; // a busy cache is waited for, never rebui
 constexpr int openFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
 const QString scratchSchema = QStringLiteral("scratch");
 const QString mainAlias = QStringLiteral("DbMain");
-
-QString privateDirOrFallback(const QString& privateDir)
-{
-    if (!privateDir.isEmpty())
-        return privateDir;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
-        + QStringLiteral("/merivane");
-}
 
 QString errorText(sqlite3* db)
 {
@@ -172,6 +166,7 @@ ClientDatabase::~ClientDatabase()
     for (sqlite3* other : others_)
         sqlite3_close(other);
     sqlite3_close(primary_);
+    scratch_.reset(); // its file goes once no connection has it open
 }
 
 namespace {
@@ -258,7 +253,7 @@ void ClientDatabase::openCache(const QString& privateDir)
             QStringLiteral("The private directory %1 does not exist (MerivanePrivate "
                            "in %2)")
                 .arg(privateDir, dirs_.UserIniPath));
-    cacheDir_ = privateDir + QStringLiteral("/merivane-cache");
+    cacheDir_ = cacheDirectory(privateDir);
     if (!QDir().mkpath(cacheDir_))
         throw DatabaseError(QStringLiteral("Cannot create the cache directory %1").arg(cacheDir_));
     if (!QFile::setPermissions(cacheDir_,
@@ -278,6 +273,7 @@ void ClientDatabase::openCache(const QString& privateDir)
         alias.cacheFile = cacheFile(alias.name);
         attachCache(alias);
     }
+    scratch_ = std::make_unique<ScratchStore>(privateDir);
     const QString scratch = scratchPath();
     if (!makePrivateFile(scratch))
         throw DatabaseError(QStringLiteral("Cannot create the scratch store %1").arg(scratch));
@@ -302,7 +298,7 @@ QString ClientDatabase::lockPath(const Alias& alias) const
 
 QString ClientDatabase::scratchPath() const
 {
-    return QFileInfo(cacheDir_).absolutePath() + QStringLiteral("/merivane-scratch.sqlite");
+    return scratch_ ? scratch_->path() : QString();
 }
 
 // Throws CacheProblem.
@@ -505,8 +501,8 @@ void ClientDatabase::dropCached(Alias& alias, const Entry& e)
     try {
         sqlExec(db_, QStringLiteral("DROP TABLE IF EXISTS %1.%2").arg(schema, sqlIdent(e.name)),
             alias.cacheFile);
-        stepWithName(db_, QStringLiteral("DELETE FROM %1.merivane_mirror WHERE name = ?").arg(schema),
-            e.name);
+        stepWithName(db_,
+            QStringLiteral("DELETE FROM %1.merivane_mirror WHERE name = ?").arg(schema), e.name);
         sqlExec(db_, QStringLiteral("COMMIT"), alias.cacheFile);
     } catch (...) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -841,9 +837,9 @@ ClientDatabase::ClientScope::ClientScope(ClientDatabase& db, qint64 clientId)
 ClientDatabase::ClientScope::ClientScope(ClientDatabase& db, const QList<ClientKey>& people)
     : db_(db)
     , outer_(db.scopeClient_)
-    , open_(!people.isEmpty()
-          && std::all_of(people.begin(), people.end(),
-              [&](const ClientKey& p) { return p.ClientID == people.first().ClientID; }))
+    , open_(!people.isEmpty() && std::all_of(people.begin(), people.end(), [&](const ClientKey& p) {
+        return p.ClientID == people.first().ClientID;
+    }))
 {
     if (open_)
         db.beginScope(people.first().ClientID);
@@ -947,8 +943,8 @@ bool ClientDatabase::sliceTable(Alias& alias, const QString& file)
     paradox::OpenOptions options;
     options.password = settings_.TablePassword;
     options.defaultCodePage = settings_.DefaultCodePage;
-    const auto slice = readClientSlice(table, file, options, *scopeClient_, *sliceMinimum_,
-        [&](qint64 done, qint64 total) {
+    const auto slice = readClientSlice(
+        table, file, options, *scopeClient_, *sliceMinimum_, [&](qint64 done, qint64 total) {
             if (onProgress_)
                 onProgress_(file, done, total);
         });
@@ -994,8 +990,8 @@ void ClientDatabase::markSliced(const Alias& alias, const QString& table)
     } catch (const DatabaseError&) {
         return;
     }
-    stepWithName(
-        db_, QStringLiteral("INSERT OR IGNORE INTO %1.merivane_sliced VALUES(?)").arg(schema), table);
+    stepWithName(db_,
+        QStringLiteral("INSERT OR IGNORE INTO %1.merivane_sliced VALUES(?)").arg(schema), table);
 }
 
 // A slice a query could not be answered from (it does not name the client)

@@ -19,13 +19,14 @@
 struct sqlite3;
 struct sqlite3_stmt;
 struct ClientSlice;
+class ScratchStore;
 
 // The agency's client database as the reports see it: the aliases DbMain
 // (DataDir), DBBrenvox (SystemDir) and dbShared (SharedDir). Each Paradox table
 // a query names is mirrored, when first needed, into an SQLite cache in the
 // user's private directory, and read again only when its files change. The
-// client directories are only ever read. Scratch tables live in the user's own
-// store, attached as schema "scratch".
+// client directories are only ever read. Scratch tables live in a store of
+// this database's own (see ScratchStore), attached as schema "scratch".
 //
 // A query names the client tables of DbMain without an alias ("Stock") and
 // the tables of the other aliases with one ("DBBrenvox.BROKERS"); each alias
@@ -174,6 +175,7 @@ private:
     Directories dirs_;
     DatabaseSettings settings_;
     QString cacheDir_;
+    std::unique_ptr<ScratchStore> scratch_; // outlives every connection
     sqlite3* db_ = nullptr; // the connection in use
     sqlite3* primary_ = nullptr;
     std::vector<sqlite3*> others_; // opened while the primary one was busy

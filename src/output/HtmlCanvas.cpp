@@ -126,11 +126,17 @@ void HtmlCanvas::flushOutput()
 {
     if (!m_out || m_pending.isEmpty())
         return;
-    if (m_out->write(m_pending) != m_pending.size()) {
-        const auto* file = qobject_cast<QFileDevice*>(m_out);
-        throw RenderError(QStringLiteral("Cannot write file %1: %2")
-                              .arg(file ? QDir::toNativeSeparators(file->fileName()) : QString(),
-                                  m_out->errorString()));
+    // A write the disk cuts short says nothing; the next one says why.
+    for (qsizetype done = 0; done < m_pending.size();) {
+        const qint64 n = m_out->write(m_pending.constData() + done, m_pending.size() - done);
+        if (n <= 0) {
+            const auto* file = qobject_cast<QFileDevice*>(m_out);
+            throw RenderError(
+                QStringLiteral("Cannot write file %1: %2")
+                    .arg(file ? QDir::toNativeSeparators(file->fileName()) : QString(),
+                        m_out->errorString()));
+        }
+        done += n;
     }
     m_pending.clear();
 }

@@ -15,11 +15,19 @@ public:
     // before the report is built, it finds an unwritable destination early.
     void open();
     QIODevice* device() { return &m_file; }
+    // Writes out what is buffered; throws RenderError naming the file and the
+    // reason when any write so far failed.
+    void flush();
     // Throws RenderError naming the file when any write failed.
     void commit();
+    // Throws RenderError naming the file and why (reported, or found again
+    // where the library lost it: a full disk, a file size limit).
+    [[noreturn]] void fail(const QString& reported) const;
     QString path() const { return m_path; }
 
 private:
+    QString failureReason(const QString& reported) const;
+
     QString m_path;
     QSaveFile m_file;
 };

@@ -62,8 +62,7 @@ void PngRenderer::addPage(const PageDocument& doc, const Page& page)
     file.open();
     QImageWriter writer(file.device(), "png");
     if (!writer.write(renderPage(doc, page, m_dpi)))
-        throw RenderError(QStringLiteral("Cannot write file %1: %2")
-                              .arg(QDir::toNativeSeparators(path), writer.errorString()));
+        file.fail(writer.errorString());
     file.commit();
     m_files << path;
 }

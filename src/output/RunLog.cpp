@@ -1,5 +1,7 @@
 #include "output/RunLog.h"
 
+#include "core/ProgramFiles.h"
+
 #include "output/ReportContext.h"
 #include "output/SettingsStore.h"
 
@@ -18,6 +20,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -175,12 +178,7 @@ RunRecord RunRecord::fromJson(const QByteArray& line, bool* ok)
 
 QString RunLog::defaultPath()
 {
-    const QString env = qEnvironmentVariable("MERIVANE_RUN_LOG");
-    if (!env.isEmpty())
-        return env;
-    return QFileInfo(SettingsStore::defaultPath())
-        .dir()
-        .filePath(QStringLiteral("report-history.jsonl"));
+    return runLogFilePath();
 }
 
 RunLog::RunLog(const QString& path)
@@ -188,30 +186,77 @@ RunLog::RunLog(const QString& path)
 {
 }
 
+namespace {
+
+// The log opened for appending, and kept private (it names clients and the
+// files that hold their figures) however it was made.
+int openLog(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw logError(path, "cannot open it");
+    if (::fchmod(fd, 0600) != 0) {
+        const std::runtime_error error = logError(path, "cannot make it private");
+        ::close(fd);
+        throw error;
+    }
+    return fd;
+}
+
+bool endsLine(int fd, off_t size)
+{
+    char last = '\n';
+    return size == 0 || (::pread(fd, &last, 1, size - 1) == 1 && last == '\n');
+}
+
+// Each record starts with its first key (the keys are written sorted); in a
+// text value the quotes are escaped, so this never stands inside one.
+const QByteArray recordStart = QByteArrayLiteral("{\"destination\":");
+
+} // namespace
+
+void RunLog::checkWritable() const
+{
+    ::close(openLog(m_path));
+}
+
 void RunLog::append(const RunRecord& record) const
 {
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    const QByteArray line = record.toJson() + '\n';
-    const QByteArray name = QFile::encodeName(m_path);
-    const Fd f {::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600)};
-    if (f.fd < 0)
-        throw logError(m_path, "cannot open it");
+    QByteArray line = record.toJson() + '\n';
+    const Fd f {openLog(m_path)};
     // The lock keeps a line whole even where one write could be split
     // (network file systems, lines longer than the pipe buffer).
     while (::flock(f.fd, LOCK_EX) != 0)
         if (errno != EINTR)
             throw logError(m_path, "cannot lock it");
+    const off_t size = ::lseek(f.fd, 0, SEEK_END);
+    if (size < 0)
+        throw logError(m_path, "cannot append to it");
+    // A record a killed run left unfinished keeps a line of its own.
+    if (!endsLine(f.fd, size))
+        line.prepend('\n');
+    // A record is there whole or not at all: one cut short (a full disk) is
+    // taken back before the error is reported.
+    const auto takeBack = [&f, size] { (void)!::ftruncate(f.fd, size); };
     qsizetype done = 0;
     while (done < line.size()) {
         const ssize_t n = ::write(f.fd, line.constData() + done, size_t(line.size() - done));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            throw logError(m_path, "cannot append to it");
+        if (n <= 0) {
+            const std::runtime_error error = logError(m_path, "cannot append to it");
+            takeBack();
+            throw error;
+        }
         done += n;
     }
-    if (::fsync(f.fd) != 0)
-        throw logError(m_path, "cannot save it");
+    if (::fsync(f.fd) != 0) {
+        const std::runtime_error error = logError(m_path, "cannot save it");
+        takeBack();
+        throw error;
+    }
 }
 
 QList<RunRecord> RunLog::readAll(int* bad) const
@@ -228,6 +273,14 @@ QList<RunRecord> RunLog::readAll(int* bad) const
             continue;
         bool ok = false;
         RunRecord r = RunRecord::fromJson(line, &ok);
+        // A damaged line may still end in a whole record that was appended
+        // to it: read on from the last record start that gives one.
+        for (qsizetype at = line.lastIndexOf(recordStart); !ok && at > 0;
+             at = line.lastIndexOf(recordStart, at - 1)) {
+            r = RunRecord::fromJson(line.mid(at), &ok);
+            if (ok && bad)
+                ++*bad;
+        }
         if (ok)
             records.append(std::move(r));
         else if (bad)

@@ -66,8 +66,14 @@ public:
     QString path() const { return m_path; }
 
     // Throws std::runtime_error naming the file when it cannot be written.
+    // A record is written whole or not at all; the file is the user's alone
+    // (mode 0600) whatever it was.
     void append(const RunRecord& record) const;
+    // Throws as append() would, writing nothing: called before a run writes
+    // its output, so that no output is left without its record.
+    void checkWritable() const;
     // Every record, oldest first; lines that do not read are counted in bad.
+    // A whole record at the end of a damaged line is read.
     QList<RunRecord> readAll(int* bad = nullptr) const;
 
 private:

@@ -1,5 +1,7 @@
 #include "output/SettingsStore.h"
 
+#include "core/ProgramFiles.h"
+
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
@@ -67,10 +69,7 @@ const StoreSection& storeSection(const QString& window)
 
 QString SettingsStore::defaultPath()
 {
-    QString dir = qEnvironmentVariable("MERIVANE_CONFIG_DIR");
-    if (dir.isEmpty())
-        dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    return QDir(dir).filePath(QStringLiteral("merivane.ini"));
+    return settingsFilePath();
 }
 
 SettingsStore::SettingsStore(const QString& path)

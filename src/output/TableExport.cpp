@@ -7,8 +7,15 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <xlsxwriter.h>
 
@@ -28,6 +35,52 @@ QString quoted(const QString& text)
     q.replace(QStringLiteral("\""), QStringLiteral("\"\""));
     return u'"' + q + u'"';
 }
+
+// The set of CSV files the last run of a report left in a directory, kept in
+// a small hidden list there. Held, it makes runs into one directory take
+// turns at putting their files in place, so the set there is always one
+// run's; replace() then removes the files of the earlier set this run did not
+// write (a section it has no rows for), and only those.
+class CsvSetLock {
+public:
+    CsvSetLock(const QString& dir, const QString& base)
+        : m_dir(dir)
+        , m_list(QDir(dir).filePath(QStringLiteral(".%1.csv-set").arg(base)))
+    {
+        m_fd = ::open(QFile::encodeName(m_list).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (m_fd < 0)
+            throw exportError(QStringLiteral("Cannot write the CSV files into \"%1\": %2")
+                                  .arg(QDir::toNativeSeparators(dir),
+                                      QString::fromLocal8Bit(std::strerror(errno))));
+        while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) { }
+    }
+    ~CsvSetLock() { ::close(m_fd); }
+    CsvSetLock(const CsvSetLock&) = delete;
+    CsvSetLock& operator=(const CsvSetLock&) = delete;
+
+    void replace(const QStringList& names) const
+    {
+        QFile list;
+        if (!list.open(m_fd, QIODevice::ReadWrite, QFileDevice::DontCloseHandle))
+            return;
+        QDir dir(m_dir);
+        for (const QByteArray& line : list.readAll().split('\n')) {
+            const QString name = QString::fromUtf8(line);
+            // Only plain names of files in this directory, never a path.
+            if (name.endsWith(QLatin1String(".csv")) && !name.contains(u'/')
+                && !names.contains(name) && QFileInfo(dir.filePath(name)).isFile())
+                dir.remove(name);
+        }
+        list.resize(0);
+        list.seek(0);
+        list.write((names.join(u'\n') + u'\n').toUtf8());
+        list.flush();
+    }
+
+private:
+    QString m_dir, m_list;
+    int m_fd = -1;
+};
 
 // Every section's file is held open until the last row: the files take
 // their places together at the end, or none does.
@@ -68,12 +121,18 @@ public:
     }
     QStringList finish() override
     {
-        QStringList written;
+        // Every file is complete before the first takes its place.
+        for (const auto& f : m_files)
+            f->flush();
+        const CsvSetLock set(m_dir, exportName(m_base, 80));
+        QStringList written, names;
         for (const auto& f : m_files) {
             f->commit();
             written << f->path();
+            names << QFileInfo(f->path()).fileName();
         }
         m_files.clear();
+        set.replace(names);
         return written;
     }
 
@@ -88,6 +147,24 @@ private:
     std::vector<std::unique_ptr<OutputFile>> m_files;
     QStringList m_names;
 };
+
+// Whether a workbook file ends as a zip archive must: with its end record
+// (no archive comment is written), whose directory lies just before it. The
+// library does not report every short write, so a full disk shows here.
+bool isWholeZip(QFile& file)
+{
+    const qint64 size = file.size();
+    const qint64 endRecord = 22;
+    if (size < endRecord || !file.seek(size - endRecord))
+        return false;
+    const QByteArray end = file.read(endRecord);
+    const auto word = [&end](int at) {
+        return quint32(quint8(end[at])) | quint32(quint8(end[at + 1])) << 8
+            | quint32(quint8(end[at + 2])) << 16 | quint32(quint8(end[at + 3])) << 24;
+    };
+    return end.size() == endRecord && end.startsWith("PK\x05\x06")
+        && qint64(word(12)) + qint64(word(16)) == size - endRecord && file.seek(0);
+}
 
 // The printout's patterns are spreadsheet number formats already.
 class XlsxExport : public TableExport {
@@ -122,6 +199,7 @@ public:
     }
     void beginSection(const QString& name, const QList<ExportColumn>& columns) override
     {
+        finishSheet();
         QString sheet = exportName(name, 31);
         for (int n = 2; m_sheetNames.contains(sheet.toLower()); ++n)
             sheet = exportName(name, 27) + QStringLiteral(" (%1)").arg(n);
@@ -176,6 +254,7 @@ public:
     }
     QStringList finish() override
     {
+        finishSheet();
         // The library takes char* but only reads.
         QByteArray title = m_title.toUtf8(), subject = m_subject.toUtf8();
         QByteArray author = QByteArrayLiteral("Merivane");
@@ -196,13 +275,42 @@ public:
             throw exportError(
                 QStringLiteral("Cannot write \"%1\": %2")
                     .arg(QDir::toNativeSeparators(m_target.path()), book.errorString()));
-        while (!book.atEnd())
-            m_target.device()->write(book.read(1 << 20));
+        if (!isWholeZip(book))
+            throw exportError(QStringLiteral("Cannot write \"%1\": the workbook could not be "
+                                             "written whole (is the disk full?)")
+                                  .arg(QDir::toNativeSeparators(m_target.path())));
+        while (!book.atEnd()) {
+            const QByteArray part = book.read(1 << 20);
+            if (part.isEmpty() || m_target.device()->write(part) != part.size())
+                break; // the target remembers a failed write; commit() reports it
+        }
+        if (!book.atEnd())
+            throw exportError(
+                QStringLiteral("Cannot write \"%1\": %2")
+                    .arg(QDir::toNativeSeparators(m_target.path()),
+                        book.error() != QFileDevice::NoError ? book.errorString()
+                                                             : m_target.device()->errorString()));
         m_target.commit();
         return {m_target.path()};
     }
 
 private:
+    // Rows go to the sheet's temporary file as they are completed, and the
+    // library does not check those writes: the sheet's last row is written
+    // out here and the file checked, so a full disk fails the export instead
+    // of leaving rows out of a workbook that is otherwise whole.
+    void finishSheet()
+    {
+        if (!m_sheet)
+            return;
+        lxw_worksheet_write_single_row(m_sheet);
+        FILE* rows = m_sheet->optimize_tmpfile;
+        if (rows && (std::fflush(rows) != 0 || std::ferror(rows)))
+            throw exportError(QStringLiteral("Cannot write \"%1\": the rows could not be "
+                                             "written (is the disk full?)")
+                                  .arg(QDir::toNativeSeparators(m_target.path())));
+    }
+
     OutputFile m_target;
     QTemporaryDir m_work;
     QString m_temp;

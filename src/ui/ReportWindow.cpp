@@ -137,6 +137,8 @@ void ReportWindow::cmdPrintClick()
 
 void ReportWindow::runReportJob()
 {
+    // No output without its record: a log that cannot be written stops the run first.
+    RunLog().checkWritable();
     ReportSystem job;
     job.setTitle(windowTitle());
     job.OnPrint = [this](ReportCanvas& canvas) { printReport(canvas); };
@@ -248,6 +250,7 @@ QStringList ReportWindow::exportTo(const QString& path)
     const QString target = csv ? file.absolutePath() : path;
     if (const QString refusal = outputRefusal(target, currentConfig().dirs); !refusal.isEmpty())
         throw std::runtime_error(refusal.toStdString());
+    RunLog().checkWritable();
     RunRecord record = RunRecord::start(QStringLiteral("window"), windowTitle());
     describeRun(record);
     record.destination = csv ? QStringLiteral("CSV files") : QStringLiteral("XLSX file");

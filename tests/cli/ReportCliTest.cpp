@@ -135,6 +135,11 @@ TEST_F(ReportCliTest, ErrorsExitNonZeroWithOneClearLine)
         {sample({"--colour", "--pdf", pdf}), 2, "colour"},
         {{"sample", "--program-dir", out.filePath("missing"), "--pdf", pdf}, 1,
             "program directory"},
+        {{"sample", "--program-dir", demo() + "/startup.ini", "--pdf", pdf}, 1,
+            "startup.ini\" is not a directory"},
+        {{"--list", "--bogus"}, 2, "unknown option \"bogus\""},
+        // A pasted or generated argument is shown by its ends, not echoed whole.
+        {sample({"--rows", QString(100000, u'7') + "x", "--pdf", pdf}), 2, "characters)"},
         {sample({"--pdf", out.filePath("no/such/dir/x.pdf")}), 1, "does not exist"},
         {sample({"--client", "424242", "--pdf", pdf}), 1, "424242"},
         {sample({"--print", "no-such-printer-here"}), 1, "no-such-printer-here"},
@@ -147,6 +152,7 @@ TEST_F(ReportCliTest, ErrorsExitNonZeroWithOneClearLine)
         ASSERT_FALSE(lines.isEmpty());
         EXPECT_TRUE(lines.last().startsWith("merivane-report: error: ")) << r.err.toStdString();
         EXPECT_TRUE(lines.last().contains(QString::fromUtf8(c.message))) << r.err.toStdString();
+        EXPECT_LT(r.err.size(), 1000);
         EXPECT_FALSE(QFile::exists(pdf));
     }
 }

@@ -139,7 +139,7 @@ std::vector<Case> cases()
     };
     const auto clients = [](ClientDatabase& db) {
         QStringList out;
-        for (const TxClient& c : uniqueClientList(db, TxFamily::VLife, kFrom, kTo, nullptr))
+        for (const TxClient& c : uniqueClientList(db, TxFamily::VLife, kFrom, kTo))
             out << QString("%1/%2 %3").arg(c.key.ClientID).arg(c.key.DependentID).arg(c.searchName);
         return out;
     };

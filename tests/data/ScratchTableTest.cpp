@@ -4,6 +4,8 @@
 #include "data/Query.h"
 #include "data/ScratchTable.h"
 
+#include <QFileInfo>
+
 using ScratchTableTest = ClientDatabaseFixture;
 using Type = ScratchTable::Type;
 
@@ -71,6 +73,58 @@ TEST_F(ScratchTableTest, TwoUsersNeverShareATable)
     b.append({"theirs too"});
     EXPECT_EQ(rows(*mine, "sTemp"), 1);
     EXPECT_EQ(rows(theirs, "sTemp"), 2);
+}
+
+// Two runs of one user (a window and a scheduled run, two command lines)
+// keep their working tables apart too.
+TEST_F(ScratchTableTest, TwoRunsOfOneUserNeverShareATable)
+{
+    auto first = open();
+    auto second = open();
+    EXPECT_NE(first->scratchPath(), second->scratchPath());
+    ScratchTable a(*first, "rTemp", fields);
+    a.append({"first"});
+    ScratchTable b(*second, "rTemp", fields);
+    b.append({"second"});
+    b.append({"second too"});
+    EXPECT_EQ(rows(*first, "rTemp"), 1);
+    EXPECT_EQ(rows(*second, "scratch.rTemp"), 2);
+    ScratchTable::drop(*second, "rTemp");
+    EXPECT_EQ(rows(*first, "rTemp"), 1);
+}
+
+// A run's store goes with it; one a killed run left (its lock free, or no
+// lock file at all) goes when the next run opens, a live run's store stays.
+TEST_F(ScratchTableTest, AStoreLeavesWithItsRunOrWithTheNextRun)
+{
+    auto live = open();
+    ScratchTable(*live, "pTemp", fields).append({"live"});
+    const QString liveStore = live->scratchPath();
+    const QDir dir = QFileInfo(liveStore).dir();
+    const auto touch = [&dir](const QString& name) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("left behind");
+    };
+    for (const char* name : {"99-dead.lock", "99-dead.sqlite", "99-dead.sqlite-wal",
+             "98-orphan.sqlite", "98-orphan.sqlite-shm"})
+        touch(QString::fromLatin1(name));
+    {
+        auto next = open();
+        ScratchTable(*next, "pTemp", fields).append({"next"});
+        QStringList left = dir.entryList(QDir::Files);
+        for (const QString& name : left)
+            EXPECT_FALSE(name.startsWith("99-") || name.startsWith("98-")) << name.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(liveStore));
+        EXPECT_TRUE(QFileInfo::exists(next->scratchPath()));
+        EXPECT_EQ(rows(*live, "pTemp"), 1);
+    }
+    const QString prefix = QFileInfo(liveStore).completeBaseName();
+    for (const QString& name : dir.entryList(QDir::Files))
+        EXPECT_TRUE(name.startsWith(prefix))
+            << "a closed run's store stayed: " << name.toStdString();
+    live.reset();
+    EXPECT_EQ(dir.entryList(QDir::Files), QStringList());
 }
 
 TEST_F(ScratchTableTest, DeleteScratchTablesDropsOnlyTheListedTables)

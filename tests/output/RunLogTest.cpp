@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace {
 
 RunRecord sampleRun(const QString& file)
@@ -109,6 +111,60 @@ TEST(RunLog, UnreadableLinesAreCountedNotFatal)
     int bad = 0;
     EXPECT_EQ(log.readAll(&bad).size(), 2);
     EXPECT_EQ(bad, 1);
+}
+
+// A record cut short (a full disk, a killed run) never swallows the next:
+// a later record starts on a line of its own, and one appended to a torn
+// line by an older writer still reads.
+TEST(RunLog, ATornRecordLosesNoOtherRecord)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("report-history.jsonl");
+    const RunLog log(path);
+    log.append(sampleRun(QString()));
+    const QByteArray whole = sampleRun(QString()).toJson();
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(whole.left(whole.size() / 2)); // torn, no line end
+    }
+    log.append(sampleRun(QString()));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(whole.left(100) + whole + '\n'); // torn, then whole on one line
+    }
+    log.append(sampleRun(QString()));
+    int bad = 0;
+    const QList<RunRecord> all = log.readAll(&bad);
+    EXPECT_EQ(all.size(), 4);
+    EXPECT_EQ(bad, 2);
+    for (const RunRecord& r : all)
+        EXPECT_EQ(r.rows, sampleRun(QString()).rows);
+}
+
+// The log names clients and their files: it is the user's alone, also when
+// it was made with a looser mode.
+TEST(RunLog, TheLogIsPrivateWhateverItsModeWas)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("report-history.jsonl");
+    writeFile(path, "");
+    ASSERT_TRUE(QFile::setPermissions(
+        path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    const auto mode = [&path] {
+        struct stat st { };
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        return st.st_mode & 0777;
+    };
+    ASSERT_EQ(mode(), 0644u);
+    RunLog(path).checkWritable();
+    EXPECT_EQ(mode(), 0600u);
+    ASSERT_TRUE(
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    RunLog(path).append(sampleRun(QString()));
+    EXPECT_EQ(mode(), 0600u);
+    EXPECT_EQ(RunLog(path).readAll().size(), 1);
 }
 
 TEST(RunLog, AppendToAnUnwritablePlaceThrows)

@@ -140,6 +140,36 @@ TEST_F(TransBlotterFixture, TwoClientsSharingANameArePrintedWhenEitherIsChosen)
     EXPECT_LT(doc().findText(1, "ACC-2")->y, doc().findText(1, "ACC-3")->y);
 }
 
+// A name holding a tab or a line break is chosen as it is shown (a space in
+// their place), and the client's rows print; chosen by key, the other client
+// of a shared name stays out.
+TEST_F(TransBlotterFixture, ClientsAreChosenByKeyWhateverTheirNameHolds)
+{
+    writeDemoTable(dirs, DemoTable::LClient,
+        {client(1, "Adams,\tAnn"), client(2, "Baker, Carl"), client(3, "Baker, Carl"),
+            client(4, "Cole,\r\nDana")});
+    const struct {
+        QStringList names;
+        std::optional<QList<ClientKey>> keys;
+        QStringList printed, notPrinted;
+    } cases[] = {
+        {{"Adams, Ann", "cole, dana"}, {}, {"ACC-1", "ACC-4"}, {"ACC-2", "ACC-3"}},
+        {{}, QList<ClientKey> {{1, 0}, {3, 0}}, {"ACC-1", "ACC-3"}, {"ACC-2", "ACC-4"}},
+        {{"Baker, Carl"}, QList<ClientKey> {{2, 0}}, {"ACC-2"}, {"ACC-3", "ACC-1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.names.join('|').toStdString());
+        options.selectedNames = c.names;
+        options.selectedClients = c.keys;
+        run();
+        const QStringList texts = allTexts();
+        for (const QString& number : c.printed)
+            EXPECT_TRUE(texts.contains(number)) << number.toStdString();
+        for (const QString& number : c.notPrinted)
+            EXPECT_FALSE(texts.contains(number)) << number.toStdString();
+    }
+}
+
 TEST_F(TransBlotterFixture, SeparatePagesWithoutATrailingBreak)
 {
     options.chkSeperate = true;

@@ -193,8 +193,10 @@ TransBlotterOptions TfrmTransBlotter::currentOptions() const
     // Every type chosen: no restriction at all.
     if (chosen.size() != gridTxTypes->rows())
         o.txTypes = chosen;
-    if (gridClients)
+    if (gridClients) {
         o.selectedNames = gridClients->selectedNames();
+        o.selectedClients = gridClients->selectedClients();
+    }
     o.chkUseAgent = chkUseAgent->isChecked();
     if (o.chkUseAgent)
         o.agentName = cboAgentLookup->currentText();

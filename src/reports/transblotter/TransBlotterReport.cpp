@@ -37,9 +37,11 @@ FamilySpec familySpec(TxFamily family)
         QStringLiteral("Printing Variable Life"), 4};
 }
 
+// A name as compared: letter case and runs of white space (a line break
+// shown as spaces) do not count.
 QString foldName(const QString& name)
 {
-    return name.trimmed().toCaseFolded();
+    return name.simplified().toCaseFolded();
 }
 
 // " AND UPPER(col) IN (:T1, :T2 ...)" with the codes bound; empty for no restriction.
@@ -106,12 +108,12 @@ QStringList allTransactionTypes(ClientDatabase& db)
 
 namespace {
 
-// Up to this many chosen names are looked up by name; more are read with
+// Up to this many chosen clients are looked up by key; more are read with
 // every client in the range and filtered here.
-constexpr qsizetype NamesLookedUp = 500;
+constexpr qsizetype KeysLookedUp = 500;
 
 // Whether the family has a transaction of the client in the range: the
-// condition of the look-up by name.
+// condition of the look-up by key.
 QString hasTransactions(TxFamily family)
 {
     if (family == TxFamily::Stocks)
@@ -146,53 +148,46 @@ QString everyClientSql(TxFamily family)
         .arg(spec.transactions, spec.contracts);
 }
 
-// The SearchNames of LClient as they are spelled there that match the
-// chosen names without regard to letter case.
-QStringList spelledNames(ClientDatabase& db, const QSet<QString>& folded)
+// The clients whose SearchName, as shown, matches one of the folded names.
+QList<ClientKey> clientsNamed(ClientDatabase& db, const QSet<QString>& folded)
 {
-    Query q(db, QStringLiteral("SELECT DISTINCT SearchName FROM LClient"));
+    Query q(db, QStringLiteral("SELECT ClientID, DependentID, SearchName FROM LClient"));
     q.exec();
-    QStringList names;
-    while (q.next()) {
-        const QString name = q.text(0);
-        if (folded.contains(foldName(name)))
-            names << name;
-    }
-    return names;
+    QList<ClientKey> keys;
+    while (q.next())
+        if (folded.contains(foldName(q.text(2))))
+            keys.append({int(q.integer(0)), int(q.integer(1))});
+    return keys;
 }
 
 } // namespace
 
 QList<TxClient> uniqueClientList(ClientDatabase& db, TxFamily family, const QDate& from,
-    const QDate& to, const QStringList* names)
+    const QDate& to, const QList<ClientKey>* keys)
 {
-    QSet<QString> folded;
-    if (names)
-        for (const QString& n : *names)
-            folded.insert(foldName(n));
     Query q(db);
     bindRange(q, from, to);
-    bool filter = names != nullptr;
-    if (names && folded.size() <= NamesLookedUp) {
-        const QStringList spelled = spelledNames(db, folded);
-        if (spelled.size() <= NamesLookedUp) {
-            QStringList params;
-            for (qsizetype i = 0; i < spelled.size(); ++i) {
-                params << QStringLiteral(":N%1").arg(i + 1);
-                q.bind(params.last(), spelled[i]);
-            }
-            if (spelled.isEmpty())
-                return {};
-            q.setSql(QStringLiteral("SELECT L.ClientID, L.DependentID, L.SearchName\n"
-                                    "FROM LClient L\n"
-                                    "WHERE L.SearchName IN (%1)\nAND ")
-                         .arg(params.join(QStringLiteral(", ")))
-                + hasTransactions(family)
-                + QStringLiteral("\nORDER BY L.SearchName, L.ClientID, L.DependentID"));
-            filter = false;
+    QSet<ClientKey> chosen;
+    bool filter = keys != nullptr;
+    if (keys && keys->isEmpty())
+        return {};
+    if (keys && keys->size() <= KeysLookedUp) {
+        QStringList rows;
+        for (qsizetype i = 0; i < keys->size(); ++i) {
+            rows << QStringLiteral("(:C%1, :D%1)").arg(i + 1);
+            q.bind(QStringLiteral("C%1").arg(i + 1), keys->at(i).ClientID);
+            q.bind(QStringLiteral("D%1").arg(i + 1), keys->at(i).DependentID);
         }
-    }
-    if (q.sql().isEmpty()) {
+        q.setSql(QStringLiteral("SELECT L.ClientID, L.DependentID, L.SearchName\n"
+                                "FROM LClient L\n"
+                                "WHERE (L.ClientID, L.DependentID) IN (VALUES %1)\nAND ")
+                     .arg(rows.join(QStringLiteral(", ")))
+            + hasTransactions(family)
+            + QStringLiteral("\nORDER BY L.SearchName, L.ClientID, L.DependentID"));
+        filter = false;
+    } else {
+        if (keys)
+            chosen = QSet<ClientKey>(keys->begin(), keys->end());
         const FamilySpec spec = familySpec(family);
         db.ensureIndex(spec.transactions,
             {family == TxFamily::Stocks ? QStringLiteral("DepositDate")
@@ -203,10 +198,33 @@ QList<TxClient> uniqueClientList(ClientDatabase& db, TxFamily family, const QDat
     QList<TxClient> clients;
     while (q.next()) {
         TxClient c {{int(q.integer(0)), int(q.integer(1))}, q.text(2)};
-        if (!filter || folded.contains(foldName(c.searchName)))
+        if (!filter || chosen.contains(c.key))
             clients.append(c);
     }
     return clients;
+}
+
+QList<TxClient> uniqueClientList(ClientDatabase& db, TxFamily family, const QDate& from,
+    const QDate& to, const QStringList* names)
+{
+    if (!names)
+        return uniqueClientList(
+            db, family, from, to, static_cast<const QList<ClientKey>*>(nullptr));
+    QSet<QString> folded;
+    for (const QString& n : *names)
+        folded.insert(foldName(n));
+    const QList<ClientKey> keys = clientsNamed(db, folded);
+    return uniqueClientList(db, family, from, to, &keys);
+}
+
+QList<ClientKey> chosenClients(ClientDatabase& db, const TransBlotterOptions& options)
+{
+    if (options.selectedClients)
+        return *options.selectedClients;
+    QSet<QString> folded;
+    for (const QString& n : options.selectedNames)
+        folded.insert(foldName(n));
+    return clientsNamed(db, folded);
 }
 
 QList<TxRow> clientTransactions(ClientDatabase& db, TxFamily family, const ClientKey& client,
@@ -333,8 +351,9 @@ void TransBlotterReport::SetTabs()
 
 void TransBlotterReport::PrintSection()
 {
+    const QList<ClientKey> chosen = chosenClients(db_, opt_);
     const QList<TxClient> clients
-        = uniqueClientList(db_, opt_.family, opt_.StartDate, opt_.EndDate, &opt_.selectedNames);
+        = uniqueClientList(db_, opt_.family, opt_.StartDate, opt_.EndDate, &chosen);
     if (ReportStatus* status = ctx_.status) {
         status->SetStatusInfo(familySpec(opt_.family).statusText);
         status->SetProgressMin(0);
@@ -512,8 +531,9 @@ void ExportTransBlotter(TableExport& out, ReportContext& ctx, const TransBlotter
         : restrictedTypes(options.txTypes, allTransactionTypes(db));
     const QString section = txFamilyName(options.family);
     out.beginSection(section, transBlotterExportColumns(options.family));
-    const QList<TxClient> clients = uniqueClientList(
-        db, options.family, options.StartDate, options.EndDate, &options.selectedNames);
+    const QList<ClientKey> chosen = chosenClients(db, options);
+    const QList<TxClient> clients
+        = uniqueClientList(db, options.family, options.StartDate, options.EndDate, &chosen);
     qint64 written = 0;
     for (const TxClient& client : clients) {
         if (ctx.cancelRequested())

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class ClientDatabase;
 
 // The product family whose transactions the blotter lists (the window's radio order).
@@ -23,6 +25,9 @@ struct TransBlotterOptions {
     bool chkSeperate = false; // each client on a page of its own
     QStringList txTypes; // the chosen RecordCodes; empty: every type
     QStringList selectedNames; // SearchName of the chosen clients, any letter case
+    // The chosen clients by key (the window's grid); when set, the names only
+    // describe the choice. Two clients of one name stay apart this way.
+    std::optional<QList<ClientKey>> selectedClients;
     bool chkUseAgent = false;
     QString agentName; // compared exactly, letter case included
 };
@@ -56,11 +61,18 @@ struct TxClient {
 
 // The clients with transactions of the family in the date range, each once,
 // ordered by SearchName (then ClientID, DependentID, so that two clients
-// sharing a name never interleave). No limit on their number. With names,
-// only the clients whose SearchName is among them (letter case ignored);
-// a few names are looked up by name rather than read with every client.
+// sharing a name never interleave). No limit on their number. With keys,
+// only those clients; a few are looked up by key rather than read with
+// every client. With names, only the clients whose SearchName is among them
+// (letter case ignored, a control character read as a space, as the name
+// is shown): the names are found in LClient and the clients taken by key.
+QList<TxClient> uniqueClientList(ClientDatabase& db, TxFamily family, const QDate& from,
+    const QDate& to, const QList<ClientKey>* keys);
 QList<TxClient> uniqueClientList(ClientDatabase& db, TxFamily family, const QDate& from,
     const QDate& to, const QStringList* names = nullptr);
+
+// The keys of the options' chosen clients (see TransBlotterOptions).
+QList<ClientKey> chosenClients(ClientDatabase& db, const TransBlotterOptions& options);
 
 // One printed transaction with its holding's or contract's fields.
 struct TxRow {
