@@ -3,9 +3,13 @@
 #include "output/ReportContext.h"
 #include "support/TestPaths.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QVariant>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace rdef;
 
@@ -249,6 +253,48 @@ TEST_F(DefinitionPrinterTest, AMissingFileIsNamed)
     } catch (const DefinitionError& e) {
         EXPECT_TRUE(e.message().startsWith("insurrpt.rav: the report definition file is missing"))
             << e.message().toStdString();
+    }
+}
+
+// Only a regular file of a sane size is read: a FIFO would wait for a writer
+// and a device never ends. Checked before the file is opened.
+TEST(DefinitionFiles, OnlyARegularFileOfASaneSizeIsRead)
+{
+    QTemporaryDir dir;
+    const QString shipped = sourceDir() + "/src/output/definitions/CReport.rav";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("fifo.rav")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", dir.filePath("zero.rav")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.rav"));
+    ASSERT_TRUE(QFile::link(dir.filePath("folder.rav"), dir.filePath("to-folder.rav")));
+    QFile big(dir.filePath("big.rav"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(4 * 1024 * 1024 + 1));
+    big.close();
+    ASSERT_TRUE(QFile::link(shipped, dir.filePath("link.rav")));
+    const struct {
+        const char* file;
+        QString message; // empty: read
+    } cases[] = {
+        {"fifo.rav", "fifo.rav: the report definition file is not a regular file"},
+        {"zero.rav", "zero.rav: the report definition file is not a regular file"},
+        {"folder.rav", "folder.rav: the report definition file is not a regular file"},
+        {"to-folder.rav", "to-folder.rav: the report definition file is not a regular file"},
+        {"big.rav", "big.rav: the report definition file is larger than 4 MiB"},
+        {"link.rav", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = dir.filePath(c.file);
+        QString message;
+        try {
+            EXPECT_EQ(
+                loadReportProject(path).reports.keys(), QStringList({"ClientList", "QuadReport"}));
+        } catch (const DefinitionError& e) {
+            message = e.message();
+        }
+        const QString expected = c.message.isEmpty()
+            ? QString()
+            : c.message + " (" + QDir::toNativeSeparators(path) + ")";
+        EXPECT_EQ(message.toStdString(), expected.toStdString());
     }
 }
 

@@ -10,6 +10,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <filesystem>
+
 namespace rdef {
 
 namespace {
@@ -25,6 +27,9 @@ const BandName bandNames[]
         {"columnHeader", BandKind::ColumnHeader}, {"groupHeader", BandKind::GroupHeader},
         {"detail", BandKind::Detail}, {"groupFooter", BandKind::GroupFooter},
         {"pageFooter", BandKind::PageFooter}, {"summary", BandKind::Summary}};
+
+// Largest values a definition may hold; past them no page can be made.
+constexpr qint64 MaxFileSize = 4 * 1024 * 1024;
 
 // Where in the file a value sits, for messages: "CReport.rav: report
 // "ClientList", band 3 (detail), item 2".
@@ -456,13 +461,34 @@ ReportProject parseReportProject(const QByteArray& json, const QString& fileName
 ReportProject loadReportProject(const QString& path)
 {
     const QString name = QFileInfo(path).fileName();
+    const QString shown = QDir::toNativeSeparators(path);
     QFile f(path);
     if (!f.exists())
-        throw DefinitionError(QStringLiteral("%1: the report definition file is missing (%2)")
-                                  .arg(name, QDir::toNativeSeparators(path)));
+        throw DefinitionError(
+            QStringLiteral("%1: the report definition file is missing (%2)").arg(name, shown));
+    // Checked before it is opened: opening a FIFO waits for a writer, and a
+    // device never ends. The link's target is what would be read.
+    std::error_code ec;
+    const std::filesystem::path fsPath(QFile::encodeName(path).toStdString());
+    if (!std::filesystem::is_regular_file(std::filesystem::status(fsPath, ec)))
+        throw DefinitionError(
+            QStringLiteral("%1: the report definition file is not a regular file (%2)")
+                .arg(name, shown));
+    const QString tooLarge
+        = QStringLiteral("%1: the report definition file is larger than %2 MiB (%3)")
+              .arg(name)
+              .arg(MaxFileSize / (1024 * 1024))
+              .arg(shown);
+    const std::uintmax_t size = std::filesystem::file_size(fsPath, ec);
+    if (!ec && size > std::uintmax_t(MaxFileSize))
+        throw DefinitionError(tooLarge);
     if (!f.open(QIODevice::ReadOnly))
         throw DefinitionError(QStringLiteral("%1: cannot read it: %2").arg(path, f.errorString()));
-    ReportProject p = parseReportProject(f.readAll(), name);
+    // It may have grown since.
+    const QByteArray text = f.read(MaxFileSize + 1);
+    if (text.size() > MaxFileSize)
+        throw DefinitionError(tooLarge);
+    ReportProject p = parseReportProject(text, name);
     p.file = path;
     return p;
 }

@@ -106,7 +106,8 @@ public:
     const ReportDefinition& report(const QString& name) const;
 };
 
-// Reads a project file. Throws DefinitionError.
+// Reads a project file: a regular file (or a link to one) of at most a few
+// MiB. Throws DefinitionError.
 ReportProject loadReportProject(const QString& path);
 // Reads a project from text; fileName is used in messages.
 ReportProject parseReportProject(const QByteArray& json, const QString& fileName);
