@@ -227,20 +227,84 @@ TEST_F(DefinitionPrinterTest, MalformedFilesNameTheFileAndTheLine)
             "test.rav, line 4: "},
         {"{\"format\": \"something else\"}", "test.rav: not a report definition file"},
         {project(R"({"band": "detial", "height": 1})"),
-            "test.rav: report \"R\", band 1: unknown band \"detial\""},
+            "test.rav, line 2: report \"R\", band 1: unknown band \"detial\""},
         {project(R"({"band": "detail", "height": 1})"),
-            "test.rav: report \"R\", band 1 (detail): a detail band needs a \"connection\""},
+            "test.rav, line 2: report \"R\", band 1 (detail): a detail band needs a "
+            "\"connection\""},
         {project(R"({"band": "summary", "height": 1, "items": [{"text": "{Number}"}]})"),
-            "test.rav: report \"R\", band 1 (summary), item 1: field \"Number\" names no "
+            "test.rav, line 2: report \"R\", band 1 (summary), item 1: field \"Number\" names no "
             "connection"},
         {project(R"({"band": "summary", "height": 1, "items": [{"text": "{Pol.Premium:0.0.0}"}]})"),
-            "test.rav: report \"R\", band 1 (summary), item 1: "},
+            "test.rav, line 2: report \"R\", band 1 (summary), item 1: "},
         {project(R"({"band": "columnHeader", "height": 1}, {"band": "summary", "height": 1})"),
-            "test.rav: report \"R\": a column or group header must be followed by its detail band"},
+            "test.rav, line 2: report \"R\": a column or group header must be followed by its "
+            "detail band"},
     };
     for (const auto& c : cases) {
         const QString message = error(c.json);
         EXPECT_TRUE(message.startsWith(c.message)) << message.toStdString();
+    }
+}
+
+// Each message names the line where the object it is about starts; a key
+// written twice in one object is refused on the line of the second.
+TEST_F(DefinitionPrinterTest, MessagesNameTheLineOfTheirObject)
+{
+    const QString file = QStringLiteral(R"({"format": "merivane report definitions 1", "reports": [
+  {"name": "Other", "bands": []},
+  {"name": "R", %1
+   "bands": [
+    %5{"band": "pageHeader", "height": 0.5},
+    {"band": "detail", "connection": "Pol",
+     %2"height": 0.25, "items": [
+       {"text": "first", "x": 1, "y": 0.2},
+       {"text": "second", %3"x": 2,
+        "font": {%4"bold": true}}]}]}]})");
+    const struct {
+        int slot; // which %N the text goes in
+        QString text;
+        QString message; // empty: accepted
+    } cases[] = {
+        {1, {}, {}},
+        {1, "\"orientation\": \"sideways\",",
+            "test.rav, line 3: report \"R\": \"orientation\" is portrait or landscape"},
+        {2, "\"columns\": 0, ",
+            "test.rav, line 6: report \"R\", band 2 (detail): \"columns\" is 1 or more, on a "
+            "detail band only"},
+        {3, "\"align\": \"middle\", ",
+            "test.rav, line 9: report \"R\", band 2 (detail), item 2: \"align\" is left, center "
+            "or right, not \"middle\""},
+        {4, "\"size\": 0, ",
+            "test.rav, line 10: report \"R\", band 2 (detail), item 2: the font size must be "
+            "above 0"},
+        {4, "\"colour\": \"red\", ",
+            "test.rav, line 10: report \"R\", band 2 (detail), item 2, font: unknown key "
+            "\"colour\""},
+        {5, "{\"band\": \"groupFooter\", \"groupBy\": \"State\", \"height\": 0.2},\n",
+            "test.rav, line 5: report \"R\": group footer \"State\" must follow the detail band "
+            "of a group header on that field"},
+        {5, "{\"band\": \"groupHeader\", \"groupBy\": \"State\", \"height\": 0.2},\n",
+            "test.rav, line 5: report \"R\": a column or group header must be followed by its "
+            "detail band"},
+        // Keys written twice, also when an escape spells the same key.
+        {1, "\"name\": \"S\",",
+            "test.rav, line 3: the key \"name\" is written twice in one object"},
+        {2, "\"height\": 1,\n",
+            "test.rav, line 8: the key \"height\" is written twice in one object"},
+        {3, "\"\\u0078\": 5, ", "test.rav, line 9: the key \"x\" is written twice in one object"},
+        {4, "\"bold\": false, ",
+            "test.rav, line 10: the key \"bold\" is written twice in one object"},
+        // A key that differs only in case is another key (here an unknown one); the
+        // same key in two objects is no repeat (the first case).
+        {3, "\"X\": 5, ",
+            "test.rav, line 9: report \"R\", band 2 (detail), item 2: unknown key \"X\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        QString json = file;
+        for (int slot = 1; slot <= 5; ++slot)
+            json.replace(u'%' + QString::number(slot), slot == c.slot ? c.text : QString());
+        EXPECT_EQ(error(json.toUtf8()).toStdString(), c.message.toStdString());
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 #include <filesystem>
 
@@ -31,23 +32,153 @@ const BandName bandNames[]
 // Largest values a definition may hold; past them no page can be made.
 constexpr qint64 MaxFileSize = 4 * 1024 * 1024;
 
-// Where in the file a value sits, for messages: "CReport.rav: report
-// "ClientList", band 3 (detail), item 2".
-class Place {
+// Where each object and array of a JSON text starts, by its path
+// ("/reports/0/bands/2"), and the first key written twice in one object
+// (QJsonDocument silently keeps one of them). The text is one QJsonDocument
+// has already read, so it is well formed.
+class JsonLines {
 public:
-    explicit Place(QString text)
-        : text_(std::move(text))
+    explicit JsonLines(const QByteArray& text)
     {
+        struct Frame {
+            bool object = false;
+            QString path;
+            QSet<QString> keys;
+            QString key; // of the value being read
+            int index = 0; // of the value being read
+        };
+        QList<Frame> stack;
+        bool wantKey = false;
+        int line = 1;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            switch (text[i]) {
+            case '\n':
+                ++line;
+                break;
+            case '{':
+            case '[': {
+                QString path;
+                if (!stack.isEmpty()) {
+                    const Frame& f = stack.last();
+                    path = f.path + u'/' + (f.object ? step(f.key) : QString::number(f.index));
+                }
+                lines_.insert(path, line);
+                stack.append({text[i] == '{', path, {}, {}, 0});
+                wantKey = text[i] == '{';
+                break;
+            }
+            case '}':
+            case ']':
+                stack.removeLast();
+                wantKey = false;
+                break;
+            case ',':
+                if (stack.last().object)
+                    wantKey = true;
+                else
+                    ++stack.last().index;
+                break;
+            case '"': {
+                const qsizetype start = i;
+                bool escaped = false;
+                for (++i; i < text.size() && text[i] != '"'; ++i)
+                    if (text[i] == '\\') {
+                        ++i;
+                        escaped = true;
+                    }
+                if (!wantKey)
+                    break;
+                const QByteArray quoted = text.mid(start, i - start + 1);
+                const QString key = escaped
+                    ? QJsonDocument::fromJson('[' + quoted + ']').array().at(0).toString()
+                    : QString::fromUtf8(quoted.mid(1, quoted.size() - 2));
+                Frame& f = stack.last();
+                if (f.keys.contains(key) && duplicateLine_ == 0) {
+                    duplicateKey_ = key;
+                    duplicateLine_ = line;
+                }
+                f.keys.insert(key);
+                f.key = key;
+                wantKey = false;
+                break;
+            }
+            default:
+                break;
+            }
+        }
     }
-    Place sub(const QString& more) const { return Place(text_ + QStringLiteral(", ") + more); }
-    [[noreturn]] void fail(const QString& what) const
+
+    // The line where the value at path starts; 0 when no object or array is there.
+    int line(const QString& path) const { return lines_.value(path); }
+    // The first key repeated in its object and the line of the repeat (0: none).
+    QString duplicateKey() const { return duplicateKey_; }
+    int duplicateLine() const { return duplicateLine_; }
+
+    // One step of a path: a key, with "/" and "~" escaped as in a JSON pointer.
+    static QString step(QString key)
     {
-        throw DefinitionError(text_ + QStringLiteral(": ") + what);
+        return key.replace(u'~', QStringLiteral("~0")).replace(u'/', QStringLiteral("~1"));
     }
-    QString text() const { return text_; }
 
 private:
-    QString text_;
+    QHash<QString, int> lines_;
+    QString duplicateKey_;
+    int duplicateLine_ = 0;
+};
+
+// Where in the file a value sits, for messages: "CReport.rav, line 12: report
+// "ClientList", band 3 (detail), item 2". The line is that of the innermost
+// object the place names.
+class Place {
+public:
+    Place(QString file, const JsonLines& lines)
+        : file_(std::move(file))
+        , lines_(&lines)
+    {
+    }
+    // The value under key or index step; label, when given, is added to the text.
+    Place sub(const QString& step, const QString& label = {}) const
+    {
+        Place p = *this;
+        p.path_ += u'/' + step;
+        if (const int line = lines_->line(p.path_))
+            p.line_ = line;
+        if (!label.isEmpty())
+            p.where_ += QStringLiteral(", ") + label;
+        return p;
+    }
+    Place sub(qsizetype index, const QString& label) const
+    {
+        return sub(QString::number(index), label);
+    }
+    // The same value under another text (after the file name and line).
+    Place titled(const QString& where) const
+    {
+        Place p = *this;
+        p.where_ = where;
+        return p;
+    }
+    Place onLine(int line) const
+    {
+        Place p = *this;
+        if (line > 0)
+            p.line_ = line;
+        return p;
+    }
+    [[noreturn]] void fail(const QString& what) const
+    {
+        const QString line = line_ > 0 ? QStringLiteral(", line %1").arg(line_) : QString();
+        throw DefinitionError(file_ + line + where_ + QStringLiteral(": ") + what);
+    }
+    QString where() const { return where_; }
+    int line() const { return line_; }
+
+private:
+    QString file_;
+    const JsonLines* lines_;
+    QString path_; // as JsonLines records it
+    int line_ = 0;
+    QString where_; // ", report 2" or ": report "R", band 1"
 };
 
 int lineOf(const QByteArray& text, qsizetype offset)
@@ -107,14 +238,17 @@ QList<double> numbers(const QJsonValue& v, int count, const QString& what, const
     return out;
 }
 
-FontDef font(const QJsonValue& v, FontDef base, const Place& at)
+// The "font" of the object at `owner`.
+FontDef font(const QJsonValue& v, FontDef base, const Place& owner)
 {
     if (v.isUndefined())
         return base;
     if (!v.isObject())
-        at.fail(QStringLiteral("\"font\" must be an object"));
+        owner.fail(QStringLiteral("\"font\" must be an object"));
     const QJsonObject o = v.toObject();
-    onlyKeys(o, {"name", "size", "bold", "italic", "underline"}, at.sub(QStringLiteral("font")));
+    const Place at = owner.sub(QStringLiteral("font"));
+    onlyKeys(o, {"name", "size", "bold", "italic", "underline"},
+        owner.sub(QStringLiteral("font"), QStringLiteral("font")));
     if (o.contains(QLatin1String("name")))
         base.name = string(o, "name", at);
     base.size = number(o, "size", at, base.size);
@@ -294,8 +428,9 @@ Band band(const QJsonValue& v, const FontDef& reportFont, const Place& at0)
             "items"},
         at0);
     const QString kind = string(o, "band", at0);
-    const Place at(at0.text() + QStringLiteral(" (%1)").arg(kind));
+    const Place at = at0.titled(at0.where() + QStringLiteral(" (%1)").arg(kind));
     Band b;
+    b.line = at.line();
     bool known = false;
     for (const BandName& n : bandNames)
         if (kind == QLatin1String(n.name)) {
@@ -323,8 +458,8 @@ Band band(const QJsonValue& v, const FontDef& reportFont, const Place& at0)
     const FontDef bandFont = font(o.value(QLatin1String("font")), reportFont, at);
     const QJsonArray items = o.value(QLatin1String("items")).toArray();
     for (qsizetype i = 0; i < items.size(); ++i)
-        b.items << item(
-            items[i], bandFont, b.connection, at.sub(QStringLiteral("item %1").arg(i + 1)));
+        b.items << item(items[i], bandFont, b.connection,
+            at.sub(QStringLiteral("items")).sub(i, QStringLiteral("item %1").arg(i + 1)));
     return b;
 }
 
@@ -333,7 +468,7 @@ Band band(const QJsonValue& v, const FontDef& reportFont, const Place& at0)
 void checkSections(const ReportDefinition& r, const Place& at)
 {
     QStringList headers; // group fields since the last detail
-    bool headerPending = false;
+    const Band* headerPending = nullptr; // the first of them
     QStringList lastGroups; // group fields of the last detail
     bool afterDetail = false;
     for (const Band& b : r.bands) {
@@ -342,31 +477,35 @@ void checkSections(const ReportDefinition& r, const Place& at)
         case BandKind::GroupHeader:
             if (b.kind == BandKind::GroupHeader)
                 headers << b.groupBy;
-            headerPending = true;
+            if (!headerPending)
+                headerPending = &b;
             afterDetail = false;
             break;
         case BandKind::Detail:
             lastGroups = headers;
             headers.clear();
-            headerPending = false;
+            headerPending = nullptr;
             afterDetail = true;
             break;
         case BandKind::GroupFooter:
             if (!afterDetail || !lastGroups.contains(b.groupBy))
-                at.fail(QStringLiteral("group footer \"%1\" must follow the detail band of a "
-                                       "group header on that field")
-                            .arg(b.groupBy));
+                at.onLine(b.line).fail(
+                    QStringLiteral("group footer \"%1\" must follow the detail band of a "
+                                   "group header on that field")
+                        .arg(b.groupBy));
             break;
         default:
             if (headerPending)
-                at.fail(QStringLiteral("a column or group header must be followed by its "
-                                       "detail band"));
+                at.onLine(headerPending->line)
+                    .fail(QStringLiteral("a column or group header must be followed by its "
+                                         "detail band"));
             afterDetail = false;
             break;
         }
     }
     if (headerPending)
-        at.fail(QStringLiteral("a column or group header must be followed by its detail band"));
+        at.onLine(headerPending->line)
+            .fail(QStringLiteral("a column or group header must be followed by its detail band"));
 }
 
 ReportDefinition definition(const QJsonValue& v, const QString& file, const Place& at0)
@@ -380,7 +519,7 @@ ReportDefinition definition(const QJsonValue& v, const QString& file, const Plac
     r.name = string(o, "name", at0);
     if (r.name.isEmpty())
         at0.fail(QStringLiteral("a report needs a \"name\""));
-    const Place at(QStringLiteral("%1: report \"%2\"").arg(file, r.name));
+    const Place at = at0.titled(QStringLiteral(": report \"%1\"").arg(r.name));
     const QString orientation = string(o, "orientation", at);
     if (orientation == QLatin1String("landscape"))
         r.orientation = Orientation::Landscape;
@@ -396,7 +535,8 @@ ReportDefinition definition(const QJsonValue& v, const QString& file, const Plac
         at.fail(QStringLiteral("a report needs a list of \"bands\""));
     const QJsonArray list = bands.toArray();
     for (qsizetype i = 0; i < list.size(); ++i)
-        r.bands << band(list[i], reportFont, at.sub(QStringLiteral("band %1").arg(i + 1)));
+        r.bands << band(list[i], reportFont,
+            at.sub(QStringLiteral("bands")).sub(i, QStringLiteral("band %1").arg(i + 1)));
     checkSections(r, at);
     return r;
 }
@@ -437,7 +577,12 @@ ReportProject parseReportProject(const QByteArray& json, const QString& fileName
                                   .arg(fileName)
                                   .arg(lineOf(json, error.offset))
                                   .arg(error.errorString()));
-    const Place at(fileName);
+    const JsonLines lines(json);
+    const Place at(fileName, lines);
+    if (lines.duplicateLine() > 0)
+        at.onLine(lines.duplicateLine())
+            .fail(QStringLiteral("the key \"%1\" is written twice in one object")
+                      .arg(lines.duplicateKey()));
     if (!doc.isObject())
         at.fail(QStringLiteral("the file must hold one object"));
     const QJsonObject root = doc.object();
@@ -449,10 +594,11 @@ ReportProject parseReportProject(const QByteArray& json, const QString& fileName
     p.file = fileName;
     const QJsonArray reports = root.value(QLatin1String("reports")).toArray();
     for (qsizetype i = 0; i < reports.size(); ++i) {
-        ReportDefinition r
-            = definition(reports[i], fileName, at.sub(QStringLiteral("report %1").arg(i + 1)));
+        const Place report = at.sub(QStringLiteral("reports")).sub(i, {});
+        ReportDefinition r = definition(reports[i], fileName,
+            report.titled(report.where() + QStringLiteral(", report %1").arg(i + 1)));
         if (p.reports.contains(r.name))
-            at.fail(QStringLiteral("report \"%1\" is there twice").arg(r.name));
+            report.fail(QStringLiteral("report \"%1\" is there twice").arg(r.name));
         p.reports.insert(r.name, r);
     }
     return p;

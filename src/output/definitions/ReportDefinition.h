@@ -16,7 +16,7 @@ namespace rdef {
 
 // A project file that is missing, cannot be read or does not describe
 // definitions, or a definition that does not fit its data. The message names
-// the file (and the line of a syntax error).
+// the file and, for what is wrong inside it, the line.
 class DefinitionError : public std::runtime_error {
 public:
     explicit DefinitionError(const QString& message)
@@ -84,6 +84,7 @@ struct Band {
     int columns = 1; // Detail: rows across the page
     double columnWidth = 0; // Detail: 0 divides the room between the margins
     QList<Item> items;
+    int line = 0; // where it starts in the project file, for messages
 };
 
 struct ReportDefinition {
