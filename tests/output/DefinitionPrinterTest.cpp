@@ -246,6 +246,72 @@ TEST_F(DefinitionPrinterTest, MalformedFilesNameTheFileAndTheLine)
     }
 }
 
+// Values no page can be made of are refused with the place and line of
+// their object; the landscape page is 11 in wide and 8.5 in high.
+TEST_F(DefinitionPrinterTest, ValuesThatCannotMakeAPageAreRefused)
+{
+    const auto report = [](const QString& keys, const QString& detail = {}) {
+        return QStringLiteral("{\"format\": \"merivane report definitions 1\", \"reports\": [\n"
+                              "{\"name\": \"R\", %1 \"bands\": [\n"
+                              "{\"band\": \"detail\", \"connection\": \"Pol\", %2}]}]}")
+            .arg(keys, detail.isEmpty() ? QStringLiteral("\"height\": 0.25") : detail)
+            .toUtf8();
+    };
+    const QString r = "test.rav, line 2: report \"R\": ";
+    const QString band = "test.rav, line 3: report \"R\", band 1 (detail): ";
+    const QString columns = band + "\"columns\" must be a whole number from 1 to 20";
+    const struct {
+        QByteArray json;
+        QString message; // empty: accepted
+    } cases[] = {
+        {report("\"margins\": [1, 1, -100, 1],"), r + "\"margins\" cannot be negative"},
+        {report("\"margins\": [-0.1, 1, 1, 1],"), r + "\"margins\" cannot be negative"},
+        {report("\"margins\": [1, 1, 4, 3.6],"),
+            r
+                + "the margins leave less than 1 in to print on across or down the 8.5 x 11 in "
+                  "page"},
+        {report("\"margins\": [1, 1, 4, 3.5],"), {}},
+        {report("\"margins\": [5, 5, 1, 1],"), {}},
+        {report("\"orientation\": \"landscape\", \"margins\": [5, 5, 1, 1],"),
+            r
+                + "the margins leave less than 1 in to print on across or down the 11 x 8.5 in "
+                  "page"},
+        {report("\"orientation\": \"landscape\", \"margins\": [1, 1, 4, 5],"), {}},
+        {report({}, "\"height\": 0"), band + "a detail band needs a \"height\" above 0 (inches)"},
+        {report({}, "\"height\": 0.25, \"columns\": 3e9"), columns},
+        {report({}, "\"height\": 0.25, \"columns\": 1e6"), columns},
+        {report({}, "\"height\": 0.25, \"columns\": -3e9"), columns},
+        {report({}, "\"height\": 0.25, \"columns\": 0"), columns},
+        {report({}, "\"height\": 0.25, \"columns\": 2.5"), columns},
+        {report({}, "\"height\": 0.25, \"columns\": 21"), columns},
+        {report({}, "\"height\": 0.25, \"columns\": 20"), {}},
+        {report({}, "\"height\": 0.25, \"columnWidth\": -1"),
+            band + "\"columnWidth\" cannot be negative"},
+        {report({}, "\"height\": 0.25, \"columns\": 3, \"columnWidth\": 2.6"),
+            band + "3 columns of 2.6 in do not fit in the 7.5 in between the margins"},
+        {report({}, "\"height\": 0.25, \"columns\": 3, \"columnWidth\": 2.5"), {}},
+        {report("\"orientation\": \"landscape\",",
+             "\"height\": 0.25, \"columns\": 4, \"columnWidth\": 2.5"),
+            {}},
+        {report("\"font\": {\"size\": 0},"), r + "the font size must be from 1 to 144 (points)"},
+        {report({}, "\"height\": 0.25, \"font\": {\"size\": 1e6}"),
+            band + "the font size must be from 1 to 144 (points)"},
+        {report({}, "\"height\": 0.25, \"items\": [{\"line\": [1, 0, 2, 0], \"lineWidth\": -1}]"),
+            "test.rav, line 3: report \"R\", band 1 (detail), item 1: \"lineWidth\" must be "
+            "from 0 to 72 (points)"},
+        {report({}, "\"height\": 0.25, \"items\": [{\"box\": [1, 0, 2, 0.2], \"lineWidth\": 0}]"),
+            {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json.toStdString());
+        EXPECT_EQ(error(c.json).toStdString(), c.message.toStdString());
+    }
+    // A column band elsewhere than on a detail is still refused as before.
+    EXPECT_EQ(error(project(R"({"band": "summary", "height": 1, "columns": 2})")).toStdString(),
+        "test.rav, line 2: report \"R\", band 1 (summary): \"columns\" is 1 or more, on a detail "
+        "band only");
+}
+
 // Each message names the line where the object it is about starts; a key
 // written twice in one object is refused on the line of the second.
 TEST_F(DefinitionPrinterTest, MessagesNameTheLineOfTheirObject)
@@ -266,17 +332,19 @@ TEST_F(DefinitionPrinterTest, MessagesNameTheLineOfTheirObject)
         QString message; // empty: accepted
     } cases[] = {
         {1, {}, {}},
+        {1, "\"margins\": [1, 1, -1, 1],",
+            "test.rav, line 3: report \"R\": \"margins\" cannot be negative"},
         {1, "\"orientation\": \"sideways\",",
             "test.rav, line 3: report \"R\": \"orientation\" is portrait or landscape"},
         {2, "\"columns\": 0, ",
-            "test.rav, line 6: report \"R\", band 2 (detail): \"columns\" is 1 or more, on a "
-            "detail band only"},
+            "test.rav, line 6: report \"R\", band 2 (detail): \"columns\" must be a whole number "
+            "from 1 to 20"},
         {3, "\"align\": \"middle\", ",
             "test.rav, line 9: report \"R\", band 2 (detail), item 2: \"align\" is left, center "
             "or right, not \"middle\""},
         {4, "\"size\": 0, ",
             "test.rav, line 10: report \"R\", band 2 (detail), item 2: the font size must be "
-            "above 0"},
+            "from 1 to 144 (points)"},
         {4, "\"colour\": \"red\", ",
             "test.rav, line 10: report \"R\", band 2 (detail), item 2, font: unknown key "
             "\"colour\""},

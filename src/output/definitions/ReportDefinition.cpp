@@ -1,6 +1,7 @@
 #include "output/definitions/ReportDefinition.h"
 
 #include "core/Format.h"
+#include "output/PageDocument.h"
 #include "output/definitions/PatternKind.h"
 
 #include <QDir>
@@ -11,6 +12,8 @@
 #include <QJsonObject>
 #include <QSet>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace rdef {
@@ -30,6 +33,10 @@ const BandName bandNames[]
         {"pageFooter", BandKind::PageFooter}, {"summary", BandKind::Summary}};
 
 // Largest values a definition may hold; past them no page can be made.
+constexpr int MaxColumns = 20;
+constexpr double MinFontSize = 1, MaxFontSize = 144; // points
+constexpr double MaxLineWidth = 72; // points
+constexpr double MinPrintableRoom = 1; // inches across and down, between the margins
 constexpr qint64 MaxFileSize = 4 * 1024 * 1024;
 
 // Where each object and array of a JSON text starts, by its path
@@ -252,8 +259,10 @@ FontDef font(const QJsonValue& v, FontDef base, const Place& owner)
     if (o.contains(QLatin1String("name")))
         base.name = string(o, "name", at);
     base.size = number(o, "size", at, base.size);
-    if (base.size <= 0)
-        at.fail(QStringLiteral("the font size must be above 0"));
+    if (base.size < MinFontSize || base.size > MaxFontSize)
+        at.fail(QStringLiteral("the font size must be from %1 to %2 (points)")
+                    .arg(MinFontSize)
+                    .arg(MaxFontSize));
     if (o.contains(QLatin1String("bold")))
         base.bold = flag(o, "bold", at);
     if (o.contains(QLatin1String("italic")))
@@ -357,8 +366,14 @@ Item item(
     Item it;
     it.font = font(o.value(QLatin1String("font")), bandFont, at);
     it.lineWidth = number(o, "lineWidth", at, 1);
+    const auto checkLineWidth = [&] {
+        if (it.lineWidth < 0 || it.lineWidth > MaxLineWidth)
+            at.fail(
+                QStringLiteral("\"lineWidth\" must be from 0 to %1 (points)").arg(MaxLineWidth));
+    };
     if (o.contains(QLatin1String("line"))) {
         onlyKeys(o, {"line", "lineWidth"}, at);
+        checkLineWidth();
         it.kind = ItemKind::Line;
         const QList<double> p = numbers(o.value(QLatin1String("line")), 4, "line", at);
         it.x = p[0], it.y = p[1], it.x2 = p[2], it.y2 = p[3];
@@ -366,6 +381,7 @@ Item item(
     }
     if (o.contains(QLatin1String("box"))) {
         onlyKeys(o, {"box", "lineWidth"}, at);
+        checkLineWidth();
         it.kind = ItemKind::Box;
         const QList<double> p = numbers(o.value(QLatin1String("box")), 4, "box", at);
         it.x = p[0], it.y = p[1], it.width = p[2], it.height = p[3];
@@ -418,7 +434,8 @@ Item item(
     return it;
 }
 
-Band band(const QJsonValue& v, const FontDef& reportFont, const Place& at0)
+// room: the width between the margins, where the detail's columns must fit.
+Band band(const QJsonValue& v, const FontDef& reportFont, double room, const Place& at0)
 {
     if (!v.isObject())
         at0.fail(QStringLiteral("a band must be an object"));
@@ -444,11 +461,24 @@ Band band(const QJsonValue& v, const FontDef& reportFont, const Place& at0)
     b.height = number(o, "height", at, -1);
     if (b.height < 0)
         at.fail(QStringLiteral("a band needs a \"height\" of 0 or more (inches)"));
+    // Rows of no height would all print on one line.
+    if (b.kind == BandKind::Detail && b.height == 0)
+        at.fail(QStringLiteral("a detail band needs a \"height\" above 0 (inches)"));
     b.connection = string(o, "connection", at);
     b.groupBy = string(o, "groupBy", at);
     b.repeat = flag(o, "repeat", at);
-    b.columns = int(number(o, "columns", at, 1));
+    const double columns = number(o, "columns", at, 1);
+    if (columns != std::floor(columns) || columns < 1 || columns > MaxColumns)
+        at.fail(QStringLiteral("\"columns\" must be a whole number from 1 to %1").arg(MaxColumns));
+    b.columns = int(columns);
     b.columnWidth = number(o, "columnWidth", at, 0);
+    if (b.columnWidth < 0)
+        at.fail(QStringLiteral("\"columnWidth\" cannot be negative"));
+    if (b.columns * b.columnWidth > room + 1e-9)
+        at.fail(QStringLiteral("%1 columns of %2 in do not fit in the %3 in between the margins")
+                    .arg(b.columns)
+                    .arg(b.columnWidth)
+                    .arg(room));
     if (b.kind == BandKind::Detail && b.connection.isEmpty())
         at.fail(QStringLiteral("a detail band needs a \"connection\""));
     if ((b.kind == BandKind::GroupHeader || b.kind == BandKind::GroupFooter) && b.groupBy.isEmpty())
@@ -528,14 +558,29 @@ ReportDefinition definition(const QJsonValue& v, const QString& file, const Plac
     if (o.contains(QLatin1String("margins"))) {
         const QList<double> m = numbers(o.value(QLatin1String("margins")), 4, "margins", at);
         r.marginTop = m[0], r.marginBottom = m[1], r.marginLeft = m[2], r.marginRight = m[3];
+        if (std::any_of(m.begin(), m.end(), [](double d) { return d < 0; }))
+            at.fail(QStringLiteral("\"margins\" cannot be negative"));
     }
+    // The paper of the printout: the canvas' Letter, turned for landscape.
+    const bool landscape = r.orientation == Orientation::Landscape;
+    const double paperW
+        = landscape ? paperHeight(PaperSize::Letter) : paperWidth(PaperSize::Letter);
+    const double paperH
+        = landscape ? paperWidth(PaperSize::Letter) : paperHeight(PaperSize::Letter);
+    const double room = paperW - r.marginLeft - r.marginRight;
+    if (room < MinPrintableRoom || paperH - r.marginTop - r.marginBottom < MinPrintableRoom)
+        at.fail(QStringLiteral("the margins leave less than %1 in to print on across or down "
+                               "the %2 x %3 in page")
+                    .arg(MinPrintableRoom)
+                    .arg(paperW)
+                    .arg(paperH));
     const FontDef reportFont = font(o.value(QLatin1String("font")), FontDef(), at);
     const QJsonValue bands = o.value(QLatin1String("bands"));
     if (!bands.isArray())
         at.fail(QStringLiteral("a report needs a list of \"bands\""));
     const QJsonArray list = bands.toArray();
     for (qsizetype i = 0; i < list.size(); ++i)
-        r.bands << band(list[i], reportFont,
+        r.bands << band(list[i], reportFont, room,
             at.sub(QStringLiteral("bands")).sub(i, QStringLiteral("band %1").arg(i + 1)));
     checkSections(r, at);
     return r;
