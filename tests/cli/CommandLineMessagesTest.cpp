@@ -1,0 +1,90 @@
+#include "core/StartupConfig.h"
+#include "data/ClientDatabase.h"
+#include "data/Query.h"
+#include "support/DemoTables.h"
+#include "support/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+// What merivane-report says about a command line it cannot take as meant:
+// each is refused with one line naming the problem, before anything is written.
+namespace {
+
+class CommandLineMessages : public DemoAgencySuite {
+protected:
+    static QString program() { return toolsDir() + "/merivane-report"; }
+    static QStringList common()
+    {
+        return {"--program-dir", s_demo->path(), "--today", "2026-12-12"};
+    }
+    static ProgramRun report(const QStringList& args)
+    {
+        return runProgram(program(), args + common());
+    }
+    // One value of the demo agency (first row, first column).
+    static QString lookUp(const QString& sql)
+    {
+        ClientDatabase db(StartupConfig::load(s_demo->path()).dirs);
+        Query q(db, sql);
+        q.exec();
+        return q.next() ? q.text(0) : QString();
+    }
+
+    QTemporaryDir out;
+};
+
+TEST_F(CommandLineMessages, WhereTakesOneCharacterOperatorsAndQuotedValues)
+{
+    ClientDatabase db(StartupConfig::load(s_demo->path()).dirs);
+    Query q(db,
+        "SELECT City, COUNT(*) FROM LClient WHERE City <> '' GROUP BY City "
+        "ORDER BY 2 DESC, 1 LIMIT 1");
+    q.exec();
+    ASSERT_TRUE(q.next());
+    const QString city = q.text(0);
+    const qint64 inCity = q.integer(1);
+    ASSERT_GT(inCity, 0);
+    const struct {
+        QString where;
+        qint64 listed; // -1: refused as a bad --where
+    } cases[] = {
+        {"City = " + city, inCity},
+        {"City = \"" + city + "\"", inCity},
+        {"City = '" + city + "'", inCity},
+        {"city='" + city + "'", inCity},
+        // Only a matching pair is taken off.
+        {"City = \"" + city + "'", 0},
+        {"City = \"" + city, 0},
+        {"LastName >= A", -1},
+        {"LastName <= A", -1},
+        {"LastName <> A", -1},
+        {"LastName == A", -1},
+        {"LastName => A", -1},
+        {"LastName =< A", -1},
+        {"LastName>=A", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where.toStdString());
+        const QString pdf = out.filePath("list.pdf");
+        QFile::remove(pdf);
+        const ProgramRun r = report({"client-list", "--where", c.where, "--pdf", pdf});
+        if (c.listed < 0) {
+            EXPECT_EQ(r.exitCode, 2);
+            EXPECT_TRUE(r.err.contains("merivane-report: error: bad --where \"" + c.where
+                + "\": FIELD OP VALUE with FIELD one of "))
+                << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains("OP one of =, >, <")) << r.err.toStdString();
+            EXPECT_FALSE(QFile::exists(pdf));
+        } else {
+            ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+            EXPECT_TRUE(pdfText(pdf).contains(QString("Clients listed: %1").arg(c.listed)))
+                << pdfText(pdf).toStdString();
+        }
+    }
+}
+
+} // namespace
