@@ -87,4 +87,39 @@ TEST_F(CommandLineMessages, WhereTakesOneCharacterOperatorsAndQuotedValues)
     }
 }
 
+TEST_F(CommandLineMessages, EveryBlotterRefusesARangeThatEndsBeforeItStarts)
+{
+    const QString agent = lookUp("SELECT Name FROM ComAgent ORDER BY Name");
+    ASSERT_FALSE(agent.isEmpty());
+    const QStringList reports
+        = {"trade-blotter", "brokers-book", "cross-posting", "checks", "transaction-blotter"};
+    const struct {
+        QString from, to;
+        int exitCode;
+    } ranges[] = {
+        {"12/31/2026", "01/01/2026", 2},
+        {"01/02/2026", "01/01/2026", 2},
+        {"01/01/2026", "01/01/2026", 0},
+    };
+    for (const QString& name : reports)
+        for (const auto& range : ranges) {
+            SCOPED_TRACE((name + " " + range.from + " " + range.to).toStdString());
+            const QString pdf = out.filePath(name + ".pdf");
+            QFile::remove(pdf);
+            const QStringList agentFlag
+                = name == "transaction-blotter" ? QStringList() : QStringList {"--agent", agent};
+            const ProgramRun r = report(QStringList {name, "--from", range.from, "--to", range.to}
+                + agentFlag + QStringList {"--pdf", pdf});
+            EXPECT_EQ(r.exitCode, range.exitCode) << r.err.toStdString();
+            if (range.exitCode == 0) {
+                EXPECT_TRUE(QFile::exists(pdf));
+                continue;
+            }
+            EXPECT_TRUE(r.err.endsWith("merivane-report: error: --from " + range.from
+                + " is after --to " + range.to + ": the range must not end before it starts\n"))
+                << r.err.toStdString();
+            EXPECT_FALSE(QFile::exists(pdf));
+        }
+}
+
 } // namespace
