@@ -122,4 +122,49 @@ TEST_F(CommandLineMessages, EveryBlotterRefusesARangeThatEndsBeforeItStarts)
         }
 }
 
+// Fund A has prices in January 2026, fund B only in December 2025.
+TEST_F(CommandLineMessages, FundCompareRefusesAnUnknownFundAndAnEmptyChart)
+{
+    QList<QVariantMap> prices;
+    for (int day : {12, 13, 14})
+        prices << QVariantMap {{"CUSIP", "AAAAAAAAA"}, {"FundCode", "A1"},
+            {"PriceDate", QDate(2026, 1, day)}, {"Nav", 10.0 + day}};
+    prices << QVariantMap {{"CUSIP", "BBBBBBBBB"}, {"FundCode", "B1"},
+        {"PriceDate", QDate(2025, 12, 1)}, {"Nav", 20.0}};
+    writeDemoTable(StartupConfig::load(s_demo->path()).dirs, demo::DemoTable::DstSpHst, prices);
+    const struct {
+        QString funds;
+        int exitCode;
+        QString message; // on stderr
+    } cases[] = {
+        {"AAAAAAAAA/A1;BBBBBBBBB/B1", 0,
+            "merivane-report: warning: BBBBBBBBB(B1): No price history data available for this "
+            "fund."},
+        {"AAAAAAAAA/A1;NOSUCH/X;ZZZ/A1", 1,
+            "merivane-report: error: no fund NOSUCH(X), ZZZ(A1) in DSTSPHST (the price "
+            "history)\n"},
+        // The code is part of the fund's name.
+        {"AAAAAAAAA/B1", 1,
+            "merivane-report: error: no fund AAAAAAAAA(B1) in DSTSPHST (the price history)\n"},
+        {"BBBBBBBBB/B1", 1,
+            "merivane-report: error: no fund named has a price after 01/01/2026 and before "
+            "02/01/2026: there is nothing to draw\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.funds.toStdString());
+        const QString pdf = out.filePath("funds.pdf");
+        QFile::remove(pdf);
+        const ProgramRun r = report({"fund-compare", "--fund", c.funds, "--from", "01/01/2026",
+            "--to", "02/01/2026", "--pdf", pdf});
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        if (c.exitCode == 0) {
+            EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+            EXPECT_TRUE(QFile::exists(pdf));
+        } else {
+            EXPECT_TRUE(r.err.endsWith(c.message)) << r.err.toStdString();
+            EXPECT_FALSE(QFile::exists(pdf));
+        }
+    }
+}
+
 } // namespace
