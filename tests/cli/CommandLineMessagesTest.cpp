@@ -167,4 +167,53 @@ TEST_F(CommandLineMessages, FundCompareRefusesAnUnknownFundAndAnEmptyChart)
     }
 }
 
+// An argument that is not UTF-8 cannot be passed on as the user meant it (a
+// file name would change), so the run stops before anything is read or
+// written. The shell's printf makes the bytes, which no QString can carry.
+TEST_F(CommandLineMessages, AnArgumentThatIsNotUtf8IsRefused)
+{
+    const QString pdf = out.filePath("x.pdf");
+    const struct {
+        QStringList args; // "@" marks where the raw argument goes
+        const char* bytes; // printf format: octal escapes
+        int position; // 0: the argument is good UTF-8
+    } cases[] = {
+        {{"sample", "--pdf", "@"}, "\\377.pdf", 3},
+        {{"sample", "--pdf", "@"}, "bad\\300\\257.pdf", 3}, // an overlong '/'
+        {{"sample", "--pdf", "@"}, "bad\\355\\240\\200.pdf", 3}, // a surrogate
+        {{"sample", "--pdf", "@"}, "bad\\364\\220\\200\\200.pdf", 3}, // past U+10FFFF
+        {{"sample", "--pdf", "@"}, "bad\\303", 3}, // cut short
+        {{"@", "--pdf", pdf}, "sampl\\351", 1},
+        {{"client-list", "--where", "@", "--pdf", pdf}, "City = Qu\\351bec", 3},
+        {{"sample", "--pdf", "@"}, "caf\\303\\251.pdf", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        QString script = "cd \"$0\" && exec \"$1\"";
+        QStringList shellArgs = {out.path(), program()};
+        for (const QString& a : c.args + common()) {
+            if (a == "@") {
+                script += QString(" \"$(printf '%1')\"").arg(c.bytes);
+            } else {
+                shellArgs << a;
+                script += QString(" \"${%1}\"").arg(shellArgs.size() - 1);
+            }
+        }
+        const ProgramRun r = runProgram("/bin/sh", QStringList {"-c", script} + shellArgs);
+        if (c.position == 0) {
+            EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+            EXPECT_TRUE(QFile::exists(out.filePath(QString::fromUtf8("café.pdf"))));
+            continue;
+        }
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.err.toStdString(),
+            QString("merivane-report: error: argument %1 is not valid UTF-8 text: give file names "
+                    "and values in UTF-8\n")
+                .arg(c.position)
+                .toStdString());
+        EXPECT_EQ(
+            QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' '), "");
+    }
+}
+
 } // namespace
