@@ -22,6 +22,18 @@ QDate blotterDate(const CliOptions& args, const QString& name)
     return date;
 }
 
+BlotterRange blotterRange(const CliOptions& args)
+{
+    const BlotterRange range {
+        blotterDate(args, QStringLiteral("from")), blotterDate(args, QStringLiteral("to"))};
+    if (range.from > range.to)
+        throw CliError(QStringLiteral("--from %1 is after --to %2: the range must not end before "
+                                      "it starts")
+                           .arg(args.value(QStringLiteral("from")).trimmed(),
+                               args.value(QStringLiteral("to")).trimmed()));
+    return range;
+}
+
 QStringList blotterNameList(const CliOptions& args, const QString& name, const QStringList& all)
 {
     if (!args.isSet(name))

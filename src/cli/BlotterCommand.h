@@ -17,6 +17,13 @@ class ClientDatabase;
 // --NAME MM/DD/YYYY, required.
 QDate blotterDate(const CliOptions& args, const QString& name);
 
+struct BlotterRange {
+    QDate from, to;
+};
+// --from and --to, both required; a range that ends before it starts is
+// refused (a blotter of it would only say there is nothing).
+BlotterRange blotterRange(const CliOptions& args);
+
 // "A;B;C" as the user typed it, or everything the window's grid would hold.
 QStringList blotterNameList(const CliOptions& args, const QString& name, const QStringList& all);
 

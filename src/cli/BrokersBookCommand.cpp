@@ -11,8 +11,9 @@ BrokersBookOptions readOptions(const CliOptions& args, ClientDatabase& db)
 {
     BrokersBookOptions o;
     o.agent = blotterAgent(args, db);
-    o.dateStart = blotterDate(args, QStringLiteral("from"));
-    o.dateEnd = blotterDate(args, QStringLiteral("to"));
+    const BlotterRange range = blotterRange(args);
+    o.dateStart = range.from;
+    o.dateEnd = range.to;
     o.SelectedClients = blotterNameList(args, QStringLiteral("clients"), allClientNames(db));
     o.chkStocks = !args.isSet(QStringLiteral("no-stocks"));
     o.chkVann = !args.isSet(QStringLiteral("no-vann"));

@@ -35,8 +35,9 @@ ChecksOptions readOptions(const CliOptions& args, ClientDatabase& db)
 {
     ChecksOptions o;
     o.agent = blotterAgent(args, db);
-    o.dateStart = blotterDate(args, QStringLiteral("from"));
-    o.dateEnd = blotterDate(args, QStringLiteral("to"));
+    const BlotterRange range = blotterRange(args);
+    o.dateStart = range.from;
+    o.dateEnd = range.to;
     o.SelectedClients = blotterNameList(args, QStringLiteral("clients"), allClientNames(db));
     o.SelectedCompanies = blotterNameList(args, QStringLiteral("companies"), allCompanies(db));
     o.chkStocks = !args.isSet(QStringLiteral("no-stocks"));

@@ -39,8 +39,9 @@ QStringList parseSort(const CliOptions& args)
     return choices.sortStrings;
 }
 
-// "FIELD OP VALUE": a field of the fixed list, =, > or <, and the value as
-// it stands (it may be empty or hold quotes).
+// "FIELD OP VALUE": a field of the fixed list, =, > or <, and the value (it
+// may be empty). One pair of quotes around the value is taken off: the
+// condition compares with the text inside them.
 QStringList parseWhere(const CliOptions& args)
 {
     ClientListChoices choices;
@@ -52,14 +53,21 @@ QStringList parseWhere(const CliOptions& args)
         for (const QString& f : clist::whereFields())
             if (f.compare(name, Qt::CaseInsensitive) == 0)
                 field = f;
-        if (field.isEmpty())
+        // ">=" and the like would otherwise read as ">" with a value "= ...".
+        const bool twoCharacterOp
+            = opAt >= 0 && opAt + 1 < t.size() && QStringLiteral("=<>").contains(t.at(opAt + 1));
+        if (field.isEmpty() || twoCharacterOp)
             throw CliError(
                 QStringLiteral("bad --where \"%1\": FIELD OP VALUE with FIELD one of %2 and OP "
                                "one of =, >, <")
                     .arg(text, clist::whereFields().join(QStringLiteral(", "))));
         const QString op = t.mid(opAt, 1);
         const int caption = op == u"=" ? 0 : op == u">" ? 1 : 2;
-        choices.addCondition(field, clist::operatorCaptions()[caption], t.mid(opAt + 1).trimmed());
+        QString value = t.mid(opAt + 1).trimmed();
+        if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'')
+            && value.back() == value.front())
+            value = value.mid(1, value.size() - 2);
+        choices.addCondition(field, clist::operatorCaptions()[caption], value);
     }
     return choices.whereStrings;
 }
@@ -84,8 +92,8 @@ ReportCommand clientListCommand()
             QStringLiteral("From Greatest to Least (governs the last sort field only).")},
         {QStringLiteral("where"),
             QStringLiteral("A condition \"FIELD OP VALUE\" (OP =, > or <; FIELD AgentName, "
-                           "AgentNo, City, FirstName, LastName, State or ZipCode); repeat for "
-                           "more, all must hold."),
+                           "AgentNo, City, FirstName, LastName, State or ZipCode; VALUE may be "
+                           "in quotes); repeat for more, all must hold."),
             QStringLiteral("CONDITION")},
         {QStringLiteral("include"), QStringLiteral("Only clients with all these tags."),
             QStringLiteral("TAGS")},

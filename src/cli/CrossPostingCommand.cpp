@@ -24,8 +24,9 @@ CrossPostingOptions readOptions(const CliOptions& args, ClientDatabase& db)
 {
     CrossPostingOptions o;
     o.agent = blotterAgent(args, db);
-    o.dateStart = blotterDate(args, QStringLiteral("from"));
-    o.dateEnd = blotterDate(args, QStringLiteral("to"));
+    const BlotterRange range = blotterRange(args);
+    o.dateStart = range.from;
+    o.dateEnd = range.to;
     o.SelectedClients = blotterNameList(args, QStringLiteral("clients"), allClientNames(db));
     o.SelectedProductTypes
         = blotterNameList(args, QStringLiteral("product-types"), allProductTypes(db));

@@ -77,10 +77,25 @@ ReportCommand fundCompareCommand()
         o.depth = args.integer(
             QStringLiteral("depth"), fcompare::MinDepth, fcompare::MinDepth, fcompare::MaxDepth);
         o.orientation = args.orientation();
+        // A fund the price history never heard of is a typing error, not a gap.
+        QStringList unknown;
+        for (const FundKey& f : o.funds)
+            if (!FundInPriceHistory(*ctx.database, f))
+                unknown << f.title();
+        if (!unknown.isEmpty())
+            throw CliError(QStringLiteral("no fund %1 in DSTSPHST (the price history)")
+                               .arg(unknown.join(QStringLiteral(", "))),
+                CliError::Failure);
         auto chart = std::make_shared<Chart>();
         chart->setPixelSize(
             o.orientation == Orientation::Landscape ? QSize(1000, 700) : QSize(750, 900));
         const QList<FundKey> without = BuildFundChart(*chart, *ctx.database, o);
+        if (without.size() == o.funds.size())
+            throw CliError(QStringLiteral("no fund named has a price after %1 and before %2: "
+                                          "there is nothing to draw")
+                               .arg(o.startDate.toString(QStringLiteral("MM/dd/yyyy")),
+                                   o.endDate.toString(QStringLiteral("MM/dd/yyyy"))),
+                CliError::Failure);
         if (ctx.WarningList) {
             ctx.WarningList->clear();
             for (const FundKey& f : without)

@@ -58,8 +58,9 @@ TradeBlotterOptions readOptions(const CliOptions& args, ClientDatabase& db, Repo
 {
     TradeBlotterOptions o;
     o.agent = blotterAgent(args, db);
-    o.dateStart = blotterDate(args, QStringLiteral("from"));
-    o.dateEnd = blotterDate(args, QStringLiteral("to"));
+    const BlotterRange range = blotterRange(args);
+    o.dateStart = range.from;
+    o.dateEnd = range.to;
     o.SelectedClients = chosenClients(args, db, ctx);
     o.SelectedProductTypes = nameList(args, QStringLiteral("product-types"), allProductTypes(db));
     o.chkStocks = !args.isSet(QStringLiteral("no-stocks"));

@@ -1,3 +1,4 @@
+#include "cli/BlotterCommand.h"
 #include "cli/ReportCommand.h"
 #include "compliance/BlotterEmail.h"
 #include "compliance/ComplianceFrame.h"
@@ -7,17 +8,6 @@
 #include "reports/transblotter/TransBlotterReport.h"
 
 namespace {
-
-QDate rangeDate(const CliOptions& args, const QString& name)
-{
-    if (!args.isSet(name))
-        throw CliError(QStringLiteral("--%1 MM/DD/YYYY is required").arg(name));
-    const QDate date = parseBlotterDate(args.value(name));
-    if (!date.isValid())
-        throw CliError(QStringLiteral("bad value \"%1\" for --%2: a date MM/DD/YYYY is expected")
-                           .arg(args.value(name), name));
-    return date;
-}
 
 TxFamily parseFamily(const CliOptions& args)
 {
@@ -115,8 +105,9 @@ ReportCommand transactionBlotterCommand()
     };
     c.prepare = [](const CliOptions& args, ReportContext& ctx) {
         TransBlotterOptions o;
-        o.StartDate = rangeDate(args, QStringLiteral("from"));
-        o.EndDate = rangeDate(args, QStringLiteral("to"));
+        const BlotterRange range = blotterRange(args);
+        o.StartDate = range.from;
+        o.EndDate = range.to;
         o.family = parseFamily(args);
         o.selectedNames = clientNames(args, *ctx.database);
         o.txTypes = transactionTypes(args, *ctx.database);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -19,7 +20,10 @@ protected:
     QTemporaryDir out;
 };
 
-TEST_F(FundCompareCustomACli, FundChartAsPngWithAWarningForAFundWithoutPrices)
+// A fund the price history does not hold at all is an error, and nothing is
+// drawn (a known fund without prices in the range is only a warning:
+// CommandLineMessagesTest).
+TEST_F(FundCompareCustomACli, FundChartAsPngAndAnUnknownFundIsAnError)
 {
     ClientDatabase db(StartupConfig::load(s_demo->path()).dirs);
     Query q(db,
@@ -29,11 +33,15 @@ TEST_F(FundCompareCustomACli, FundChartAsPngWithAWarningForAFundWithoutPrices)
     ASSERT_TRUE(q.next());
     const QString fund = q.text(0) + "/" + q.text(1);
     const QString from = q.date(2).toString("MM/dd/yyyy"), to = q.date(3).toString("MM/dd/yyyy");
-    const ProgramRun r = report({"fund-compare", "--fund", fund + ";NOSUCH/X", "--from", from,
-        "--to", to, "--no-legend", "--png", out.path()});
+    ProgramRun r = report({"fund-compare", "--fund", fund + ";NOSUCH/X", "--from", from, "--to", to,
+        "--no-legend", "--png", out.path()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("no fund NOSUCH(X) in DSTSPHST")) << r.err.toStdString();
+    EXPECT_TRUE(QDir(out.path()).isEmpty());
+    r = report({"fund-compare", "--fund", fund, "--from", from, "--to", to, "--no-legend", "--png",
+        out.path()});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains("NOSUCH(X): No price history data available for this fund."))
-        << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains("warning")) << r.err.toStdString();
     const QStringList pages = r.out.trimmed().split('\n');
     ASSERT_EQ(pages.size(), 1);
     const QImage page(pages[0].trimmed());

@@ -3,9 +3,13 @@
 #include "output/ReportContext.h"
 #include "support/TestPaths.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QVariant>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace rdef;
 
@@ -223,20 +227,152 @@ TEST_F(DefinitionPrinterTest, MalformedFilesNameTheFileAndTheLine)
             "test.rav, line 4: "},
         {"{\"format\": \"something else\"}", "test.rav: not a report definition file"},
         {project(R"({"band": "detial", "height": 1})"),
-            "test.rav: report \"R\", band 1: unknown band \"detial\""},
+            "test.rav, line 2: report \"R\", band 1: unknown band \"detial\""},
         {project(R"({"band": "detail", "height": 1})"),
-            "test.rav: report \"R\", band 1 (detail): a detail band needs a \"connection\""},
+            "test.rav, line 2: report \"R\", band 1 (detail): a detail band needs a "
+            "\"connection\""},
         {project(R"({"band": "summary", "height": 1, "items": [{"text": "{Number}"}]})"),
-            "test.rav: report \"R\", band 1 (summary), item 1: field \"Number\" names no "
+            "test.rav, line 2: report \"R\", band 1 (summary), item 1: field \"Number\" names no "
             "connection"},
         {project(R"({"band": "summary", "height": 1, "items": [{"text": "{Pol.Premium:0.0.0}"}]})"),
-            "test.rav: report \"R\", band 1 (summary), item 1: "},
+            "test.rav, line 2: report \"R\", band 1 (summary), item 1: "},
         {project(R"({"band": "columnHeader", "height": 1}, {"band": "summary", "height": 1})"),
-            "test.rav: report \"R\": a column or group header must be followed by its detail band"},
+            "test.rav, line 2: report \"R\": a column or group header must be followed by its "
+            "detail band"},
     };
     for (const auto& c : cases) {
         const QString message = error(c.json);
         EXPECT_TRUE(message.startsWith(c.message)) << message.toStdString();
+    }
+}
+
+// Values no page can be made of are refused with the place and line of
+// their object; the landscape page is 11 in wide and 8.5 in high.
+TEST_F(DefinitionPrinterTest, ValuesThatCannotMakeAPageAreRefused)
+{
+    const auto report = [](const QString& keys, const QString& detail = {}) {
+        return QStringLiteral("{\"format\": \"merivane report definitions 1\", \"reports\": [\n"
+                              "{\"name\": \"R\", %1 \"bands\": [\n"
+                              "{\"band\": \"detail\", \"connection\": \"Pol\", %2}]}]}")
+            .arg(keys, detail.isEmpty() ? QStringLiteral("\"height\": 0.25") : detail)
+            .toUtf8();
+    };
+    const QString r = "test.rav, line 2: report \"R\": ";
+    const QString band = "test.rav, line 3: report \"R\", band 1 (detail): ";
+    const QString columns = band + "\"columns\" must be a whole number from 1 to 20";
+    const struct {
+        QByteArray json;
+        QString message; // empty: accepted
+    } cases[] = {
+        {report("\"margins\": [1, 1, -100, 1],"), r + "\"margins\" cannot be negative"},
+        {report("\"margins\": [-0.1, 1, 1, 1],"), r + "\"margins\" cannot be negative"},
+        {report("\"margins\": [1, 1, 4, 3.6],"),
+            r
+                + "the margins leave less than 1 in to print on across or down the 8.5 x 11 in "
+                  "page"},
+        {report("\"margins\": [1, 1, 4, 3.5],"), {}},
+        {report("\"margins\": [5, 5, 1, 1],"), {}},
+        {report("\"orientation\": \"landscape\", \"margins\": [5, 5, 1, 1],"),
+            r
+                + "the margins leave less than 1 in to print on across or down the 11 x 8.5 in "
+                  "page"},
+        {report("\"orientation\": \"landscape\", \"margins\": [1, 1, 4, 5],"), {}},
+        {report({}, "\"height\": 0"), band + "a detail band needs a \"height\" above 0 (inches)"},
+        {report({}, "\"height\": 0.25, \"columns\": 3e9"), columns},
+        {report({}, "\"height\": 0.25, \"columns\": 1e6"), columns},
+        {report({}, "\"height\": 0.25, \"columns\": -3e9"), columns},
+        {report({}, "\"height\": 0.25, \"columns\": 0"), columns},
+        {report({}, "\"height\": 0.25, \"columns\": 2.5"), columns},
+        {report({}, "\"height\": 0.25, \"columns\": 21"), columns},
+        {report({}, "\"height\": 0.25, \"columns\": 20"), {}},
+        {report({}, "\"height\": 0.25, \"columnWidth\": -1"),
+            band + "\"columnWidth\" cannot be negative"},
+        {report({}, "\"height\": 0.25, \"columns\": 3, \"columnWidth\": 2.6"),
+            band + "3 columns of 2.6 in do not fit in the 7.5 in between the margins"},
+        {report({}, "\"height\": 0.25, \"columns\": 3, \"columnWidth\": 2.5"), {}},
+        {report("\"orientation\": \"landscape\",",
+             "\"height\": 0.25, \"columns\": 4, \"columnWidth\": 2.5"),
+            {}},
+        {report("\"font\": {\"size\": 0},"), r + "the font size must be from 1 to 144 (points)"},
+        {report({}, "\"height\": 0.25, \"font\": {\"size\": 1e6}"),
+            band + "the font size must be from 1 to 144 (points)"},
+        {report({}, "\"height\": 0.25, \"items\": [{\"line\": [1, 0, 2, 0], \"lineWidth\": -1}]"),
+            "test.rav, line 3: report \"R\", band 1 (detail), item 1: \"lineWidth\" must be "
+            "from 0 to 72 (points)"},
+        {report({}, "\"height\": 0.25, \"items\": [{\"box\": [1, 0, 2, 0.2], \"lineWidth\": 0}]"),
+            {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json.toStdString());
+        EXPECT_EQ(error(c.json).toStdString(), c.message.toStdString());
+    }
+    // A column band elsewhere than on a detail is still refused as before.
+    EXPECT_EQ(error(project(R"({"band": "summary", "height": 1, "columns": 2})")).toStdString(),
+        "test.rav, line 2: report \"R\", band 1 (summary): \"columns\" is 1 or more, on a detail "
+        "band only");
+}
+
+// Each message names the line where the object it is about starts; a key
+// written twice in one object is refused on the line of the second.
+TEST_F(DefinitionPrinterTest, MessagesNameTheLineOfTheirObject)
+{
+    const QString file = QStringLiteral(R"({"format": "merivane report definitions 1", "reports": [
+  {"name": "Other", "bands": []},
+  {"name": "R", %1
+   "bands": [
+    %5{"band": "pageHeader", "height": 0.5},
+    {"band": "detail", "connection": "Pol",
+     %2"height": 0.25, "items": [
+       {"text": "first", "x": 1, "y": 0.2},
+       {"text": "second", %3"x": 2,
+        "font": {%4"bold": true}}]}]}]})");
+    const struct {
+        int slot; // which %N the text goes in
+        QString text;
+        QString message; // empty: accepted
+    } cases[] = {
+        {1, {}, {}},
+        {1, "\"margins\": [1, 1, -1, 1],",
+            "test.rav, line 3: report \"R\": \"margins\" cannot be negative"},
+        {1, "\"orientation\": \"sideways\",",
+            "test.rav, line 3: report \"R\": \"orientation\" is portrait or landscape"},
+        {2, "\"columns\": 0, ",
+            "test.rav, line 6: report \"R\", band 2 (detail): \"columns\" must be a whole number "
+            "from 1 to 20"},
+        {3, "\"align\": \"middle\", ",
+            "test.rav, line 9: report \"R\", band 2 (detail), item 2: \"align\" is left, center "
+            "or right, not \"middle\""},
+        {4, "\"size\": 0, ",
+            "test.rav, line 10: report \"R\", band 2 (detail), item 2: the font size must be "
+            "from 1 to 144 (points)"},
+        {4, "\"colour\": \"red\", ",
+            "test.rav, line 10: report \"R\", band 2 (detail), item 2, font: unknown key "
+            "\"colour\""},
+        {5, "{\"band\": \"groupFooter\", \"groupBy\": \"State\", \"height\": 0.2},\n",
+            "test.rav, line 5: report \"R\": group footer \"State\" must follow the detail band "
+            "of a group header on that field"},
+        {5, "{\"band\": \"groupHeader\", \"groupBy\": \"State\", \"height\": 0.2},\n",
+            "test.rav, line 5: report \"R\": a column or group header must be followed by its "
+            "detail band"},
+        // Keys written twice, also when an escape spells the same key.
+        {1, "\"name\": \"S\",",
+            "test.rav, line 3: the key \"name\" is written twice in one object"},
+        {2, "\"height\": 1,\n",
+            "test.rav, line 8: the key \"height\" is written twice in one object"},
+        {3, "\"\\u0078\": 5, ", "test.rav, line 9: the key \"x\" is written twice in one object"},
+        {4, "\"bold\": false, ",
+            "test.rav, line 10: the key \"bold\" is written twice in one object"},
+        // A key that differs only in case is another key (here an unknown one); the
+        // same key in two objects is no repeat (the first case).
+        {3, "\"X\": 5, ",
+            "test.rav, line 9: report \"R\", band 2 (detail), item 2: unknown key \"X\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        QString json = file;
+        for (int slot = 1; slot <= 5; ++slot)
+            json.replace(u'%' + QString::number(slot), slot == c.slot ? c.text : QString());
+        EXPECT_EQ(error(json.toUtf8()).toStdString(), c.message.toStdString());
     }
 }
 
@@ -249,6 +385,48 @@ TEST_F(DefinitionPrinterTest, AMissingFileIsNamed)
     } catch (const DefinitionError& e) {
         EXPECT_TRUE(e.message().startsWith("insurrpt.rav: the report definition file is missing"))
             << e.message().toStdString();
+    }
+}
+
+// Only a regular file of a sane size is read: a FIFO would wait for a writer
+// and a device never ends. Checked before the file is opened.
+TEST(DefinitionFiles, OnlyARegularFileOfASaneSizeIsRead)
+{
+    QTemporaryDir dir;
+    const QString shipped = sourceDir() + "/src/output/definitions/CReport.rav";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("fifo.rav")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", dir.filePath("zero.rav")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.rav"));
+    ASSERT_TRUE(QFile::link(dir.filePath("folder.rav"), dir.filePath("to-folder.rav")));
+    QFile big(dir.filePath("big.rav"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(4 * 1024 * 1024 + 1));
+    big.close();
+    ASSERT_TRUE(QFile::link(shipped, dir.filePath("link.rav")));
+    const struct {
+        const char* file;
+        QString message; // empty: read
+    } cases[] = {
+        {"fifo.rav", "fifo.rav: the report definition file is not a regular file"},
+        {"zero.rav", "zero.rav: the report definition file is not a regular file"},
+        {"folder.rav", "folder.rav: the report definition file is not a regular file"},
+        {"to-folder.rav", "to-folder.rav: the report definition file is not a regular file"},
+        {"big.rav", "big.rav: the report definition file is larger than 4 MiB"},
+        {"link.rav", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = dir.filePath(c.file);
+        QString message;
+        try {
+            EXPECT_EQ(
+                loadReportProject(path).reports.keys(), QStringList({"ClientList", "QuadReport"}));
+        } catch (const DefinitionError& e) {
+            message = e.message();
+        }
+        const QString expected = c.message.isEmpty()
+            ? QString()
+            : c.message + " (" + QDir::toNativeSeparators(path) + ")";
+        EXPECT_EQ(message.toStdString(), expected.toStdString());
     }
 }
 

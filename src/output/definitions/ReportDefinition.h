@@ -16,7 +16,7 @@ namespace rdef {
 
 // A project file that is missing, cannot be read or does not describe
 // definitions, or a definition that does not fit its data. The message names
-// the file (and the line of a syntax error).
+// the file and, for what is wrong inside it, the line.
 class DefinitionError : public std::runtime_error {
 public:
     explicit DefinitionError(const QString& message)
@@ -84,6 +84,7 @@ struct Band {
     int columns = 1; // Detail: rows across the page
     double columnWidth = 0; // Detail: 0 divides the room between the margins
     QList<Item> items;
+    int line = 0; // where it starts in the project file, for messages
 };
 
 struct ReportDefinition {
@@ -106,7 +107,8 @@ public:
     const ReportDefinition& report(const QString& name) const;
 };
 
-// Reads a project file. Throws DefinitionError.
+// Reads a project file: a regular file (or a link to one) of at most a few
+// MiB. Throws DefinitionError.
 ReportProject loadReportProject(const QString& path);
 // Reads a project from text; fileName is used in messages.
 ReportProject parseReportProject(const QByteArray& json, const QString& fileName);

@@ -29,6 +29,16 @@ QList<PricePoint> PriceHistory(
     return out;
 }
 
+bool FundInPriceHistory(ClientDatabase& db, const FundKey& fund)
+{
+    Query q(
+        db, QStringLiteral("SELECT 1 FROM Dstsphst WHERE Cusip = :P1 AND FundCode = :P2 LIMIT 1"));
+    q.bind(QStringLiteral("P1"), fund.CUSIP);
+    q.bind(QStringLiteral("P2"), fund.FundCode);
+    q.exec();
+    return q.next();
+}
+
 void SetUpChart(Chart& chart, bool legend, int depth)
 {
     chart.titleLines = {fcompare::Title};

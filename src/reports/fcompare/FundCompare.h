@@ -45,6 +45,10 @@ inline constexpr int MaxDepth = 99;
 QList<PricePoint> PriceHistory(
     ClientDatabase& db, const FundKey& fund, const QDate& startDate, const QDate& endDate);
 
+// True when the price history holds the fund at all, at any date. Throws
+// DatabaseError.
+bool FundInPriceHistory(ClientDatabase& db, const FundKey& fund);
+
 // The chart as the window starts it: its title, legend and 3D depth.
 void SetUpChart(Chart& chart, bool legend, int depth);
 
