@@ -6,7 +6,7 @@
 #include "BenchSupport.h"
 #include "data/ClientDatabase.h"
 #include "data/Query.h"
-#include "reports/assetalloc/AssetAllocReport.h"
+#include "reports/asset-allocation/AssetAllocationReport.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
 
@@ -71,7 +71,7 @@ Setup& setup()
     return s;
 }
 
-int record(const AssetAllocOptions& options)
+int record(const AssetAllocationOptions& options)
 {
     Setup& s = setup();
     ReportContext ctx;
@@ -85,7 +85,7 @@ int record(const AssetAllocOptions& options)
 
 void BM_AssetAllocationRichestClient(benchmark::State& state)
 {
-    AssetAllocOptions o;
+    AssetAllocationOptions o;
     o.client = setup().richest;
     for (auto _ : state)
         benchmark::DoNotOptimize(record(o));
@@ -93,7 +93,7 @@ void BM_AssetAllocationRichestClient(benchmark::State& state)
 
 void BM_CombinedAllDependents(benchmark::State& state)
 {
-    AssetAllocOptions o;
+    AssetAllocationOptions o;
     o.combined = true;
     o.client = {setup().family, 0};
     o.dependents = setup().dependents;
@@ -105,7 +105,7 @@ void BM_CombinedAllDependents(benchmark::State& state)
 void BM_AssetAllocationClients(benchmark::State& state)
 {
     const int n = int(state.range(0));
-    AssetAllocOptions o;
+    AssetAllocationOptions o;
     o.showGraph = false;
     for (auto _ : state)
         for (int c = 1001; c < 1001 + n; ++c) {
@@ -134,7 +134,7 @@ int main(int argc, char** argv)
 {
     return bench::runBenchmarks(argc, argv, [] {
         setup(); // demo set made and mirrored before any timing
-        AssetAllocOptions warm;
+        AssetAllocationOptions warm;
         warm.client = setup().richest;
         record(warm);
     });

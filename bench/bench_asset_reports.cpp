@@ -8,7 +8,7 @@
 #include "BenchSupport.h"
 #include "data/ClientDatabase.h"
 #include "data/Query.h"
-#include "reports/assetrpts/AssetReports.h"
+#include "reports/asset-reports/AssetReportsReport.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
 

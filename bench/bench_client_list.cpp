@@ -10,7 +10,7 @@
 #include "output/PageCanvas.h"
 #include "output/ReportContext.h"
 #include "output/definitions/ReportDefinition.h"
-#include "reports/clist/ClientList.h"
+#include "reports/client-list/ClientListReport.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,7 +35,7 @@ Setup& setup()
         Setup s;
         const QString dir = bench::givenOrDemoDir(QStringLiteral("client-list"));
         s.db = bench::openDemo(dir);
-        s.project = rdef::loadReportProject(clist::projectPath(dir));
+        s.project = rdef::loadReportProject(clientlist::projectPath(dir));
         bench::mirrorTables(*s.db, {"LClient"});
         return s;
     }();
@@ -56,13 +56,13 @@ void BM_ClientListWhole(benchmark::State& state)
     for (auto _ : state) {
         PageCanvas canvas;
         canvas.beginReport();
-        PrintClientList(canvas, ctx, s.project.report(clist::definitionName(style)), o);
+        PrintClientList(canvas, ctx, s.project.report(clientlist::definitionName(style)), o);
         canvas.endReport();
         pages = canvas.document().pageCount();
         benchmark::DoNotOptimize(pages);
     }
     state.counters["pages"] = pages;
-    state.SetLabel(clist::definitionName(style).toStdString());
+    state.SetLabel(clientlist::definitionName(style).toStdString());
 }
 BENCHMARK(BM_ClientListWhole)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -81,7 +81,7 @@ void BM_ClientListRows(benchmark::State& state)
         QueryConnection rows(std::move(q));
         TagFilteredConnection filtered(rows, {}, QStringLiteral("Inactive"), nullptr);
         rdef::Connections c;
-        c.insert(clist::ConnectionName, &filtered);
+        c.insert(clientlist::ConnectionName, &filtered);
         PageCanvas canvas;
         canvas.beginReport();
         rdef::ExecuteDefinition(canvas, definition, c, ctx);

@@ -85,8 +85,8 @@ Setup& setup()
         s.checks.SelectedCompanies = allCompanies(db);
 
         for (TradeSection k : {TradeSection::Stocks, TradeSection::Vann, TradeSection::VLife})
-            s.bookRows += BookRows(db, k, from, to).count();
-        s.crossRows = CrossRows(db, TradeSection::Stocks, from, to).count();
+            s.bookRows += BrokersBookRows(db, k, from, to).count();
+        s.crossRows = CrossPostingRows(db, TradeSection::Stocks, from, to).count();
         s.checkRows = scalar(db, QStringLiteral("SELECT COUNT(*) FROM PCRD"));
         std::fprintf(stderr,
             "Agent %s, %s .. %s: %lld trades (book), %lld deposits (cross), %lld checks\n",

@@ -8,8 +8,8 @@
 #include "chart/Chart.h"
 #include "data/ClientDatabase.h"
 #include "data/Query.h"
-#include "reports/customa/CustomAReport.h"
-#include "reports/fcompare/FundCompare.h"
+#include "reports/custom-summary-a/CustomSummaryAReport.h"
+#include "reports/fund-compare/FundCompareReport.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
 
@@ -64,25 +64,26 @@ Setup& setup()
     return s;
 }
 
-int recordCustomA(int clients)
+int recordCustomSummaryA(int clients)
 {
     Setup& s = setup();
     ReportContext ctx;
     ctx.database = s.db.get();
     ctx.today = QDate(2026, 12, 31);
-    CustomAOptions o;
+    CustomSummaryAOptions o;
     o.clients = s.clients.mid(0, clients);
     ReportRecording rec;
     rec.orientation = Orientation::Landscape;
-    return ReportSystem::record([&](ReportCanvas& canvas) { PrintCustomA(canvas, ctx, o); }, rec)
+    return ReportSystem::record(
+        [&](ReportCanvas& canvas) { PrintCustomSummaryA(canvas, ctx, o); }, rec)
         ->pageCount();
 }
 
-void BM_CustomA(benchmark::State& state)
+void BM_CustomSummaryA(benchmark::State& state)
 {
     int pages = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(pages = recordCustomA(int(state.range(0))));
+        benchmark::DoNotOptimize(pages = recordCustomSummaryA(int(state.range(0))));
     state.counters["clients"] = double(state.range(0));
     state.counters["pages"] = pages;
 }
@@ -107,13 +108,13 @@ void BM_FundCompare5(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_CustomA)->Arg(1)->Arg(kMany)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CustomSummaryA)->Arg(1)->Arg(kMany)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FundCompare5)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 int main(int argc, char** argv)
 {
     return bench::runBenchmarks(argc, argv, [] {
         setup();
-        recordCustomA(1);
+        recordCustomSummaryA(1);
     });
 }

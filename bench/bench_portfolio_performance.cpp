@@ -6,7 +6,7 @@
 #include "BenchSupport.h"
 #include "data/ClientDatabase.h"
 #include "data/Query.h"
-#include "reports/portperf/PortEvalReport.h"
+#include "reports/portfolio-performance/PortfolioPerformanceReport.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
 
@@ -25,7 +25,7 @@ constexpr int kPeople = 50;
 
 struct Setup {
     std::unique_ptr<ClientDatabase> db;
-    PortEvalOptions options;
+    PortfolioPerformanceOptions options;
     qint64 holdings = 0;
 };
 
@@ -72,7 +72,7 @@ PageDocument recordReport()
     ReportRecording rec;
     rec.orientation = Orientation::Landscape;
     return *ReportSystem::record(
-        [&](ReportCanvas& canvas) { PrintPortEval(canvas, ctx, s.options); }, rec);
+        [&](ReportCanvas& canvas) { PrintPortfolioPerformance(canvas, ctx, s.options); }, rec);
 }
 
 void BM_PortfolioPerformance50(benchmark::State& state)

@@ -10,8 +10,8 @@
 #include "BenchSupport.h"
 #include "data/ClientDatabase.h"
 #include "data/Query.h"
-#include "reports/taxqual/TaxQualReport.h"
-#include "reports/transblotter/TransBlotterReport.h"
+#include "reports/tax-qualification/TaxQualificationReport.h"
+#include "reports/transaction-blotter/TransactionBlotterReport.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
 
@@ -61,12 +61,13 @@ Setup& setup()
         }
         s.oneName = s.allNames.value(s.allNames.size() / 2);
         // Mirror every table the reports read before any timing.
-        TaxQualOptions warm;
+        TaxQualificationOptions warm;
         warm.clients = s.byName.mid(0, 1);
         ReportContext ctx;
         ctx.database = s.db.get();
-        ReportSystem::record([&](ReportCanvas& c) { PrintTaxQual(c, ctx, warm); }, {});
-        for (TxFamily f : {TxFamily::Stocks, TxFamily::Vann, TxFamily::VLife})
+        ReportSystem::record([&](ReportCanvas& c) { PrintTaxQualification(c, ctx, warm); }, {});
+        for (TransactionFamily f :
+            {TransactionFamily::Stocks, TransactionFamily::Vann, TransactionFamily::VLife})
             uniqueClientList(*s.db, f, s.from, s.to);
         allTransactionTypes(*s.db);
         std::fprintf(stderr, "%lld clients, %s .. %s\n", qlonglong(s.byName.size()),
@@ -76,19 +77,19 @@ Setup& setup()
     return s;
 }
 
-PageDocument recordTrans(const TransBlotterOptions& o)
+PageDocument recordTrans(const TransactionBlotterOptions& o)
 {
     ReportContext ctx;
     ctx.database = setup().db.get();
     ReportRecording rec;
     rec.orientation = Orientation::Landscape;
-    return *ReportSystem::record([&](ReportCanvas& c) { PrintTransBlotter(c, ctx, o); }, rec);
+    return *ReportSystem::record([&](ReportCanvas& c) { PrintTransactionBlotter(c, ctx, o); }, rec);
 }
 
-void transBlotter(benchmark::State& state, TxFamily family, bool oneClient)
+void transBlotter(benchmark::State& state, TransactionFamily family, bool oneClient)
 {
     Setup& s = setup();
-    TransBlotterOptions o;
+    TransactionBlotterOptions o;
     o.StartDate = s.from;
     o.EndDate = s.to;
     o.family = family;
@@ -104,23 +105,23 @@ void transBlotter(benchmark::State& state, TxFamily family, bool oneClient)
         = benchmark::Counter(double(clients), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_TransBlotterStocksAll(benchmark::State& state)
+void BM_TransactionBlotterStocksAll(benchmark::State& state)
 {
-    transBlotter(state, TxFamily::Stocks, false);
+    transBlotter(state, TransactionFamily::Stocks, false);
 }
-void BM_TransBlotterVannAll(benchmark::State& state)
+void BM_TransactionBlotterVannAll(benchmark::State& state)
 {
-    transBlotter(state, TxFamily::Vann, false);
+    transBlotter(state, TransactionFamily::Vann, false);
 }
-void BM_TransBlotterStocksOne(benchmark::State& state)
+void BM_TransactionBlotterStocksOne(benchmark::State& state)
 {
-    transBlotter(state, TxFamily::Stocks, true);
+    transBlotter(state, TransactionFamily::Stocks, true);
 }
 
-void BM_TaxQual(benchmark::State& state)
+void BM_TaxQualification(benchmark::State& state)
 {
     Setup& s = setup();
-    TaxQualOptions o;
+    TaxQualificationOptions o;
     o.clients = s.byName.mid(0, state.range(0));
     ReportContext ctx;
     ctx.database = s.db.get();
@@ -129,8 +130,9 @@ void BM_TaxQual(benchmark::State& state)
     rec.orientation = Orientation::Landscape;
     int pages = 0;
     for (auto _ : state)
-        pages = ReportSystem::record([&](ReportCanvas& c) { PrintTaxQual(c, ctx, o); }, rec)
-                    ->pageCount();
+        pages
+            = ReportSystem::record([&](ReportCanvas& c) { PrintTaxQualification(c, ctx, o); }, rec)
+                  ->pageCount();
     state.counters["pages"] = pages;
     state.counters["clients/s"] = benchmark::Counter(
         double(o.clients.size()), benchmark::Counter::kIsIterationInvariantRate);
@@ -138,10 +140,19 @@ void BM_TaxQual(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_TransBlotterStocksAll)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_TransBlotterVannAll)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_TransBlotterStocksOne)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_TaxQual)
+BENCHMARK(BM_TransactionBlotterStocksAll)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
+BENCHMARK(BM_TransactionBlotterVannAll)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
+BENCHMARK(BM_TransactionBlotterStocksOne)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
+BENCHMARK(BM_TaxQualification)
     ->Arg(1000)
     ->Arg(4000)
     ->Unit(benchmark::kMillisecond)

@@ -12,11 +12,11 @@
 // must stay within 1.3 times the former.
 #include "BenchSupport.h"
 #include "compliance/BlotterEmail.h"
-#include "compliance/MultiSelectGrid.h"
-#include "compliance/TfrmTradeBlotter.h"
 #include "compliance/TradeBlotterReport.h"
+#include "compliance/TradeBlotterWindow.h"
 #include "data/ClientDatabase.h"
 #include "data/Query.h"
+#include "ui/MultiSelectGrid.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
 
@@ -227,7 +227,7 @@ void BM_TradeBlotterWindowToPdf(benchmark::State& state)
         c.fileName = pdf;
         return std::optional<ReportSetupChoice>(c);
     };
-    std::unique_ptr<TfrmTradeBlotter> window(TfrmTradeBlotter::create());
+    std::unique_ptr<TradeBlotterWindow> window(TradeBlotterWindow::create());
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->show();
     window->cboRep->setCurrentIndex(window->cboRep->findText(s.options.agent.Name));

@@ -6,7 +6,7 @@
 #include "BenchSupport.h"
 #include "data/ClientDatabase.h"
 #include "data/Query.h"
-#include "reports/vupdate/VUpdateReport.h"
+#include "reports/variable-updates/VariableUpdateReports.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
 

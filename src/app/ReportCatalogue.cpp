@@ -10,24 +10,24 @@ ReportCatalogue::ReportCatalogue()
     const auto add = [this](const char* id, const char* caption, LaunchKind kind) {
         entries_.append({QString::fromLatin1(id), QString::fromUtf8(caption), kind, false, {}});
     };
-    add(YearToDate, "Year to Date Report", LaunchKind::Standard);
+    add(Ytd, "Year to Date Report", LaunchKind::Standard);
     add(AssetAllocation, "Asset Allocation", LaunchKind::Standard);
     add(PortfolioPerformance, "Portfolio Performance", LaunchKind::Standard);
-    add(VariableAnnuityUpdate, "Variable Annuity Update", LaunchKind::Standard);
+    add(VannUpdate, "Variable Annuity Update", LaunchKind::Standard);
     add(TaxQualification, "Tax Qualification Report", LaunchKind::Standard);
     add(TransactionBlotter, "Transaction Blotter", LaunchKind::Standard);
-    add(VariableLifeUpdate, "Variable Life Update", LaunchKind::Standard);
-    add(ClientLists, "Client List", LaunchKind::Standard);
+    add(VLifeUpdate, "Variable Life Update", LaunchKind::Standard);
+    add(ClientList, "Client List", LaunchKind::Standard);
     add(AssetReports, "Asset Reports", LaunchKind::Standard);
-    add(InsuranceReports, "Insurance Reports", LaunchKind::Standard);
+    add(Insurance, "Insurance Reports", LaunchKind::Standard);
     add(CombinedAssetAllocation, "Combined Asset Allocation", LaunchKind::Standard);
-    add(FundComparison, "Fund Comparison", LaunchKind::Modal);
+    add(FundCompare, "Fund Comparison", LaunchKind::Modal);
     add(BrokersBook, "Broker's Book", LaunchKind::Compliance);
     add(TradeBlotter, "Trade Blotter", LaunchKind::Compliance);
     add(CrossPosting, "Cross Posting Report", LaunchKind::Compliance);
-    add(ChecksAndDisbursements, "Check Receipts and Disbursement Blotter", LaunchKind::Compliance);
+    add(Checks, "Check Receipts and Disbursement Blotter", LaunchKind::Compliance);
     entries_.last().needsPcrd = true;
-    add(CustomClientSummaryA, "Custom Client Summary A", LaunchKind::Repeatable);
+    add(CustomSummaryA, "Custom Client Summary A", LaunchKind::Repeatable);
 }
 
 ReportCatalogue& ReportCatalogue::instance()

@@ -43,21 +43,21 @@ private:
 };
 
 namespace ReportIds {
-inline constexpr char YearToDate[] = "ytd";
-inline constexpr char AssetAllocation[] = "assetAlloc";
-inline constexpr char PortfolioPerformance[] = "portEval";
-inline constexpr char VariableAnnuityUpdate[] = "vannUpdate";
-inline constexpr char TaxQualification[] = "taxQual";
-inline constexpr char TransactionBlotter[] = "transBlotter";
-inline constexpr char VariableLifeUpdate[] = "vlifeUpdate";
-inline constexpr char ClientLists[] = "clientList";
-inline constexpr char AssetReports[] = "assetRpts";
-inline constexpr char InsuranceReports[] = "insRpts";
-inline constexpr char CombinedAssetAllocation[] = "jointAssetAlloc";
-inline constexpr char FundComparison[] = "fundCompare";
-inline constexpr char BrokersBook[] = "brokersBook";
-inline constexpr char TradeBlotter[] = "tradeBlotter";
-inline constexpr char CrossPosting[] = "crossPost";
-inline constexpr char ChecksAndDisbursements[] = "checksAndDisbursements";
-inline constexpr char CustomClientSummaryA[] = "customA";
+inline constexpr char Ytd[] = "ytd";
+inline constexpr char AssetAllocation[] = "asset-allocation";
+inline constexpr char PortfolioPerformance[] = "portfolio-performance";
+inline constexpr char VannUpdate[] = "vann-update";
+inline constexpr char TaxQualification[] = "tax-qualification";
+inline constexpr char TransactionBlotter[] = "transaction-blotter";
+inline constexpr char VLifeUpdate[] = "vlife-update";
+inline constexpr char ClientList[] = "client-list";
+inline constexpr char AssetReports[] = "asset-reports";
+inline constexpr char Insurance[] = "insurance";
+inline constexpr char CombinedAssetAllocation[] = "combined-asset-allocation";
+inline constexpr char FundCompare[] = "fund-compare";
+inline constexpr char BrokersBook[] = "brokers-book";
+inline constexpr char TradeBlotter[] = "trade-blotter";
+inline constexpr char CrossPosting[] = "cross-posting";
+inline constexpr char Checks[] = "checks";
+inline constexpr char CustomSummaryA[] = "custom-summary-a";
 } // namespace ReportIds

@@ -1,43 +1,44 @@
 #include "app/ReportWindows.h"
 
 #include "app/ReportCatalogue.h"
-#include "compliance/TfrmBrokersBook.h"
-#include "compliance/TfrmChecksAndDisbursements.h"
-#include "compliance/TfrmCrossPost.h"
-#include "compliance/TfrmTradeBlotter.h"
-#include "reports/assetalloc/TfrmAssetAlloc3.h"
-#include "reports/assetrpts/TfrmAssetRpts.h"
-#include "reports/clist/TfrmCList.h"
-#include "reports/customa/TfrmCustomA.h"
-#include "reports/fcompare/TfrmFundCompare.h"
-#include "reports/insrpts/TfrmInsRpts.h"
-#include "reports/portperf/TfrmPortEval.h"
-#include "reports/taxqual/TfrmTaxQual.h"
-#include "reports/transblotter/TfrmTransBlotter.h"
-#include "reports/vupdate/TfrmVLifeUpdate.h"
-#include "reports/vupdate/TfrmVannUpdate.h"
-#include "reports/ytd/TfrmYTD.h"
+#include "compliance/BrokersBookWindow.h"
+#include "compliance/ChecksWindow.h"
+#include "compliance/CrossPostingWindow.h"
+#include "compliance/TradeBlotterWindow.h"
+#include "reports/asset-allocation/AssetAllocationWindow.h"
+#include "reports/asset-reports/AssetReportsWindow.h"
+#include "reports/client-list/ClientListWindow.h"
+#include "reports/custom-summary-a/CustomSummaryAWindow.h"
+#include "reports/fund-compare/FundCompareWindow.h"
+#include "reports/insurance/InsuranceWindow.h"
+#include "reports/portfolio-performance/PortfolioPerformanceWindow.h"
+#include "reports/tax-qualification/TaxQualificationWindow.h"
+#include "reports/transaction-blotter/TransactionBlotterWindow.h"
+#include "reports/variable-updates/VLifeUpdateWindow.h"
+#include "reports/variable-updates/VannUpdateWindow.h"
+#include "reports/ytd/YtdWindow.h"
 
 void registerReportWindows()
 {
     ReportCatalogue& catalogue = ReportCatalogue::instance();
-    catalogue.setFactory(ReportIds::YearToDate, [] { return new TfrmYTD; });
-    catalogue.setFactory(ReportIds::PortfolioPerformance, [] { return new TfrmPortEval; });
-    catalogue.setFactory(ReportIds::FundComparison, [] { return new TfrmFundCompare; });
-    catalogue.setFactory(ReportIds::CustomClientSummaryA, [] { return new TfrmCustomA; });
-    catalogue.setFactory(ReportIds::TradeBlotter, [] { return TfrmTradeBlotter::create(); });
-    catalogue.setFactory(ReportIds::BrokersBook, [] { return TfrmBrokersBook::create(); });
-    catalogue.setFactory(ReportIds::CrossPosting, [] { return TfrmCrossPost::create(); });
+    catalogue.setFactory(ReportIds::Ytd, [] { return new YtdWindow; });
     catalogue.setFactory(
-        ReportIds::ChecksAndDisbursements, [] { return TfrmChecksAndDisbursements::create(); });
-    catalogue.setFactory(ReportIds::AssetReports, [] { return new TfrmAssetRpts; });
-    catalogue.setFactory(ReportIds::AssetAllocation, [] { return new TfrmAssetAlloc3; });
+        ReportIds::PortfolioPerformance, [] { return new PortfolioPerformanceWindow; });
+    catalogue.setFactory(ReportIds::FundCompare, [] { return new FundCompareWindow; });
+    catalogue.setFactory(ReportIds::CustomSummaryA, [] { return new CustomSummaryAWindow; });
+    catalogue.setFactory(ReportIds::TradeBlotter, [] { return TradeBlotterWindow::create(); });
+    catalogue.setFactory(ReportIds::BrokersBook, [] { return BrokersBookWindow::create(); });
+    catalogue.setFactory(ReportIds::CrossPosting, [] { return CrossPostingWindow::create(); });
+    catalogue.setFactory(ReportIds::Checks, [] { return ChecksWindow::create(); });
+    catalogue.setFactory(ReportIds::AssetReports, [] { return new AssetReportsWindow; });
+    catalogue.setFactory(ReportIds::AssetAllocation, [] { return new AssetAllocationWindow; });
     catalogue.setFactory(
-        ReportIds::CombinedAssetAllocation, [] { return new TfrmJointAssetAlloc; });
-    catalogue.setFactory(ReportIds::VariableAnnuityUpdate, [] { return new TfrmVannUpdate; });
-    catalogue.setFactory(ReportIds::VariableLifeUpdate, [] { return new TfrmVLifeUpdate; });
-    catalogue.setFactory(ReportIds::TaxQualification, [] { return new TfrmTaxQual; });
-    catalogue.setFactory(ReportIds::TransactionBlotter, [] { return new TfrmTransBlotter; });
-    catalogue.setFactory(ReportIds::InsuranceReports, [] { return new TfrmInsRpts; });
-    catalogue.setFactory(ReportIds::ClientLists, [] { return new TfrmCList; });
+        ReportIds::CombinedAssetAllocation, [] { return new CombinedAssetAllocationWindow; });
+    catalogue.setFactory(ReportIds::VannUpdate, [] { return new VannUpdateWindow; });
+    catalogue.setFactory(ReportIds::VLifeUpdate, [] { return new VLifeUpdateWindow; });
+    catalogue.setFactory(ReportIds::TaxQualification, [] { return new TaxQualificationWindow; });
+    catalogue.setFactory(
+        ReportIds::TransactionBlotter, [] { return new TransactionBlotterWindow; });
+    catalogue.setFactory(ReportIds::Insurance, [] { return new InsuranceWindow; });
+    catalogue.setFactory(ReportIds::ClientList, [] { return new ClientListWindow; });
 }

@@ -1,7 +1,7 @@
+#include "app/AboutReportDialog.h"
+#include "app/MainWindow.h"
 #include "app/ReportWindows.h"
-#include "app/SingleCopy.h"
-#include "app/TfrmAboutReport.h"
-#include "app/TfrmMain.h"
+#include "app/SingleInstance.h"
 #include "core/AppLists.h"
 #include "core/ProgramDir.h"
 #include "core/StartupConfig.h"
@@ -9,7 +9,7 @@
 #include "data/ClientDatabase.h"
 #include "data/ScratchTable.h"
 #include "ui/ReportWindow.h"
-#include "ui/TfrmWarnings.h"
+#include "ui/WarningsWindow.h"
 
 #include <QApplication>
 
@@ -29,11 +29,11 @@ void wireReportWindows(const ShellMessages& messages, ClientDatabase* database)
     s.database = database;
     s.showError = messages.error;
     s.showWarnings = [](ReportWindow& window) {
-        TfrmWarnings dialog(appLists().WarningList, &window);
+        WarningsWindow dialog(appLists().WarningList, &window);
         dialog.exec();
     };
     s.showAboutReport = [](ReportWindow& window) {
-        TfrmAboutReport dialog(appLists().AboutReportLines, &window);
+        AboutReportDialog dialog(appLists().AboutReportLines, &window);
         dialog.exec();
     };
 }
@@ -66,7 +66,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Merivane"));
     applyProgramDirArguments(QApplication::arguments());
 
-    SingleCopy single(SingleCopy::defaultKey());
+    SingleInstance single(SingleInstance::defaultKey());
     if (!single.claim())
         return 0;
 
@@ -86,8 +86,8 @@ int main(int argc, char** argv)
         database.reset();
     };
 
-    TfrmMain frmMain(env);
-    QObject::connect(&single, &SingleCopy::activationRequested, &frmMain,
+    MainWindow frmMain(env);
+    QObject::connect(&single, &SingleInstance::activationRequested, &frmMain,
         [&frmMain] { bringToFront(&frmMain); });
     frmMain.show();
     if (database) {

@@ -2,7 +2,7 @@
 #include "data/ClientDatabase.h"
 #include "data/Query.h"
 #include "output/ReportContext.h"
-#include "reports/assetrpts/AssetReports.h"
+#include "reports/asset-reports/AssetReportsReport.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ ReportCommand assetReportsCommand()
     c.name = QStringLiteral("asset-reports");
     c.description
         = QStringLiteral("one client's assets (and dependents') by category, with the total");
-    c.title = assetrpts::JobTitle;
+    c.title = assetreports::JobTitle;
     const auto flag = [](const char* name, const char* help) {
         return QCommandLineOption(QString::fromLatin1(name), QString::fromLatin1(help));
     };

@@ -1,7 +1,7 @@
 #include "cli/ReportCommand.h"
 #include "core/ProgramDir.h"
 #include "output/ReportContext.h"
-#include "reports/clist/ClientList.h"
+#include "reports/client-list/ClientListReport.h"
 
 #include <QRegularExpression>
 
@@ -28,12 +28,12 @@ QStringList parseSort(const CliOptions& args)
         for (const QString& part : value.split(u',', Qt::SkipEmptyParts)) {
             const QString name = part.trimmed();
             QString field;
-            for (const QString& f : clist::sortFields())
+            for (const QString& f : clientlist::sortFields())
                 if (f.compare(name, Qt::CaseInsensitive) == 0)
                     field = f;
             if (field.isEmpty())
                 throw CliError(QStringLiteral("bad sort field \"%1\": one of %2 is expected")
-                                   .arg(name, clist::sortFields().join(QStringLiteral(", "))));
+                                   .arg(name, clientlist::sortFields().join(QStringLiteral(", "))));
             choices.addSort(field);
         }
     return choices.sortStrings;
@@ -50,7 +50,7 @@ QStringList parseWhere(const CliOptions& args)
         const qsizetype opAt = t.indexOf(QRegularExpression(QStringLiteral("[=<>]")));
         const QString name = opAt < 0 ? QString() : t.left(opAt).trimmed();
         QString field;
-        for (const QString& f : clist::whereFields())
+        for (const QString& f : clientlist::whereFields())
             if (f.compare(name, Qt::CaseInsensitive) == 0)
                 field = f;
         // ">=" and the like would otherwise read as ">" with a value "= ...".
@@ -60,14 +60,14 @@ QStringList parseWhere(const CliOptions& args)
             throw CliError(
                 QStringLiteral("bad --where \"%1\": FIELD OP VALUE with FIELD one of %2 and OP "
                                "one of =, >, <")
-                    .arg(text, clist::whereFields().join(QStringLiteral(", "))));
+                    .arg(text, clientlist::whereFields().join(QStringLiteral(", "))));
         const QString op = t.mid(opAt, 1);
         const int caption = op == u"=" ? 0 : op == u">" ? 1 : 2;
         QString value = t.mid(opAt + 1).trimmed();
         if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'')
             && value.back() == value.front())
             value = value.mid(1, value.size() - 2);
-        choices.addCondition(field, clist::operatorCaptions()[caption], value);
+        choices.addCondition(field, clientlist::operatorCaptions()[caption], value);
     }
     return choices.whereStrings;
 }
@@ -80,7 +80,7 @@ ReportCommand clientListCommand()
     c.name = QStringLiteral("client-list");
     c.description = QStringLiteral("the agency's clients, sorted and selected, simple or by "
                                    "quadrants");
-    c.title = clist::JobTitle;
+    c.title = clientlist::JobTitle;
     c.options = {
         {QStringLiteral("style"), QStringLiteral("simple (default) or quadrant."),
             QStringLiteral("STYLE")},
@@ -110,10 +110,11 @@ ReportCommand clientListCommand()
         o.include = args.value(QStringLiteral("include"));
         o.exclude = args.value(QStringLiteral("exclude"));
         const auto project = std::make_shared<rdef::ReportProject>(
-            rdef::loadReportProject(clist::projectPath(ProgramDir())));
-        const rdef::ReportDefinition& definition = project->report(clist::definitionName(o.style));
+            rdef::loadReportProject(clientlist::projectPath(ProgramDir())));
+        const rdef::ReportDefinition& definition
+            = project->report(clientlist::definitionName(o.style));
         // A condition that cannot be used is reported before any page is made.
-        clist::BuildClientQuery(o.sortStrings, o.descending, o.whereStrings);
+        clientlist::BuildClientQuery(o.sortStrings, o.descending, o.whereStrings);
         ReportRun run;
         run.orientation = definition.orientation;
         run.print = [&ctx, o, project, &definition](

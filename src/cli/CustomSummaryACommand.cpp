@@ -2,7 +2,7 @@
 #include "data/ClientDatabase.h"
 #include "data/Query.h"
 #include "output/ReportContext.h"
-#include "reports/customa/CustomAReport.h"
+#include "reports/custom-summary-a/CustomSummaryAReport.h"
 
 #include <QRegularExpression>
 
@@ -12,7 +12,7 @@ namespace {
 QList<ClientKey> parsePrimaryClients(const CliOptions& args, ClientDatabase& db)
 {
     if (!args.isSet(QStringLiteral("clients")))
-        throw CliError(customa::NoClient + QStringLiteral(" (--clients ID;ID)"));
+        throw CliError(customsummarya::NoClient + QStringLiteral(" (--clients ID;ID)"));
     static const QRegularExpression shape(QStringLiteral("^\\d{1,9}$"));
     QList<ClientKey> keys;
     QStringList missing;
@@ -37,7 +37,7 @@ QList<ClientKey> parsePrimaryClients(const CliOptions& args, ClientDatabase& db)
                            .arg(missing.join(QStringLiteral(", "))),
             CliError::Failure);
     if (keys.isEmpty())
-        throw CliError(customa::NoClient, CliError::Failure);
+        throw CliError(customsummarya::NoClient, CliError::Failure);
     return keys;
 }
 
@@ -49,7 +49,7 @@ ReportCommand customSummaryACommand()
     c.name = QStringLiteral("custom-summary-a");
     c.description = QStringLiteral("one landscape summary per client: details, dependents, "
                                    "funds and variable annuities");
-    c.title = customa::Caption;
+    c.title = customsummarya::Caption;
     c.orientation = Orientation::Landscape;
     c.options = {
         {QStringLiteral("clients"),
@@ -58,10 +58,10 @@ ReportCommand customSummaryACommand()
             QStringLiteral("ID;ID")},
     };
     c.prepare = [](const CliOptions& args, ReportContext& ctx) {
-        CustomAOptions o;
+        CustomSummaryAOptions o;
         o.clients = parsePrimaryClients(args, *ctx.database);
         ReportRun run;
-        run.print = [&ctx, o](ReportCanvas& canvas) { PrintCustomA(canvas, ctx, o); };
+        run.print = [&ctx, o](ReportCanvas& canvas) { PrintCustomSummaryA(canvas, ctx, o); };
         return run;
     };
     return c;

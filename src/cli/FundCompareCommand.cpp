@@ -2,7 +2,7 @@
 #include "cli/ReportCommand.h"
 #include "compliance/ComplianceFrame.h" // parseBlotterDate: MM/DD/YYYY
 #include "output/ReportContext.h"
-#include "reports/fcompare/FundCompare.h"
+#include "reports/fund-compare/FundCompareReport.h"
 
 #include <QRegularExpression>
 
@@ -51,7 +51,7 @@ ReportCommand fundCompareCommand()
     ReportCommand c;
     c.name = QStringLiteral("fund-compare");
     c.description = QStringLiteral("price history of one or more funds as lines on one chart");
-    c.title = fcompare::Caption;
+    c.title = fundcompare::Caption;
     c.orientationOpen = true;
     c.orientation = Orientation::Landscape;
     c.options = {
@@ -74,8 +74,8 @@ ReportCommand fundCompareCommand()
         o.startDate = rangeDate(args, QStringLiteral("from"));
         o.endDate = rangeDate(args, QStringLiteral("to"));
         o.legend = !args.isSet(QStringLiteral("no-legend"));
-        o.depth = args.integer(
-            QStringLiteral("depth"), fcompare::MinDepth, fcompare::MinDepth, fcompare::MaxDepth);
+        o.depth = args.integer(QStringLiteral("depth"), fundcompare::MinDepth,
+            fundcompare::MinDepth, fundcompare::MaxDepth);
         o.orientation = args.orientation();
         // A fund the price history never heard of is a typing error, not a gap.
         QStringList unknown;
@@ -99,7 +99,7 @@ ReportCommand fundCompareCommand()
         if (ctx.WarningList) {
             ctx.WarningList->clear();
             for (const FundKey& f : without)
-                ctx.WarningList->append(f.title() + QStringLiteral(": ") + fcompare::NoPrices);
+                ctx.WarningList->append(f.title() + QStringLiteral(": ") + fundcompare::NoPrices);
         }
         ReportRun run;
         run.print = [chart](ReportCanvas& canvas) { PrintFundChart(canvas, *chart); };

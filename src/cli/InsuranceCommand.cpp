@@ -3,7 +3,7 @@
 #include "data/ClientDatabase.h"
 #include "data/Query.h"
 #include "output/ReportContext.h"
-#include "reports/insrpts/InsuranceReports.h"
+#include "reports/insurance/InsuranceReport.h"
 
 #include <memory>
 
@@ -54,7 +54,7 @@ ReportCommand insuranceCommand()
     ReportCommand c;
     c.name = QStringLiteral("insurance");
     c.description = QStringLiteral("one client's policies: policy list or projected values");
-    c.title = insrpts::JobTitle;
+    c.title = insurance::JobTitle;
     c.options = {
         {QStringLiteral("client"),
             QStringLiteral("The client: ID, or ID/DEP for a dependent (required)."),
@@ -69,8 +69,9 @@ ReportCommand insuranceCommand()
         o.client = parseClient(args, *ctx.database);
         o.form = parseForm(args);
         const auto project = std::make_shared<rdef::ReportProject>(
-            rdef::loadReportProject(insrpts::projectPath(ProgramDir())));
-        const rdef::ReportDefinition& definition = project->report(insrpts::definitionName(o.form));
+            rdef::loadReportProject(insurance::projectPath(ProgramDir())));
+        const rdef::ReportDefinition& definition
+            = project->report(insurance::definitionName(o.form));
         ReportRun run;
         run.orientation = definition.orientation;
         run.print = [&ctx, o, project, &definition](

@@ -3,7 +3,7 @@
 #include "data/ClientDatabase.h"
 #include "data/Query.h"
 #include "output/ReportContext.h"
-#include "reports/portperf/PortEvalReport.h"
+#include "reports/portfolio-performance/PortfolioPerformanceReport.h"
 
 #include <QRegularExpression>
 
@@ -33,7 +33,8 @@ bool clientExists(ClientDatabase& db, const ClientKey& key)
 QList<ClientKey> parseClients(const CliOptions& args, ClientDatabase& db)
 {
     if (!args.isSet(QStringLiteral("clients")))
-        throw CliError(porteval::NoClient + QStringLiteral(" (--clients ID/DEP;ID/DEP)"));
+        throw CliError(
+            portfolioperformance::NoClient + QStringLiteral(" (--clients ID/DEP;ID/DEP)"));
     static const QRegularExpression shape(QStringLiteral("^(\\d{1,9})(?:/(\\d{1,5}))?$"));
     QList<ClientKey> keys;
     QStringList missing;
@@ -56,7 +57,7 @@ QList<ClientKey> parseClients(const CliOptions& args, ClientDatabase& db)
             QStringLiteral("no client %1 in LClient").arg(missing.join(QStringLiteral(", "))),
             CliError::Failure);
     if (keys.isEmpty())
-        throw CliError(porteval::NoClient, CliError::Failure);
+        throw CliError(portfolioperformance::NoClient, CliError::Failure);
     return keys;
 }
 
@@ -80,7 +81,7 @@ ReportCommand portfolioPerformanceCommand()
     c.name = QStringLiteral("portfolio-performance");
     c.description
         = QStringLiteral("allocation and return of each person's funds over a period, by class");
-    c.title = porteval::Caption;
+    c.title = portfolioperformance::Caption;
     c.orientation = Orientation::Landscape;
     c.options = {
         {QStringLiteral("clients"),
@@ -96,17 +97,17 @@ ReportCommand portfolioPerformanceCommand()
             QStringLiteral("auto|history")},
     };
     c.prepare = [](const CliOptions& args, ReportContext& ctx) {
-        PortEvalOptions o;
+        PortfolioPerformanceOptions o;
         o.dateStart = periodDate(args, QStringLiteral("from"));
         o.dateEnd = periodDate(args, QStringLiteral("to"));
         if (o.dateEnd < o.dateStart)
-            throw CliError(porteval::ReversedPeriod);
+            throw CliError(portfolioperformance::ReversedPeriod);
         o.percentChange = parsePercentChange(args);
         o.clients = parseClients(args, *ctx.database);
         if (ctx.WarningList)
             ctx.WarningList->clear();
         ReportRun run;
-        run.print = [&ctx, o](ReportCanvas& canvas) { PrintPortEval(canvas, ctx, o); };
+        run.print = [&ctx, o](ReportCanvas& canvas) { PrintPortfolioPerformance(canvas, ctx, o); };
         return run;
     };
     return c;

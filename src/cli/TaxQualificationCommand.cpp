@@ -2,7 +2,7 @@
 #include "data/ClientDatabase.h"
 #include "data/Query.h"
 #include "output/ReportContext.h"
-#include "reports/taxqual/TaxQualReport.h"
+#include "reports/tax-qualification/TaxQualificationReport.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -63,7 +63,7 @@ ReportCommand taxQualificationCommand()
     ReportCommand c;
     c.name = QStringLiteral("tax-qualification");
     c.description = QStringLiteral("qualified and non-qualified holdings of the chosen clients");
-    c.title = taxqual::Title;
+    c.title = taxqualification::Title;
     c.orientation = Orientation::Landscape;
     c.options = {
         {QStringLiteral("clients"),
@@ -80,7 +80,7 @@ ReportCommand taxQualificationCommand()
         {QStringLiteral("no-annuities"), QStringLiteral("Leaves out fixed annuities.")},
     };
     c.prepare = [](const CliOptions& args, ReportContext& ctx) {
-        TaxQualOptions o;
+        TaxQualificationOptions o;
         o.clients = parseClients(args, *ctx.database);
         o.includeTags = args.value(QStringLiteral("include"));
         o.excludeTags = args.value(QStringLiteral("exclude"));
@@ -88,7 +88,7 @@ ReportCommand taxQualificationCommand()
         o.chkVann = !args.isSet(QStringLiteral("no-vann"));
         o.chkAnnuities = !args.isSet(QStringLiteral("no-annuities"));
         ReportRun run;
-        run.print = [&ctx, o](ReportCanvas& canvas) { PrintTaxQual(canvas, ctx, o); };
+        run.print = [&ctx, o](ReportCanvas& canvas) { PrintTaxQualification(canvas, ctx, o); };
         return run;
     };
     return c;

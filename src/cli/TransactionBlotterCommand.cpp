@@ -5,22 +5,22 @@
 #include "data/ClientDatabase.h"
 #include "data/Query.h"
 #include "output/ReportContext.h"
-#include "reports/transblotter/TransBlotterReport.h"
+#include "reports/transaction-blotter/TransactionBlotterReport.h"
 
 namespace {
 
-TxFamily parseFamily(const CliOptions& args)
+TransactionFamily parseFamily(const CliOptions& args)
 {
     static const QStringList names
         = {QStringLiteral("stocks"), QStringLiteral("vann"), QStringLiteral("vlife")};
     const QString text = args.value(QStringLiteral("family"));
     if (text.isEmpty())
-        return TxFamily::Stocks;
+        return TransactionFamily::Stocks;
     const qsizetype i = names.indexOf(text.toLower());
     if (i < 0)
         throw CliError(QStringLiteral("bad value \"%1\" for --family: one of %2 is expected")
                            .arg(text, names.join(QStringLiteral(", "))));
-    return TxFamily(int(i));
+    return TransactionFamily(int(i));
 }
 
 // "A;B" as typed, or every client as the window's list holds them.
@@ -45,7 +45,7 @@ QStringList transactionTypes(const CliOptions& args, ClientDatabase& db)
         if (!part.trimmed().isEmpty())
             codes << part.trimmed();
     if (codes.isEmpty())
-        throw CliError(transblotter::NoType, CliError::Failure);
+        throw CliError(transactionblotter::NoType, CliError::Failure);
     const QStringList all = allTransactionTypes(db);
     QStringList unknown;
     for (const QString& code : codes)
@@ -81,7 +81,7 @@ ReportCommand transactionBlotterCommand()
     c.name = QStringLiteral("transaction-blotter");
     c.description
         = QStringLiteral("the chosen clients' transactions of one family in a date range");
-    c.title = transblotter::WindowTitle;
+    c.title = transactionblotter::WindowTitle;
     c.orientation = Orientation::Landscape;
     c.hasExports = true;
     c.options = {
@@ -104,7 +104,7 @@ ReportCommand transactionBlotterCommand()
             QStringLiteral("Prints each client on a page of its own.")},
     };
     c.prepare = [](const CliOptions& args, ReportContext& ctx) {
-        TransBlotterOptions o;
+        TransactionBlotterOptions o;
         const BlotterRange range = blotterRange(args);
         o.StartDate = range.from;
         o.EndDate = range.to;
@@ -116,8 +116,8 @@ ReportCommand transactionBlotterCommand()
             o.agentName = agentName(args, *ctx.database);
         o.chkSeperate = args.isSet(QStringLiteral("separate-pages"));
         ReportRun run;
-        run.print = [&ctx, o](ReportCanvas& canvas) { PrintTransBlotter(canvas, ctx, o); };
-        run.exportRows = [&ctx, o](TableExport& out) { ExportTransBlotter(out, ctx, o); };
+        run.print = [&ctx, o](ReportCanvas& canvas) { PrintTransactionBlotter(canvas, ctx, o); };
+        run.exportRows = [&ctx, o](TableExport& out) { ExportTransactionBlotter(out, ctx, o); };
         return run;
     };
     return c;

@@ -71,7 +71,7 @@ QString contractSql(const QString& tx, const QString& contracts)
 
 // ---- rows ----
 
-struct BookRows::Impl {
+struct BrokersBookRows::Impl {
     Impl(ClientDatabase& db, const QString& sql)
         : query(db, sql)
     {
@@ -79,7 +79,7 @@ struct BookRows::Impl {
     Query query;
 };
 
-QString BookRows::sql(TradeSection section)
+QString BrokersBookRows::sql(TradeSection section)
 {
     switch (section) {
     case TradeSection::Stocks:
@@ -92,7 +92,8 @@ QString BookRows::sql(TradeSection section)
     return contractSql(QStringLiteral("VLifeTx"), QStringLiteral("VLife"));
 }
 
-BookRows::BookRows(ClientDatabase& db, TradeSection section, const QDate& from, const QDate& to)
+BrokersBookRows::BrokersBookRows(
+    ClientDatabase& db, TradeSection section, const QDate& from, const QDate& to)
 {
     ensureDateIndex(db, section);
     Query count(db, sectionCountSql(section));
@@ -107,9 +108,9 @@ BookRows::BookRows(ClientDatabase& db, TradeSection section, const QDate& from, 
     m_impl->query.exec();
 }
 
-BookRows::~BookRows() = default;
+BrokersBookRows::~BrokersBookRows() = default;
 
-bool BookRows::next()
+bool BrokersBookRows::next()
 {
     Query& q = m_impl->query;
     if (!q.next())
@@ -128,13 +129,13 @@ bool BookRows::next()
     return true;
 }
 
-BookSelection::BookSelection(const BrokersBookOptions& options)
+BrokersBookSelection::BrokersBookSelection(const BrokersBookOptions& options)
     : m_clients(options.SelectedClients)
     , m_agent(options.agent.Name)
 {
 }
 
-bool BookSelection::accepts(const TradeRow& row) const
+bool BrokersBookSelection::accepts(const TradeRow& row) const
 {
     return row.complete && row.agentName == m_agent && m_clients.contains(row.client);
 }
@@ -185,10 +186,10 @@ void printSection(ReportCanvas& canvas, const ReportContext& ctx, const BrokersB
     const BlotterBody b = body();
     CheckForNewPage(canvas, ctx, b);
     PrintSectionTitle(canvas, ctx, b, s.title, s.fontFirst);
-    BookRows rows(*ctx.database, s.section, options.dateStart, options.dateEnd);
+    BrokersBookRows rows(*ctx.database, s.section, options.dateStart, options.dateEnd);
     startSectionProgress(ctx, rows.count(), s.statusMessage);
     SetReportFont(canvas, ctx, 3);
-    const BookSelection selection(options);
+    const BrokersBookSelection selection(options);
     qint64 printed = 0;
     while (rows.next()) {
         checkCancel(canvas, ctx);
@@ -305,12 +306,12 @@ void ExportTransactions(TableExport& out, ReportContext& ctx, const BrokersBookO
 {
     ctx.database->refresh();
     const QList<ExportColumn> columns = exportColumns();
-    const BookSelection selection(options);
+    const BrokersBookSelection selection(options);
     for (const BookSection& s : kSections) {
         if (!checked(options, s.section))
             continue;
         out.beginSection(s.title, columns);
-        BookRows rows(*ctx.database, s.section, options.dateStart, options.dateEnd);
+        BrokersBookRows rows(*ctx.database, s.section, options.dateStart, options.dateEnd);
         startSectionProgress(ctx, rows.count(), s.statusMessage);
         qint64 written = 0;
         while (rows.next()) {
@@ -412,9 +413,9 @@ void printHtmlSection(ReportCanvas& canvas, const ReportContext& ctx,
     brokersbook::PrintHTMLBodyHeader(canvas, ctx);
     canvas.SetBold(false);
     canvas.NewLine();
-    BookRows rows(*ctx.database, s.section, options.dateStart, options.dateEnd);
+    BrokersBookRows rows(*ctx.database, s.section, options.dateStart, options.dateEnd);
     startSectionProgress(ctx, rows.count(), s.statusMessage);
-    const BookSelection selection(options);
+    const BrokersBookSelection selection(options);
     const TextMeasure measure(ctx.fonts.font(RoleName::reportbody), kHtmlDpi);
     qint64 printed = 0;
     while (rows.next()) {

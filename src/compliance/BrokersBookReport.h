@@ -36,10 +36,10 @@ inline const QString About = QStringLiteral(
 // The transactions of one section in the date range, in date order, with
 // the client and the holding or contract joined in one query (the contract's
 // own product type; sub-accounts are not read).
-class BookRows {
+class BrokersBookRows {
 public:
-    BookRows(ClientDatabase& db, TradeSection section, const QDate& from, const QDate& to);
-    ~BookRows();
+    BrokersBookRows(ClientDatabase& db, TradeSection section, const QDate& from, const QDate& to);
+    ~BrokersBookRows();
 
     qint64 count() const { return m_count; }
     bool next();
@@ -56,9 +56,9 @@ private:
 
 // The client among the selected ones (letter case ignored), the holding's or
 // contract's agent the chosen one (exactly), the looked-up rows present.
-class BookSelection {
+class BrokersBookSelection {
 public:
-    explicit BookSelection(const BrokersBookOptions& options);
+    explicit BrokersBookSelection(const BrokersBookOptions& options);
     bool accepts(const TradeRow& row) const;
 
 private:

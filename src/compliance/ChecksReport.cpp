@@ -85,7 +85,7 @@ QString dateText(const QDate& date)
 
 // ---- rows ----
 
-struct CheckRows::Impl {
+struct ChecksRows::Impl {
     Impl(ClientDatabase& db, const QString& sql)
         : query(db, sql)
     {
@@ -94,7 +94,7 @@ struct CheckRows::Impl {
 };
 
 // Both ends of the range are included, as in the other blotters.
-QString CheckRows::sql(CheckKind kind, CheckSort sort)
+QString ChecksRows::sql(CheckKind kind, CheckSort sort)
 {
     return QStringLiteral("SELECT p.DateRecv, p.DateSent, c.SearchName, p.Number, p.Amount, "
                           "p.CommissionAmt, p.SentTo, p.CheckNo, p.SendMethod,\n"
@@ -110,7 +110,7 @@ QString CheckRows::sql(CheckKind kind, CheckSort sort)
               .arg(sortField(sort));
 }
 
-CheckRows::CheckRows(
+ChecksRows::ChecksRows(
     ClientDatabase& db, CheckKind kind, const QDate& from, const QDate& to, CheckSort sort)
 {
     Query count(db,
@@ -129,9 +129,9 @@ CheckRows::CheckRows(
     m_impl->query.exec();
 }
 
-CheckRows::~CheckRows() = default;
+ChecksRows::~ChecksRows() = default;
 
-bool CheckRows::next()
+bool ChecksRows::next()
 {
     Query& q = m_impl->query;
     if (!q.next())
@@ -151,14 +151,14 @@ bool CheckRows::next()
     return true;
 }
 
-CheckSelection::CheckSelection(const ChecksOptions& options)
+ChecksSelection::ChecksSelection(const ChecksOptions& options)
     : m_clients(options.SelectedClients)
     , m_companies(options.SelectedCompanies)
     , m_agent(options.agent.Name)
 {
 }
 
-bool CheckSelection::accepts(const CheckRow& row) const
+bool ChecksSelection::accepts(const CheckRow& row) const
 {
     return row.complete && m_clients.contains(row.client) && m_companies.contains(row.company)
         && row.agentName == m_agent;
@@ -223,11 +223,11 @@ void printSection(
     SetReportFont(canvas, ctx, 2);
     PrintCheckHeader(canvas, ctx, options.shade);
     SetCheckTabs(canvas);
-    CheckRows rows(*ctx.database, s.kind, options.dateStart, options.dateEnd, options.sort);
+    ChecksRows rows(*ctx.database, s.kind, options.dateStart, options.dateEnd, options.sort);
     SetReportFont(canvas, ctx, 3);
     // Every section measures its own rows.
     startSectionProgress(ctx, rows.count() + 1, s.statusMessage);
-    const CheckSelection selection(options);
+    const ChecksSelection selection(options);
     int printed = 0;
     while (rows.next()) {
         checkCancel(canvas, ctx);
@@ -358,12 +358,12 @@ void ExportTransactions(TableExport& out, ReportContext& ctx, const ChecksOption
 {
     ctx.database->refresh();
     const QList<ExportColumn> columns = exportColumns();
-    const CheckSelection selection(options);
+    const ChecksSelection selection(options);
     for (const KindSpec& s : kKinds) {
         if (!checked(options, s.kind))
             continue;
         out.beginSection(s.title, columns);
-        CheckRows rows(*ctx.database, s.kind, options.dateStart, options.dateEnd, options.sort);
+        ChecksRows rows(*ctx.database, s.kind, options.dateStart, options.dateEnd, options.sort);
         startSectionProgress(ctx, rows.count(), s.statusMessage);
         qint64 written = 0;
         while (rows.next()) {
@@ -446,14 +446,14 @@ void printHtmlSection(
     canvas.NewLine();
     PrintHTMLCheckHeader(canvas, ctx);
     SetHTMLCheckTabs(canvas);
-    CheckRows rows(*ctx.database, s.kind, options.dateStart, options.dateEnd, options.sort);
+    ChecksRows rows(*ctx.database, s.kind, options.dateStart, options.dateEnd, options.sort);
     if (ctx.status) {
         ctx.status->SetProgressMin(0);
         ctx.status->SetProgress(0);
         ctx.status->SetProgressMax(rows.count());
         ctx.status->SetStatusInfo(s.statusMessage);
     }
-    const CheckSelection selection(options);
+    const ChecksSelection selection(options);
     const TextMeasure measure(ctx.fonts.font(RoleName::reportbody), kHtmlDpi);
     int written = 0;
     while (rows.next()) {

@@ -55,11 +55,11 @@ struct CheckRow {
 
 // The checks of one kind sent in the date range, in the chosen order, each
 // with its client and holding joined in one query.
-class CheckRows {
+class ChecksRows {
 public:
-    CheckRows(
+    ChecksRows(
         ClientDatabase& db, CheckKind kind, const QDate& from, const QDate& to, CheckSort sort);
-    ~CheckRows();
+    ~ChecksRows();
 
     qint64 count() const { return m_count; }
     bool next();
@@ -76,9 +76,9 @@ private:
 
 // Client and the holding's company among the selected ones (letter case
 // ignored), the holding's agent the chosen one (exactly).
-class CheckSelection {
+class ChecksSelection {
 public:
-    explicit CheckSelection(const ChecksOptions& options);
+    explicit ChecksSelection(const ChecksOptions& options);
     bool accepts(const CheckRow& row) const;
 
 private:

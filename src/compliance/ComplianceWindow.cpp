@@ -2,7 +2,6 @@
 
 #include "compliance/BlotterEmail.h"
 #include "compliance/ComplianceFrame.h"
-#include "compliance/MultiSelectGrid.h"
 #include "core/AppLists.h"
 #include "core/ProgramDir.h"
 #include "data/ClientDatabase.h"
@@ -11,9 +10,10 @@
 #include "output/FontResolver.h"
 #include "output/RunLog.h"
 #include "output/SettingsStore.h"
+#include "ui/EmailDialog.h"
+#include "ui/MultiSelectGrid.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
-#include "ui/TfrmEmail.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -112,7 +112,7 @@ ComplianceHooks& ComplianceHooks::current()
             return ok ? std::optional<QFont>(chosen) : std::nullopt;
         },
         [](QWidget* parent, const QStringList& attachments) {
-            TfrmEmail dialog(ProgramDir(), attachments, parent);
+            EmailDialog dialog(ProgramDir(), attachments, parent);
             dialog.exec();
         },
     };

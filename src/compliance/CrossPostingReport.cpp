@@ -80,7 +80,7 @@ QString contractSql(const QString& tx, const QString& subAccounts, const QString
 
 // ---- rows ----
 
-struct CrossRows::Impl {
+struct CrossPostingRows::Impl {
     Impl(ClientDatabase& db, const QString& sql)
         : query(db, sql)
     {
@@ -88,7 +88,7 @@ struct CrossRows::Impl {
     Query query;
 };
 
-QString CrossRows::sql(TradeSection kind)
+QString CrossPostingRows::sql(TradeSection kind)
 {
     switch (kind) {
     case TradeSection::Stocks:
@@ -103,7 +103,8 @@ QString CrossRows::sql(TradeSection kind)
         QStringLiteral("VLifeTx"), QStringLiteral("VLifeSA"), QStringLiteral("VLife"));
 }
 
-CrossRows::CrossRows(ClientDatabase& db, TradeSection kind, const QDate& from, const QDate& to)
+CrossPostingRows::CrossPostingRows(
+    ClientDatabase& db, TradeSection kind, const QDate& from, const QDate& to)
 {
     ensureDateIndex(db, kind);
     Query count(db, sectionCountSql(kind));
@@ -118,9 +119,9 @@ CrossRows::CrossRows(ClientDatabase& db, TradeSection kind, const QDate& from, c
     m_impl->query.exec();
 }
 
-CrossRows::~CrossRows() = default;
+CrossPostingRows::~CrossPostingRows() = default;
 
-bool CrossRows::next()
+bool CrossPostingRows::next()
 {
     Query& q = m_impl->query;
     if (!q.next())
@@ -143,7 +144,7 @@ bool CrossRows::next()
     return true;
 }
 
-CrossSelection::CrossSelection(const CrossPostingOptions& options)
+CrossPostingSelection::CrossPostingSelection(const CrossPostingOptions& options)
     : m_clients(options.SelectedClients)
     , m_productTypes(options.SelectedProductTypes)
     , m_companies(options.SelectedCompanies)
@@ -152,7 +153,7 @@ CrossSelection::CrossSelection(const CrossPostingOptions& options)
 {
 }
 
-bool CrossSelection::accepts(const CrossRow& row) const
+bool CrossPostingSelection::accepts(const CrossPostingRow& row) const
 {
     const TradeRow& r = row.trade;
     if (!r.complete || r.agentName != m_agent || !m_clients.contains(r.client)
@@ -249,10 +250,10 @@ void PrintTransactions(ReportCanvas& canvas, ReportContext& ctx, const CrossPost
     const BlotterBody b = body();
     crossposting::PrintBodyHeader(canvas, ctx);
     const KindSpec s = spec(options.kind);
-    CrossRows rows(*ctx.database, options.kind, options.dateStart, options.dateEnd);
+    CrossPostingRows rows(*ctx.database, options.kind, options.dateStart, options.dateEnd);
     startSectionProgress(ctx, rows.count(), s.statusMessage);
     SetReportFont(canvas, ctx, 3);
-    const CrossSelection selection(options);
+    const CrossPostingSelection selection(options);
     qint64 printed = 0;
     while (rows.next()) {
         checkCancel(canvas, ctx);
@@ -289,9 +290,9 @@ void ExportTransactions(TableExport& out, ReportContext& ctx, const CrossPosting
     ctx.database->refresh();
     const QString section = sectionTitle(options.kind);
     out.beginSection(section, tradeExportColumns());
-    CrossRows rows(*ctx.database, options.kind, options.dateStart, options.dateEnd);
+    CrossPostingRows rows(*ctx.database, options.kind, options.dateStart, options.dateEnd);
     startSectionProgress(ctx, rows.count(), spec(options.kind).statusMessage);
-    const CrossSelection selection(options);
+    const CrossPostingSelection selection(options);
     qint64 written = 0;
     while (rows.next()) {
         if (ctx.cancelRequested())
@@ -352,14 +353,14 @@ void HTMFilerPrint(ReportCanvas& canvas, ReportContext& ctx, const CrossPostingO
     ::PrintHTMLBodyHeader(canvas, ctx);
     canvas.SetBold(false);
     const KindSpec s = spec(options.kind);
-    CrossRows rows(*ctx.database, options.kind, options.dateStart, options.dateEnd);
+    CrossPostingRows rows(*ctx.database, options.kind, options.dateStart, options.dateEnd);
     if (ctx.status) {
         ctx.status->SetProgressMin(0);
         ctx.status->SetProgress(0);
         ctx.status->SetProgressMax(rows.count());
         ctx.status->SetStatusInfo(s.statusMessage);
     }
-    const CrossSelection selection(options);
+    const CrossPostingSelection selection(options);
     const TextMeasure measure(ctx.fonts.font(RoleName::reportbody), kHtmlDpi);
     qint64 printed = 0;
     while (rows.next()) {

@@ -36,21 +36,21 @@ inline const QString About = QStringLiteral("The cross posting report is a list 
 } // namespace crossposting
 
 // A trade with the client's own agent besides the holding's or contract's.
-struct CrossRow {
+struct CrossPostingRow {
     TradeRow trade;
     QString clientAgent; // LClient.AgentName
 };
 
 // The transactions of one kind in the date range, in date order, joined in
 // one query with the client, the holding or sub-account and the contract.
-class CrossRows {
+class CrossPostingRows {
 public:
-    CrossRows(ClientDatabase& db, TradeSection kind, const QDate& from, const QDate& to);
-    ~CrossRows();
+    CrossPostingRows(ClientDatabase& db, TradeSection kind, const QDate& from, const QDate& to);
+    ~CrossPostingRows();
 
     qint64 count() const { return m_count; }
     bool next();
-    const CrossRow& row() const { return m_row; }
+    const CrossPostingRow& row() const { return m_row; }
 
     static QString sql(TradeSection kind);
 
@@ -58,16 +58,16 @@ private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     qint64 m_count = 0;
-    CrossRow m_row;
+    CrossPostingRow m_row;
 };
 
 // Client, product type and company among the selected ones (letter case
 // ignored), the holding's or contract's agent the chosen one (exactly); in
 // variable life the client's own agent must be the chosen one as well.
-class CrossSelection {
+class CrossPostingSelection {
 public:
-    explicit CrossSelection(const CrossPostingOptions& options);
-    bool accepts(const CrossRow& row) const;
+    explicit CrossPostingSelection(const CrossPostingOptions& options);
+    bool accepts(const CrossPostingRow& row) const;
 
 private:
     NameList m_clients, m_productTypes, m_companies;

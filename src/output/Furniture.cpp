@@ -190,7 +190,7 @@ FurnitureVariant TaxQualification()
     return landscape(QStringLiteral("\tTax Qualification Report"), 10.25);
 }
 
-FurnitureVariant AssetReports()
+FurnitureVariant AssetReportsReport()
 {
     FurnitureVariant v;
     v.disclaimerReserve = 3;

@@ -77,7 +77,7 @@ FurnitureVariant PortfolioPerformance();
 FurnitureVariant VariableAnnuityUpdate();
 FurnitureVariant VariableLifeUpdate();
 FurnitureVariant TaxQualification();
-FurnitureVariant AssetReports(); // its heading is its own; disclaimer values only
+FurnitureVariant AssetReportsReport(); // its heading is its own; disclaimer values only
 } // namespace furniture
 
 // The title and client block. familyLine (Year to Date's product family) and

@@ -222,7 +222,7 @@ const PickerVariant TaxQualification
 const PickerVariant VariableAnnuityUpdate
     = updatePicker(QStringLiteral("Client Name"), PickerVariant::Tags::Used, true);
 const PickerVariant VariableLifeUpdate = variableLifeUpdate();
-const PickerVariant AssetReports = assetReports();
+const PickerVariant AssetReportsReport = assetReports();
 const PickerVariant InsuranceReports = insuranceReports();
 const PickerVariant CustomClientSummaryA = customClientSummaryA();
 const PickerVariant TransactionBlotter

@@ -74,7 +74,7 @@ extern const PickerVariant PortfolioPerformance;
 extern const PickerVariant TaxQualification;
 extern const PickerVariant VariableAnnuityUpdate;
 extern const PickerVariant VariableLifeUpdate;
-extern const PickerVariant AssetReports;
+extern const PickerVariant AssetReportsReport;
 extern const PickerVariant InsuranceReports;
 extern const PickerVariant CustomClientSummaryA;
 extern const PickerVariant TransactionBlotter;

@@ -135,27 +135,27 @@ void ProductSelectDialog::accept()
     QDialog::accept();
 }
 
-TfrmProdSelect::TfrmProdSelect(
+FundSelectDialog::FundSelectDialog(
     ClientDatabase& db, const ClientKey& client, QStringList& selectedProducts, QWidget* parent)
     : ProductSelectDialog(
         db, client, holdingSpec("Fund Selection", "Stock", "SequenceNo"), selectedProducts, parent)
 {
 }
 
-TfrmVannSelect::TfrmVannSelect(
+VannSelectDialog::VannSelectDialog(
     ClientDatabase& db, const ClientKey& client, QStringList& selectedProducts, QWidget* parent)
     : ProductSelectDialog(db, client, vannSpec(), selectedProducts, parent)
 {
 }
 
-TfrmAnnuitySelect::TfrmAnnuitySelect(
+AnnuitySelectDialog::AnnuitySelectDialog(
     ClientDatabase& db, const ClientKey& client, QStringList& selectedProducts, QWidget* parent)
     : ProductSelectDialog(
         db, client, holdingSpec("Annuity Selection", "Annuity", "Number"), selectedProducts, parent)
 {
 }
 
-TfrmVLifeSelect::TfrmVLifeSelect(
+VLifeSelectDialog::VLifeSelectDialog(
     ClientDatabase& db, const ClientKey& client, QStringList& selectedProducts, QWidget* parent)
     : ProductSelectDialog(db, client, holdingSpec("Variable Life Select", "VLife", "SequenceNo"),
         selectedProducts, parent)

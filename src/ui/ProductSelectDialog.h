@@ -52,33 +52,33 @@ private:
 };
 
 // Mutual funds and stocks: keys are SequenceNo.
-class TfrmProdSelect : public ProductSelectDialog {
+class FundSelectDialog : public ProductSelectDialog {
     Q_OBJECT
 public:
-    TfrmProdSelect(ClientDatabase& db, const ClientKey& client,
+    FundSelectDialog(ClientDatabase& db, const ClientKey& client,
         QStringList& selectedProducts = appLists().SelectedProducts, QWidget* parent = nullptr);
 };
 
 // Variable annuities: keys are SequenceNo.
-class TfrmVannSelect : public ProductSelectDialog {
+class VannSelectDialog : public ProductSelectDialog {
     Q_OBJECT
 public:
-    TfrmVannSelect(ClientDatabase& db, const ClientKey& client,
+    VannSelectDialog(ClientDatabase& db, const ClientKey& client,
         QStringList& selectedProducts = appLists().SelectedProducts, QWidget* parent = nullptr);
 };
 
 // Fixed annuities: keys are the contract Number.
-class TfrmAnnuitySelect : public ProductSelectDialog {
+class AnnuitySelectDialog : public ProductSelectDialog {
     Q_OBJECT
 public:
-    TfrmAnnuitySelect(ClientDatabase& db, const ClientKey& client,
+    AnnuitySelectDialog(ClientDatabase& db, const ClientKey& client,
         QStringList& selectedProducts = appLists().SelectedProducts, QWidget* parent = nullptr);
 };
 
 // Variable life: keys are SequenceNo.
-class TfrmVLifeSelect : public ProductSelectDialog {
+class VLifeSelectDialog : public ProductSelectDialog {
     Q_OBJECT
 public:
-    TfrmVLifeSelect(ClientDatabase& db, const ClientKey& client,
+    VLifeSelectDialog(ClientDatabase& db, const ClientKey& client,
         QStringList& selectedProducts = appLists().SelectedProducts, QWidget* parent = nullptr);
 };

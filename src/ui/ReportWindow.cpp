@@ -9,10 +9,10 @@
 #include "ui/AppIcons.h"
 #include "ui/ClientPicker.h"
 #include "ui/MultiSelectGrid.h"
+#include "ui/PrintStatusWindow.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
 #include "ui/StatusHook.h"
-#include "ui/TfrmPrintStatus.h"
 #include "ui/WindowPlacement.h"
 
 #include <QApplication>
@@ -146,7 +146,7 @@ void ReportWindow::runReportJob()
     if (usesStatusHook()) {
         StatusHook::Factory factory = services().makeStatus;
         if (!factory)
-            factory = [this] { return std::make_unique<TfrmPrintStatus>(this); };
+            factory = [this] { return std::make_unique<PrintStatusWindow>(this); };
         hook = std::make_unique<StatusHook>(statusVariant(), std::move(factory));
         job.OverrideStatus = [h = hook.get()](int step, ReportSystem& j) {
             (*h)(step);

@@ -39,7 +39,7 @@ public:
         // Replaces the report job (destination, status hook, print routine,
         // preview or printout); empty runs the real job.
         std::function<void(ReportWindow&)> runJob;
-        // Makes the status window of a job; empty makes a TfrmPrintStatus.
+        // Makes the status window of a job; empty makes a PrintStatusWindow.
         std::function<std::unique_ptr<ReportStatus>()> makeStatus;
         std::function<void(ReportWindow&)> showWarnings; // warnings window
         std::function<void(ReportWindow&)> showAboutReport; // "About this report"

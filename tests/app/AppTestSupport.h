@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/MainWindow.h"
 #include "app/ShellMessages.h"
-#include "app/TfrmMain.h"
 
 #include <QApplication>
 #include <QDialog>

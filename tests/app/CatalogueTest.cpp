@@ -32,7 +32,7 @@ QStringList captions(const QListWidget* list)
 TEST(Catalogue, ListsHoldTheItemsInLauncherOrder)
 {
     MessageLog log;
-    TfrmMain main(quietEnvironment(log));
+    MainWindow main(quietEnvironment(log));
     EXPECT_EQ(main.windowTitle(), "Merivane");
     EXPECT_EQ(captions(main.lstRpts()),
         QStringList({"Year To Date Report", "Asset Allocation", "Portfolio Performance",
@@ -64,32 +64,32 @@ TEST(Catalogue, StandardToolTipsKeepTheirLineBreaks)
             "of their investments are taxable\n\rand which ones are tax exempt."},
         {5, "Transaction Blotter:\n\r"},
         {7, "Client Lists:\n\rSimple list of clients based on query options"},
-        {12, "About:\n\r" + TfrmMain::makerNotice()},
+        {12, "About:\n\r" + MainWindow::makerNotice()},
         {13, "Report Setup:\n\rModify disclaimer"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TfrmMain::lstRptsInfoTip(c.index), c.tip) << c.index;
-    EXPECT_FALSE(TfrmMain::makerNotice().contains('\n'));
+        EXPECT_EQ(MainWindow::lstRptsInfoTip(c.index), c.tip) << c.index;
+    EXPECT_FALSE(MainWindow::makerNotice().contains('\n'));
 }
 
 TEST(Catalogue, ComplianceToolTipsChosenByCaption)
 {
-    EXPECT_EQ(TfrmMain::lstComplianceInfoTip("Broker's Book"),
+    EXPECT_EQ(MainWindow::lstComplianceInfoTip("Broker's Book"),
         "Broker's Book:\n\rA list of all trades in date order\n\rper client across all "
         "securities");
-    EXPECT_EQ(TfrmMain::lstComplianceInfoTip("Cross Posting"),
+    EXPECT_EQ(MainWindow::lstComplianceInfoTip("Cross Posting"),
         "Cross Posting:\n\rA list of all trades in date order\n\rfor a particular security "
         "for all clients");
-    EXPECT_EQ(TfrmMain::lstComplianceInfoTip("Email Setup"),
+    EXPECT_EQ(MainWindow::lstComplianceInfoTip("Email Setup"),
         "Email Setup:\n\rSelect / Change your email settings");
-    EXPECT_EQ(TfrmMain::lstComplianceInfoTip("Check Receipts and Disbursements"),
+    EXPECT_EQ(MainWindow::lstComplianceInfoTip("Check Receipts and Disbursements"),
         "Check Receipts and Disbursements:");
 }
 
 TEST(Catalogue, ItemToolTipsShowTheTipLines)
 {
     MessageLog log;
-    TfrmMain main(quietEnvironment(log));
+    MainWindow main(quietEnvironment(log));
     EXPECT_EQ(main.lstRpts()->item(10)->toolTip(),
         "Combined Asset Allocation:\nReports asset allocations for a client\nand his/her "
         "dependents.");
@@ -101,7 +101,7 @@ TEST(Catalogue, ItemToolTipsShowTheTipLines)
 TEST(Catalogue, MenuEntriesCarryTheirAccessKeys)
 {
     MessageLog log;
-    TfrmMain main(quietEnvironment(log));
+    MainWindow main(quietEnvironment(log));
     struct Case {
         const char* name;
         QString text;
@@ -142,7 +142,7 @@ TEST(Catalogue, MenuEntriesCarryTheirAccessKeys)
 TEST(Catalogue, ViewMenuSwitchesBothListsAndMovesTheCheck)
 {
     MessageLog log;
-    TfrmMain main(quietEnvironment(log));
+    MainWindow main(quietEnvironment(log));
     EXPECT_TRUE(main.action("LargeIcons1")->isChecked());
     EXPECT_EQ(main.lstRpts()->viewMode(), QListView::IconMode);
     struct Case {

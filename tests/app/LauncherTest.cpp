@@ -60,7 +60,7 @@ protected:
 TEST_F(Launcher, EveryCatalogueItemOpensItsWindowWithItsCaption)
 {
     createPcrd();
-    TfrmMain main(env);
+    MainWindow main(env);
     const QStringList standard = {"Year to Date Report", "Asset Allocation",
         "Portfolio Performance", "Variable Annuity Update", "Tax Qualification Report",
         "Transaction Blotter", "Variable Life Update", "Client List", "Asset Reports",
@@ -84,7 +84,7 @@ TEST_F(Launcher, EveryCatalogueItemOpensItsWindowWithItsCaption)
 TEST_F(Launcher, EveryMenuCommandOpensItsWindowWithItsCaption)
 {
     createPcrd();
-    TfrmMain main(env);
+    MainWindow main(env);
     const std::pair<const char*, QString> cases[] = {
         {"YearToDate1", "Year to Date Report"},
         {"AssetAllocation1", "Asset Allocation"},
@@ -113,7 +113,7 @@ TEST_F(Launcher, EveryMenuCommandOpensItsWindowWithItsCaption)
 
 TEST_F(Launcher, ShellItemsOpenTheirDialogs)
 {
-    TfrmMain main(env);
+    MainWindow main(env);
     main.runStandardItem(12);
     main.runStandardItem(13);
     main.action("About1")->trigger();
@@ -127,14 +127,14 @@ TEST_F(Launcher, ShellItemsOpenTheirDialogs)
 
 TEST_F(Launcher, SecondOpenShowsTheNoticeAndRaisesTheWindow)
 {
-    TfrmMain main(env);
+    MainWindow main(env);
     main.runStandardItem(0);
-    QWidget* first = main.launcher().lastWindow(ReportIds::YearToDate);
+    QWidget* first = main.launcher().lastWindow(ReportIds::Ytd);
     ASSERT_NE(first, nullptr);
     main.action("YearToDate1")->trigger();
     EXPECT_EQ(
         log.information, QStringList({"Only one instance of this report can be run at a time"}));
-    EXPECT_EQ(main.launcher().lastWindow(ReportIds::YearToDate), first);
+    EXPECT_EQ(main.launcher().lastWindow(ReportIds::Ytd), first);
     EXPECT_EQ(visibleWindowsTitled("Year to Date Report").size(), 1);
 
     // Once closed, the report opens anew without a notice.
@@ -147,7 +147,7 @@ TEST_F(Launcher, SecondOpenShowsTheNoticeAndRaisesTheWindow)
 
 TEST_F(Launcher, CustomSummaryOpensAnyNumberOfTimes)
 {
-    TfrmMain main(env);
+    MainWindow main(env);
     for (int i = 0; i < 3; ++i)
         main.action("CustomClientSummaryA1")->trigger();
     EXPECT_EQ(visibleWindowsTitled("Custom Client Summary A").size(), 3);
@@ -156,7 +156,7 @@ TEST_F(Launcher, CustomSummaryOpensAnyNumberOfTimes)
 
 TEST_F(Launcher, MissingPcrdShowsTheThreeLineNoticeEveryTime)
 {
-    TfrmMain main(env);
+    MainWindow main(env);
     main.runComplianceItem(3);
     main.action("CheckReceipts1")->trigger();
     const QString notice = "You must download the latest revision of TULMW from\n\r"
@@ -170,7 +170,7 @@ TEST_F(Launcher, MissingPcrdShowsTheThreeLineNoticeEveryTime)
 TEST_F(Launcher, PcrdIsFoundWhateverItsLetterCase)
 {
     createPcrd("PCRD.DB");
-    TfrmMain main(env);
+    MainWindow main(env);
     main.runComplianceItem(3);
     EXPECT_TRUE(log.information.isEmpty());
     EXPECT_EQ(visibleWindowsTitled("Check Receipts and Disbursement Blotter").size(), 1);
@@ -178,7 +178,7 @@ TEST_F(Launcher, PcrdIsFoundWhateverItsLetterCase)
 
 TEST_F(Launcher, EnterOpensTheSelectedItemAndNothingWithoutSelection)
 {
-    TfrmMain main(env);
+    MainWindow main(env);
     main.show();
     QListWidget* list = main.lstCompliance();
     list->clearSelection();
@@ -215,9 +215,9 @@ TEST_F(Launcher, RegisteredFactoryReplacesThePlaceholder)
 
 TEST_F(Launcher, FundComparisonHoldsTheMainWindow)
 {
-    TfrmMain main(env);
+    MainWindow main(env);
     main.runStandardItem(11);
-    QWidget* w = main.launcher().lastWindow(ReportIds::FundComparison);
+    QWidget* w = main.launcher().lastWindow(ReportIds::FundCompare);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowModality(), Qt::ApplicationModal);
 }

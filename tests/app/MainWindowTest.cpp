@@ -13,7 +13,7 @@
 
 namespace {
 
-class MainWindow : public ::testing::Test {
+class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -34,44 +34,44 @@ protected:
 
 } // namespace
 
-TEST_F(MainWindow, CloseBoxRunsTheExitStepsButFileExitDoesNot)
+TEST_F(MainWindowTest, CloseBoxRunsTheExitStepsButFileExitDoesNot)
 {
     {
-        TfrmMain main(env);
+        MainWindow main(env);
         main.show();
         main.action("Exit1")->trigger();
         EXPECT_EQ(steps, QStringList({"end"}));
         EXPECT_TRUE(main.isVisible());
     }
     steps.clear();
-    TfrmMain main(env);
+    MainWindow main(env);
     main.show();
     main.close();
     EXPECT_EQ(steps, QStringList({"exit steps", "end"}));
 }
 
-TEST_F(MainWindow, PlacementIsStoredPerUser)
+TEST_F(MainWindowTest, PlacementIsStoredPerUser)
 {
     {
-        TfrmMain main(env);
+        MainWindow main(env);
         main.show();
         main.setGeometry(40, 50, 600, 420);
         main.close();
     }
     const SettingsStore store;
-    const auto placement = store.readPlacement(TfrmMain::settingsSection());
+    const auto placement = store.readPlacement(MainWindow::settingsSection());
     ASSERT_TRUE(placement.has_value());
     EXPECT_EQ(placement->normalGeometry.size(), QSize(600, 420));
 
-    TfrmMain again(env);
+    MainWindow again(env);
     again.show();
     EXPECT_EQ(again.size(), QSize(600, 420));
 }
 
 // The history window opens whole, in the middle of the main window's screen.
-TEST_F(MainWindow, ReportHistoryOpensCentredOnTheScreen)
+TEST_F(MainWindowTest, ReportHistoryOpensCentredOnTheScreen)
 {
-    TfrmMain main(env);
+    MainWindow main(env);
     main.setGeometry(10, 10, 500, 300);
     main.show();
     QWidget* history = main.openReportHistory();
@@ -82,9 +82,9 @@ TEST_F(MainWindow, ReportHistoryOpensCentredOnTheScreen)
     delete history;
 }
 
-TEST_F(MainWindow, StatusBarHasThreePanelsWithTheBanner)
+TEST_F(MainWindowTest, StatusBarHasThreePanelsWithTheBanner)
 {
-    TfrmMain main(env);
+    MainWindow main(env);
     main.show();
     const QList<QLabel*> panels = main.statusBar()->findChildren<QLabel*>();
     ASSERT_EQ(panels.size(), 3);
@@ -94,9 +94,9 @@ TEST_F(MainWindow, StatusBarHasThreePanelsWithTheBanner)
     EXPECT_EQ(panels[0]->text(), "BRENVOX Merivane");
 }
 
-TEST_F(MainWindow, TheCacheReadingShowsBesideThePanelsWhileItRuns)
+TEST_F(MainWindowTest, TheCacheReadingShowsBesideThePanelsWhileItRuns)
 {
-    TfrmMain main(env);
+    MainWindow main(env);
     main.show();
     auto* bar = main.statusBar()->findChild<QProgressBar*>("cacheStatus");
     ASSERT_NE(bar, nullptr);
@@ -111,9 +111,9 @@ TEST_F(MainWindow, TheCacheReadingShowsBesideThePanelsWhileItRuns)
 
 // Large icons hold their whole captions ("Check Receipts and Disbursements
 // Blotter" wraps onto three lines); the list modes are wide enough too.
-TEST_F(MainWindow, CatalogueCaptionsAreNotCut)
+TEST_F(MainWindowTest, CatalogueCaptionsAreNotCut)
 {
-    TfrmMain main(env);
+    MainWindow main(env);
     main.show();
     for (QListWidget* list : main.findChildren<QListWidget*>()) {
         const QSize cell = list->gridSize();

@@ -1,8 +1,8 @@
 #include "app/ReportWindows.h"
 #include "app/ReportCatalogue.h"
-#include "reports/clist/TfrmCList.h"
-#include "reports/insrpts/TfrmInsRpts.h"
-#include "reports/ytd/TfrmYTD.h"
+#include "reports/client-list/ClientListWindow.h"
+#include "reports/insurance/InsuranceWindow.h"
+#include "reports/ytd/YtdWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +15,11 @@ TEST(ReportWindows, RealWindowsReplaceThePlaceholders)
     ReportWindow::services().database = nullptr; // the window must cope
     registerReportWindows();
     const ReportCatalogue& catalogue = ReportCatalogue::instance();
-    const ReportEntry* ytd = catalogue.find(ReportIds::YearToDate);
+    const ReportEntry* ytd = catalogue.find(ReportIds::Ytd);
     ASSERT_NE(ytd, nullptr);
     ASSERT_TRUE(bool(ytd->factory));
-    std::unique_ptr<QWidget> window(catalogue.create(ReportIds::YearToDate));
-    EXPECT_NE(qobject_cast<TfrmYTD*>(window.get()), nullptr);
+    std::unique_ptr<QWidget> window(catalogue.create(ReportIds::Ytd));
+    EXPECT_NE(qobject_cast<YtdWindow*>(window.get()), nullptr);
     EXPECT_EQ(window->windowTitle(), ytd->caption);
     ReportWindow::services() = saved;
 }
@@ -31,11 +31,11 @@ TEST(ReportWindows, InsuranceReportsAndClientListsReplaceTheirPlaceholders)
     ReportWindow::services().showError = [](QWidget*, const QString&) {};
     registerReportWindows();
     const ReportCatalogue& catalogue = ReportCatalogue::instance();
-    std::unique_ptr<QWidget> ins(catalogue.create(ReportIds::InsuranceReports));
-    EXPECT_NE(qobject_cast<TfrmInsRpts*>(ins.get()), nullptr);
-    EXPECT_EQ(ins->windowTitle(), catalogue.find(ReportIds::InsuranceReports)->caption);
-    std::unique_ptr<QWidget> list(catalogue.create(ReportIds::ClientLists));
-    EXPECT_NE(qobject_cast<TfrmCList*>(list.get()), nullptr);
-    EXPECT_EQ(list->windowTitle(), catalogue.find(ReportIds::ClientLists)->caption);
+    std::unique_ptr<QWidget> ins(catalogue.create(ReportIds::Insurance));
+    EXPECT_NE(qobject_cast<InsuranceWindow*>(ins.get()), nullptr);
+    EXPECT_EQ(ins->windowTitle(), catalogue.find(ReportIds::Insurance)->caption);
+    std::unique_ptr<QWidget> list(catalogue.create(ReportIds::ClientList));
+    EXPECT_NE(qobject_cast<ClientListWindow*>(list.get()), nullptr);
+    EXPECT_EQ(list->windowTitle(), catalogue.find(ReportIds::ClientList)->caption);
     ReportWindow::services() = saved;
 }

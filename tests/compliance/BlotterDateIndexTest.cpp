@@ -10,7 +10,7 @@
 #include "data/demo/DemoData.h"
 #include "output/PageCanvas.h"
 #include "output/ReportContext.h"
-#include "reports/transblotter/TransBlotterReport.h"
+#include "reports/transaction-blotter/TransactionBlotterReport.h"
 #include "reports/ytd/YtdReport.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +65,7 @@ const TradeRow& tradeOf(const TradeRow& r)
     return r;
 }
 
-const TradeRow& tradeOf(const CrossRow& r)
+const TradeRow& tradeOf(const CrossPostingRow& r)
 {
     return r.trade;
 }
@@ -127,19 +127,20 @@ std::vector<Case> cases()
     };
     const auto book = [](TradeSection s) {
         return [s](ClientDatabase& db) {
-            BookRows rows(db, s, kFrom, kTo);
+            BrokersBookRows rows(db, s, kFrom, kTo);
             return rowsOf(rows);
         };
     };
     const auto cross = [](TradeSection s) {
         return [s](ClientDatabase& db) {
-            CrossRows rows(db, s, kFrom, kTo);
+            CrossPostingRows rows(db, s, kFrom, kTo);
             return rowsOf(rows);
         };
     };
     const auto clients = [](ClientDatabase& db) {
         QStringList out;
-        for (const TxClient& c : uniqueClientList(db, TxFamily::VLife, kFrom, kTo))
+        for (const TransactionClient& c :
+            uniqueClientList(db, TransactionFamily::VLife, kFrom, kTo))
             out << QString("%1/%2 %3").arg(c.key.ClientID).arg(c.key.DependentID).arg(c.searchName);
         return out;
     };
@@ -148,9 +149,9 @@ std::vector<Case> cases()
         {"trade blotter, stocks", {}, trade(TradeSection::Stocks), {}},
         {"trade blotter, variable annuities", {}, trade(TradeSection::Vann), {}},
         {"broker's book, variable life", {"VLifeTx"}, book(TradeSection::VLife),
-            BookRows::sql(TradeSection::VLife)},
+            BrokersBookRows::sql(TradeSection::VLife)},
         {"cross posting, stocks", {"SDeposit"}, cross(TradeSection::Stocks),
-            CrossRows::sql(TradeSection::Stocks)},
+            CrossPostingRows::sql(TradeSection::Stocks)},
         {"transaction blotter, every client", {"VLifeTx"}, clients,
             "SELECT DISTINCT c.ClientID, c.DependentID FROM VLifeTx t JOIN VLife c "
             "ON t.Number = c.Number WHERE t.TxDate >= :P1 AND t.TxDate <= :P2 "

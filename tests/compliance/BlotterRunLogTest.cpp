@@ -1,11 +1,11 @@
 #include "BlotterFixture.h"
 
-#include "compliance/TfrmBrokersBook.h"
-#include "compliance/TfrmChecksAndDisbursements.h"
-#include "compliance/TfrmCrossPost.h"
-#include "compliance/TfrmTradeBlotter.h"
+#include "compliance/BrokersBookWindow.h"
+#include "compliance/ChecksWindow.h"
+#include "compliance/CrossPostingWindow.h"
+#include "compliance/TradeBlotterWindow.h"
 #include "output/RunLog.h"
-#include "ui/TfrmReportHistory.h"
+#include "ui/ReportHistoryWindow.h"
 
 #include "support/ProgramRun.h"
 
@@ -56,9 +56,9 @@ protected:
     QString logPath() const { return root.filePath("config/report-history.jsonl"); }
     QString pdfPath() const { return root.filePath("blotter.pdf"); }
 
-    std::unique_ptr<TfrmTradeBlotter> window()
+    std::unique_ptr<TradeBlotterWindow> window()
     {
-        auto w = std::unique_ptr<TfrmTradeBlotter>(TfrmTradeBlotter::create());
+        auto w = std::unique_ptr<TradeBlotterWindow>(TradeBlotterWindow::create());
         w->cboRep->setCurrentIndex(0); // Mary Jones / A17
         w->dateStart->setDate(QDate(2026, 1, 1));
         w->dateEnd->setDate(QDate(2026, 12, 31));
@@ -117,7 +117,7 @@ TEST_F(BlotterRunLog, WindowRunIsLoggedAndItsFileVerified)
     EXPECT_TRUE(meta.contains("<pdfaid:conformance>B</pdfaid:conformance>")) << meta.toStdString();
     EXPECT_TRUE(meta.contains("agent: Mary Jones / A17"));
 
-    TfrmReportHistory history(logPath());
+    ReportHistoryWindow history(logPath());
     ASSERT_EQ(history.lstRuns->rowCount(), 1);
     EXPECT_EQ(history.lstRuns->item(0, 3)->text(), "Trade Blotter");
     EXPECT_EQ(history.lstRuns->item(0, 5)->text(), QString::number(total));
@@ -200,11 +200,10 @@ TEST_F(BlotterRunLog, EveryBlotterWindowExportsAndLogs)
         int sections;
     };
     const Case cases[] = {
-        {"Trade Blotter", [] { return TfrmTradeBlotter::create(); }, 3},
-        {"Broker's Book", [] { return TfrmBrokersBook::create(); }, 3},
-        {"Cross Posting Report", [] { return TfrmCrossPost::create(); }, 1},
-        {"Check Receipts and Disbursement Blotter",
-            [] { return TfrmChecksAndDisbursements::create(); }, 5},
+        {"Trade Blotter", [] { return TradeBlotterWindow::create(); }, 3},
+        {"Broker's Book", [] { return BrokersBookWindow::create(); }, 3},
+        {"Cross Posting Report", [] { return CrossPostingWindow::create(); }, 1},
+        {"Check Receipts and Disbursement Blotter", [] { return ChecksWindow::create(); }, 5},
     };
     int n = 0;
     for (const Case& k : cases) {
@@ -239,7 +238,7 @@ TEST_F(BlotterRunLog, EveryBlotterWindowExportsAndLogs)
     StartupConfig agency;
     agency.dirs = dirs;
     setCurrentConfig(agency);
-    std::unique_ptr<ComplianceWindow> w(TfrmBrokersBook::create());
+    std::unique_ptr<ComplianceWindow> w(BrokersBookWindow::create());
     w->cboRep->setCurrentIndex(0);
     w->cmdExport->click();
     setCurrentConfig(saved);

@@ -1,7 +1,7 @@
 #include "BlotterWindowFixture.h"
 
-#include "compliance/MultiSelectGrid.h"
-#include "compliance/TfrmBrokersBook.h"
+#include "compliance/BrokersBookWindow.h"
+#include "ui/MultiSelectGrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,15 +11,15 @@
 
 namespace {
 
-class BrokersBookWindow : public BlotterWindowFixture {
+class BrokersBookWindowTest : public BlotterWindowFixture {
 protected:
-    std::unique_ptr<TfrmBrokersBook> window()
+    std::unique_ptr<BrokersBookWindow> window()
     {
-        return std::unique_ptr<TfrmBrokersBook>(TfrmBrokersBook::create());
+        return std::unique_ptr<BrokersBookWindow>(BrokersBookWindow::create());
     }
 };
 
-TEST_F(BrokersBookWindow, OpensWithNoClientSelectedAndHandsOverItsAboutText)
+TEST_F(BrokersBookWindowTest, OpensWithNoClientSelectedAndHandsOverItsAboutText)
 {
     about = {"an older text"};
     auto w = window();
@@ -36,7 +36,7 @@ TEST_F(BrokersBookWindow, OpensWithNoClientSelectedAndHandsOverItsAboutText)
     EXPECT_EQ(w->companyGrid, nullptr);
 }
 
-TEST_F(BrokersBookWindow, AFreshWindowPrintsOnlyHeadings)
+TEST_F(BrokersBookWindowTest, AFreshWindowPrintsOnlyHeadings)
 {
     auto w = window();
     w->cmdPrint->click();
@@ -60,7 +60,7 @@ TEST_F(BrokersBookWindow, AFreshWindowPrintsOnlyHeadings)
     EXPECT_FALSE(all.contains("Variable Life"));
 }
 
-TEST_F(BrokersBookWindow, KeepsProductKindsAndDates)
+TEST_F(BrokersBookWindowTest, KeepsProductKindsAndDates)
 {
     {
         auto w = window();

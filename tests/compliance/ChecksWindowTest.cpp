@@ -1,8 +1,8 @@
 #include "BlotterWindowFixture.h"
 
-#include "compliance/MultiSelectGrid.h"
-#include "compliance/TfrmChecksAndDisbursements.h"
+#include "compliance/ChecksWindow.h"
 #include "output/FontRole.h"
+#include "ui/MultiSelectGrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,11 +12,11 @@
 
 namespace {
 
-using ChecksWindow = BlotterWindowFixture;
+using ChecksWindowTest = BlotterWindowFixture;
 
-TEST_F(ChecksWindow, OpensWithEverythingSelectedAndTheCurrentYear)
+TEST_F(ChecksWindowTest, OpensWithEverythingSelectedAndTheCurrentYear)
 {
-    std::unique_ptr<TfrmChecksAndDisbursements> w(TfrmChecksAndDisbursements::create());
+    std::unique_ptr<ChecksWindow> w(ChecksWindow::create());
     w->show();
     EXPECT_EQ(w->windowTitle(), "Check Receipts and Disbursement Blotter");
     EXPECT_EQ(w->statusPanel(1)->text(), checks::StatusText);
@@ -33,10 +33,10 @@ TEST_F(ChecksWindow, OpensWithEverythingSelectedAndTheCurrentYear)
     EXPECT_EQ(w->dateEnd->date(), QDate(year, 12, 31));
 }
 
-TEST_F(ChecksWindow, KeepsKindsFontsAndColourButNotDatesOrSort)
+TEST_F(ChecksWindowTest, KeepsKindsFontsAndColourButNotDatesOrSort)
 {
     {
-        std::unique_ptr<TfrmChecksAndDisbursements> w(TfrmChecksAndDisbursements::create());
+        std::unique_ptr<ChecksWindow> w(ChecksWindow::create());
         w->show();
         w->chkPolicies->setChecked(false);
         w->cboColor->setCurrentIndex(1); // Aqua
@@ -52,7 +52,7 @@ TEST_F(ChecksWindow, KeepsKindsFontsAndColourButNotDatesOrSort)
         w->close();
         w.release();
     }
-    std::unique_ptr<TfrmChecksAndDisbursements> w(TfrmChecksAndDisbursements::create());
+    std::unique_ptr<ChecksWindow> w(ChecksWindow::create());
     w->show();
     EXPECT_FALSE(w->chkPolicies->isChecked());
     EXPECT_TRUE(w->chkAnnuities->isChecked());
@@ -62,9 +62,9 @@ TEST_F(ChecksWindow, KeepsKindsFontsAndColourButNotDatesOrSort)
     EXPECT_EQ(w->fonts().font(FontRoles::complianceListRole(0)).size, 15);
 }
 
-TEST_F(ChecksWindow, PrintsWithTheChosenSortAndAgent)
+TEST_F(ChecksWindowTest, PrintsWithTheChosenSortAndAgent)
 {
-    std::unique_ptr<TfrmChecksAndDisbursements> w(TfrmChecksAndDisbursements::create());
+    std::unique_ptr<ChecksWindow> w(ChecksWindow::create());
     w->show();
     w->cmdPrint->click();
     EXPECT_EQ(information, QStringList {"Please select an agent to report on"});

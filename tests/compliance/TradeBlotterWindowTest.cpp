@@ -1,10 +1,10 @@
 #include "BlotterFixture.h"
 
-#include "compliance/MultiSelectGrid.h"
-#include "compliance/TfrmTradeBlotter.h"
+#include "compliance/TradeBlotterWindow.h"
 #include "core/AppLists.h"
 #include "output/FontResolver.h"
 #include "output/SettingsStore.h"
+#include "ui/MultiSelectGrid.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,7 +26,7 @@
 
 namespace {
 
-class TradeBlotterWindow : public BlotterFixture {
+class TradeBlotterWindowTest : public BlotterFixture {
 protected:
     void SetUp() override
     {
@@ -64,9 +64,9 @@ protected:
         qunsetenv("MERIVANE_CONFIG_DIR");
     }
 
-    std::unique_ptr<TfrmTradeBlotter> window()
+    std::unique_ptr<TradeBlotterWindow> window()
     {
-        return std::unique_ptr<TfrmTradeBlotter>(TfrmTradeBlotter::create());
+        return std::unique_ptr<TradeBlotterWindow>(TradeBlotterWindow::create());
     }
 
     ReportWindow::Services savedServices;
@@ -79,7 +79,7 @@ protected:
     std::optional<QFont> fontAnswer;
 };
 
-TEST_F(TradeBlotterWindow, OpensWithEverythingSelectedAndNoAgent)
+TEST_F(TradeBlotterWindowTest, OpensWithEverythingSelectedAndNoAgent)
 {
     auto w = window();
     EXPECT_EQ(w->windowTitle(), "Trade Blotter");
@@ -125,7 +125,7 @@ TEST(BlotterDates, PreviousCalendarMonth)
     }
 }
 
-TEST_F(TradeBlotterWindow, WithoutAnAgentNothingRunsOrIsWritten)
+TEST_F(TradeBlotterWindowTest, WithoutAnAgentNothingRunsOrIsWritten)
 {
     auto w = window();
     w->cmdPrint->click();
@@ -141,7 +141,7 @@ TEST_F(TradeBlotterWindow, WithoutAnAgentNothingRunsOrIsWritten)
                     .isEmpty());
 }
 
-TEST_F(TradeBlotterWindow, PrintsWhatTheWindowSelects)
+TEST_F(TradeBlotterWindowTest, PrintsWhatTheWindowSelects)
 {
     auto w = window();
     w->cboRep->setCurrentIndex(0);
@@ -161,7 +161,7 @@ TEST_F(TradeBlotterWindow, PrintsWhatTheWindowSelects)
     EXPECT_EQ(w->statusPanel(1)->text(), "Trade Blotter [Brenvox Software]");
 }
 
-TEST_F(TradeBlotterWindow, QuickSearchMovesTheCurrentRowOnly)
+TEST_F(TradeBlotterWindowTest, QuickSearchMovesTheCurrentRowOnly)
 {
     auto w = window();
     w->cmdClientUnSelectAll->click();
@@ -173,7 +173,7 @@ TEST_F(TradeBlotterWindow, QuickSearchMovesTheCurrentRowOnly)
 
 // With every row marked, the found row still shows: it is current, in view,
 // and framed in the marked rows' text colour where the others are not.
-TEST_F(TradeBlotterWindow, QuickSearchMarksTheFoundRowVisibly)
+TEST_F(TradeBlotterWindowTest, QuickSearchMarksTheFoundRowVisibly)
 {
     database.reset();
     QList<QVariantList> many;
@@ -210,7 +210,7 @@ TEST_F(TradeBlotterWindow, QuickSearchMarksTheFoundRowVisibly)
     EXPECT_FALSE(framed(other));
 }
 
-TEST_F(TradeBlotterWindow, EmailWritesTheHtmlEditionAndOpensTheDialog)
+TEST_F(TradeBlotterWindowTest, EmailWritesTheHtmlEditionAndOpensTheDialog)
 {
     auto w = window();
     w->cboRep->setCurrentIndex(0);
@@ -243,7 +243,7 @@ TEST_F(TradeBlotterWindow, EmailWritesTheHtmlEditionAndOpensTheDialog)
     EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
 }
 
-TEST_F(TradeBlotterWindow, EmailFailureRestoresTheWindowFirst)
+TEST_F(TradeBlotterWindowTest, EmailFailureRestoresTheWindowFirst)
 {
     auto w = window();
     w->cboRep->setCurrentIndex(0);
@@ -269,7 +269,7 @@ TEST_F(TradeBlotterWindow, EmailFailureRestoresTheWindowFirst)
     EXPECT_EQ(w->gauge()->value(), 0);
 }
 
-TEST_F(TradeBlotterWindow, FontPanelChangesTheChosenRole)
+TEST_F(TradeBlotterWindowTest, FontPanelChangesTheChosenRole)
 {
     auto w = window();
     w->cboFSettings->setCurrentIndex(4);
@@ -296,7 +296,7 @@ TEST_F(TradeBlotterWindow, FontPanelChangesTheChosenRole)
     EXPECT_EQ(printed.font(row->font), body);
 }
 
-TEST_F(TradeBlotterWindow, KeepsTheDateTextsOnly)
+TEST_F(TradeBlotterWindowTest, KeepsTheDateTextsOnly)
 {
     {
         auto w = window();
@@ -319,7 +319,7 @@ TEST_F(TradeBlotterWindow, KeepsTheDateTextsOnly)
 namespace {
 
 // Made as small as the window allows, its grids still show six rows.
-TEST_F(TradeBlotterWindow, SmallestWindowKeepsItsGridsUsable)
+TEST_F(TradeBlotterWindowTest, SmallestWindowKeepsItsGridsUsable)
 {
     auto w = window();
     w->show();

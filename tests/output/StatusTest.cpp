@@ -1,9 +1,9 @@
 #include "output/ConsoleStatus.h"
+#include "ui/PrintStatusWindow.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
 #include "ui/StatusHook.h"
-#include "ui/TfrmPrintStatus.h"
-#include "ui/TfrmWarnings.h"
+#include "ui/WarningsWindow.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -17,14 +17,14 @@
 
 namespace {
 
-QString pageLabel(const TfrmPrintStatus& w)
+QString pageLabel(const PrintStatusWindow& w)
 {
     return w.findChild<QLabel*>(QStringLiteral("lblPageGen"))->text();
 }
 
 TEST(PrintStatus, StartsAsCreated)
 {
-    TfrmPrintStatus w;
+    PrintStatusWindow w;
     EXPECT_EQ(w.windowTitle(), "Report Status");
     EXPECT_EQ(w.size(), QSize(367, 151));
     EXPECT_EQ(pageLabel(w), "Generating Page: 1");
@@ -63,7 +63,7 @@ template <class Status> void checkProgressRules(Status& s)
 
 TEST(PrintStatus, ProgressKeepsMaxAndClamps)
 {
-    TfrmPrintStatus w;
+    PrintStatusWindow w;
     checkProgressRules(w);
     w.SetProgressMin(0);
     w.SetProgress(100);
@@ -72,7 +72,7 @@ TEST(PrintStatus, ProgressKeepsMaxAndClamps)
 
 TEST(PrintStatus, PageLabelAndInfo)
 {
-    TfrmPrintStatus w;
+    PrintStatusWindow w;
     w.NextPageNumber();
     w.NextPageNumber();
     EXPECT_EQ(pageLabel(w), "Generating Page: 3");
@@ -85,20 +85,20 @@ TEST(PrintStatus, PageLabelAndInfo)
 
 TEST(PrintStatus, CancelOnlySetsTheFlag)
 {
-    TfrmPrintStatus w;
+    PrintStatusWindow w;
     w.showStatus();
     w.StartAnimation();
     QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton);
     EXPECT_TRUE(w.CancelRequested());
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(w.animating());
-    TfrmPrintStatus next; // a new job starts fresh
+    PrintStatusWindow next; // a new job starts fresh
     EXPECT_FALSE(next.CancelRequested());
 }
 
 TEST(PrintStatus, AnimationTurnsEveryQuarterSecond)
 {
-    TfrmPrintStatus w;
+    PrintStatusWindow w;
     w.showStatus();
     w.StartAnimation();
     const int first = w.animationFrame();
@@ -225,10 +225,10 @@ TEST(StatusHook, ThreeVariants)
 TEST(StatusHook, EachJobGetsAFreshWindow)
 {
     StatusHook hook(
-        StatusHookVariant::Standard, [] { return std::make_unique<TfrmPrintStatus>(); });
+        StatusHookVariant::Standard, [] { return std::make_unique<PrintStatusWindow>(); });
     hook(0);
     hook(1);
-    auto* first = static_cast<TfrmPrintStatus*>(hook.handedToJob());
+    auto* first = static_cast<PrintStatusWindow*>(hook.handedToJob());
     EXPECT_TRUE(first->isVisible());
     EXPECT_TRUE(first->animating());
     first->NextPageNumber();
@@ -237,14 +237,14 @@ TEST(StatusHook, EachJobGetsAFreshWindow)
     EXPECT_FALSE(first->animating());
     hook(0);
     hook(1);
-    EXPECT_EQ(static_cast<TfrmPrintStatus*>(hook.handedToJob())->PageCounter(), 1);
+    EXPECT_EQ(static_cast<PrintStatusWindow*>(hook.handedToJob())->PageCounter(), 1);
 }
 
 TEST(StatusHook, DrivesTheStatusOfARealJob)
 {
     QTemporaryDir dir;
     StatusHook hook(
-        StatusHookVariant::YearToDate, [] { return std::make_unique<TfrmPrintStatus>(); });
+        StatusHookVariant::YearToDate, [] { return std::make_unique<PrintStatusWindow>(); });
     ReportSystem job;
     hook.attachTo(job);
     ReportSetupChoice choice;
@@ -253,13 +253,13 @@ TEST(StatusHook, DrivesTheStatusOfARealJob)
     job.setDestinationChooser([&](const ReportSetupChoice&) { return choice; });
     bool sawWindow = false;
     job.OnPrint = [&](ReportCanvas& canvas) {
-        auto* window = dynamic_cast<TfrmPrintStatus*>(job.status());
+        auto* window = dynamic_cast<PrintStatusWindow*>(job.status());
         sawWindow = window && window->isVisible() && window->animating();
         canvas.PrintLine("body");
     };
     ASSERT_EQ(job.Execute(), ReportSystem::Result::Done) << job.errorMessage().toStdString();
     EXPECT_TRUE(sawWindow);
-    auto* window = static_cast<TfrmPrintStatus*>(hook.current());
+    auto* window = static_cast<PrintStatusWindow*>(hook.current());
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("lblAdditionalInfo"))->text(),
         "Processing...Please wait.");
@@ -272,7 +272,7 @@ TEST(Warnings, WindowShowsTheListUnchanged)
         "Investment class unassigned for ABC Fund Account Number: 123\r\n",
         "Investment class unassigned for XYZ Fund Account Number: 456\r\n",
     };
-    TfrmWarnings w(warnings);
+    WarningsWindow w(warnings);
     EXPECT_EQ(w.windowTitle(), "Report Warnings");
     EXPECT_EQ(w.size(), QSize(366, 278));
     EXPECT_EQ(w.text(),

@@ -2,8 +2,7 @@
 // the command line (--print QUEUE) and of a report window (the Printer
 // destination with the paper chosen), and the PDF files it writes are read
 // back with pdfinfo and pdftotext.
-#include "compliance/MultiSelectGrid.h"
-#include "compliance/TfrmTradeBlotter.h"
+#include "compliance/TradeBlotterWindow.h"
 #include "core/StartupConfig.h"
 #include "data/ClientDatabase.h"
 #include "data/Query.h"
@@ -11,6 +10,7 @@
 #include "output/PrinterRenderer.h"
 #include "support/PrivateCups.h"
 #include "support/ProgramRun.h"
+#include "ui/MultiSelectGrid.h"
 
 #include <gtest/gtest.h>
 
@@ -131,7 +131,7 @@ TEST_F(RealPrinting, WindowPrintsOnTheChosenPaper)
         return std::optional<ReportSetupChoice>(c);
     };
     {
-        std::unique_ptr<TfrmTradeBlotter> window(TfrmTradeBlotter::create());
+        std::unique_ptr<TradeBlotterWindow> window(TradeBlotterWindow::create());
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         window->cboRep->setCurrentIndex(window->cboRep->findText(*s_agent));
         window->dateStart->setDate(QDate(2025, 7, 1));

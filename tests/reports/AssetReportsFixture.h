@@ -5,7 +5,7 @@
 #include "data/demo/FixtureWriter.h"
 #include "output/PageCanvas.h"
 #include "output/ReportContext.h"
-#include "reports/assetrpts/AssetReports.h"
+#include "reports/asset-reports/AssetReportsReport.h"
 #include "support/AgencyDirs.h"
 #include "support/DemoTables.h"
 

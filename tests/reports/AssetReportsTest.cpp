@@ -349,10 +349,10 @@ TEST_F(AssetReportsFixture, ScratchTablesLiveInTheUsersStoreAndAreDropped)
     write(DemoTable::OAssets, {holding(1, "O1", 5)});
     run();
     for (int i = 0; i < AssetCategoryCount; ++i)
-        EXPECT_TRUE(ScratchTable::exists(db(), assetrpts::scratchTableName(AssetCategory(i))));
+        EXPECT_TRUE(ScratchTable::exists(db(), assetreports::scratchTableName(AssetCategory(i))));
     dropAssetScratchTables(db());
     for (int i = 0; i < AssetCategoryCount; ++i)
-        EXPECT_FALSE(ScratchTable::exists(db(), assetrpts::scratchTableName(AssetCategory(i))));
+        EXPECT_FALSE(ScratchTable::exists(db(), assetreports::scratchTableName(AssetCategory(i))));
 }
 
 // A first report on an empty cache reads the client's rows straight from the

@@ -3,7 +3,7 @@
 #include "app/ReportCatalogue.h"
 #include "app/ReportWindows.h"
 #include "data/ScratchTable.h"
-#include "reports/assetrpts/TfrmAssetRpts.h"
+#include "reports/asset-reports/AssetReportsWindow.h"
 #include "support/WindowServices.h"
 #include "ui/ClientPicker.h"
 
@@ -16,22 +16,22 @@
 #include <QTableView>
 #include <QTest>
 
-class AssetReportsWindow : public AssetReportsFixture, protected WindowServices {
+class AssetReportsWindowTest : public AssetReportsFixture, protected WindowServices {
 protected:
     void SetUp() override
     {
         AssetReportsFixture::SetUp();
         install(db(), root, [](ReportWindow& w) {
             return std::make_unique<PageCanvas>(PaperSize::Letter,
-                assetStyleOrientation(static_cast<TfrmAssetRpts&>(w).lastOptions().style));
+                assetStyleOrientation(static_cast<AssetReportsWindow&>(w).lastOptions().style));
         });
         write(DemoTable::Stock,
             {holding(1, "S1", 100), holding(2, "S2", 7, {}, 1), holding(3, "S3", 9, {}, 2)});
         write(DemoTable::Annuity, {holding(1, "A1", 50)});
     }
-    std::unique_ptr<TfrmAssetRpts> window()
+    std::unique_ptr<AssetReportsWindow> window()
     {
-        auto w = std::make_unique<TfrmAssetRpts>();
+        auto w = std::make_unique<AssetReportsWindow>();
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->informationBox = [this](const QString& text) { information << text; };
         return w;
@@ -40,7 +40,7 @@ protected:
     QStringList information;
 };
 
-TEST_F(AssetReportsWindow, OpensWithItsControlsAndDefaults)
+TEST_F(AssetReportsWindowTest, OpensWithItsControlsAndDefaults)
 {
     const auto w = window();
     w->show();
@@ -62,7 +62,7 @@ TEST_F(AssetReportsWindow, OpensWithItsControlsAndDefaults)
     w->close();
 }
 
-TEST_F(AssetReportsWindow, PrintsTheChosenClientDependentsStyleAndCategories)
+TEST_F(AssetReportsWindowTest, PrintsTheChosenClientDependentsStyleAndCategories)
 {
     const auto w = window();
     w->show();
@@ -89,7 +89,7 @@ TEST_F(AssetReportsWindow, PrintsTheChosenClientDependentsStyleAndCategories)
     w->close();
 }
 
-TEST_F(AssetReportsWindow, ChoicesAreStoredAndTheStyleStartsAtCombinedAsset)
+TEST_F(AssetReportsWindowTest, ChoicesAreStoredAndTheStyleStartsAtCombinedAsset)
 {
     {
         const auto w = window();
@@ -110,7 +110,7 @@ TEST_F(AssetReportsWindow, ChoicesAreStoredAndTheStyleStartsAtCombinedAsset)
     w->close();
 }
 
-TEST_F(AssetReportsWindow, ClosingDropsTheScratchTables)
+TEST_F(AssetReportsWindowTest, ClosingDropsTheScratchTables)
 {
     const auto w = window();
     w->show();
@@ -120,10 +120,10 @@ TEST_F(AssetReportsWindow, ClosingDropsTheScratchTables)
     EXPECT_TRUE(ScratchTable::exists(db(), "sTemp"));
     w->close();
     for (int i = 0; i < AssetCategoryCount; ++i)
-        EXPECT_FALSE(ScratchTable::exists(db(), assetrpts::scratchTableName(AssetCategory(i))));
+        EXPECT_FALSE(ScratchTable::exists(db(), assetreports::scratchTableName(AssetCategory(i))));
 }
 
-TEST_F(AssetReportsWindow, ReplacesItsPlaceholderInTheCatalogue)
+TEST_F(AssetReportsWindowTest, ReplacesItsPlaceholderInTheCatalogue)
 {
     registerReportWindows();
     const ReportCatalogue& catalogue = ReportCatalogue::instance();
@@ -131,7 +131,7 @@ TEST_F(AssetReportsWindow, ReplacesItsPlaceholderInTheCatalogue)
     ASSERT_NE(entry, nullptr);
     ASSERT_TRUE(bool(entry->factory));
     std::unique_ptr<QWidget> created(catalogue.create(ReportIds::AssetReports));
-    auto* w = qobject_cast<TfrmAssetRpts*>(created.get());
+    auto* w = qobject_cast<AssetReportsWindow*>(created.get());
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), entry->caption);
     w->setAttribute(Qt::WA_DeleteOnClose, false);

@@ -3,11 +3,11 @@
 #include "data/Query.h"
 #include "data/demo/DemoData.h"
 #include "output/definitions/ReportDefinition.h"
-#include "reports/clist/ClientList.h"
-#include "reports/insrpts/InsuranceReports.h"
+#include "reports/client-list/ClientListReport.h"
+#include "reports/insurance/InsuranceReport.h"
 #include "support/TestPaths.h"
 
-using clist::BuildClientQuery;
+using clientlist::BuildClientQuery;
 
 namespace {
 
@@ -41,7 +41,7 @@ TEST(ClientListQuery, BuildsTheLinesWithBoundValues)
             {{"P1", "O\"Connor"}, {"P2", "\""}}},
     };
     for (const auto& c : cases) {
-        const clist::ClientQuery q = BuildClientQuery(c.sort, c.desc, c.where);
+        const clientlist::ClientQuery q = BuildClientQuery(c.sort, c.desc, c.where);
         EXPECT_EQ(q.sql, c.sql);
         EXPECT_EQ(q.params, c.params) << c.sql.toStdString();
     }
@@ -55,12 +55,12 @@ TEST(ClientListQuery, AStoredConditionThatDoesNotParseIsReportedNotRun)
         try {
             BuildClientQuery({}, false, where);
             ADD_FAILURE() << "ran " << where.join("").toStdString();
-        } catch (const clist::ClientListError& e) {
+        } catch (const clientlist::ClientListError& e) {
             EXPECT_TRUE(e.message().contains(u'"' + where.first() + u'"'))
                 << e.message().toStdString();
         }
     }
-    EXPECT_THROW(BuildClientQuery({"SSN"}, false, {}), clist::ClientListError);
+    EXPECT_THROW(BuildClientQuery({"SSN"}, false, {}), clientlist::ClientListError);
 }
 
 TEST(ClientListChoicesTest, ListRules)
@@ -202,7 +202,7 @@ protected:
         PageCanvas page;
         page.beginReport();
         db();
-        PrintInsuranceReport(page, ctx, p.report(insrpts::definitionName(form)), o);
+        PrintInsuranceReport(page, ctx, p.report(insurance::definitionName(form)), o);
         page.endReport();
         QStringList out;
         for (int n = 1; n <= page.document().pageCount(); ++n)
@@ -291,7 +291,8 @@ TEST(ShippedDefinitionsOnDemoData, EveryDefinitionRenders)
     for (const InsuranceForm form : {InsuranceForm::PolicyList, InsuranceForm::ProjectedValues}) {
         PageCanvas page;
         page.beginReport();
-        PrintInsuranceReport(page, ctx, ins.report(insrpts::definitionName(form)), {holder, form});
+        PrintInsuranceReport(
+            page, ctx, ins.report(insurance::definitionName(form)), {holder, form});
         page.endReport();
         EXPECT_GE(page.document().pageCount(), 1);
         EXPECT_NE(page.document().findTextContaining(1, "Policies: "), nullptr);
@@ -305,12 +306,12 @@ TEST(ShippedDefinitionsOnDemoData, EveryDefinitionRenders)
         page.beginReport();
         ClientListOptions o;
         o.style = style;
-        PrintClientList(page, ctx, cl.report(clist::definitionName(style)), o);
+        PrintClientList(page, ctx, cl.report(clientlist::definitionName(style)), o);
         page.endReport();
         const PageDocument& doc = page.document();
         const TextOp* total
             = doc.findText(doc.pageCount(), QStringLiteral("Clients listed: %1").arg(n.integer(0)));
-        EXPECT_NE(total, nullptr) << clist::definitionName(style).toStdString();
+        EXPECT_NE(total, nullptr) << clientlist::definitionName(style).toStdString();
         if (style == ClientListStyle::Quadrant) { // four to a page
             EXPECT_EQ(doc.pageCount(), int((n.integer(0) + 3) / 4));
         }

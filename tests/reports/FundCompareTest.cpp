@@ -1,11 +1,11 @@
-#include "CustomAFixture.h"
+#include "CustomSummaryAFixture.h"
 
 #include "chart/Chart.h"
 #include "chart/SeriesColor.h"
 #include "core/Format.h"
 #include "output/SettingsStore.h"
-#include "reports/fcompare/FundCompare.h"
-#include "reports/fcompare/TfrmFundCompare.h"
+#include "reports/fund-compare/FundCompareReport.h"
+#include "reports/fund-compare/FundCompareWindow.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -16,11 +16,11 @@
 // Prices of fund 111111111/A around 01/10 - 01/20/2026, written out of date
 // order, with prices of the same CUSIP under another fund code; fund
 // 222222222/B has prices, 333333333/C none.
-class FundCompareTest : public CustomAFixture {
+class FundCompareTest : public CustomSummaryAFixture {
 protected:
     void SetUp() override
     {
-        CustomAFixture::SetUp();
+        CustomSummaryAFixture::SetUp();
         write(DemoTable::Cusip,
             {{{"CUSIP", "222222222"}, {"FundCode", "B"}},
                 {{"CUSIP", "111111111"}, {"FundCode", "A"}},
@@ -115,7 +115,7 @@ TEST_F(FundCompareTest, ChartAloneOnTheLandscapePage)
     EXPECT_NEAR(r.width() / r.height(), 1000.0 / 700.0, 1e-6);
 }
 
-class FundCompareWindow : public FundCompareTest {
+class FundCompareWindowTest : public FundCompareTest {
 protected:
     void SetUp() override
     {
@@ -130,9 +130,9 @@ protected:
         ReportWindow::services() = saved;
         qunsetenv("MERIVANE_CONFIG_DIR");
     }
-    std::unique_ptr<TfrmFundCompare> window()
+    std::unique_ptr<FundCompareWindow> window()
     {
-        auto w = std::make_unique<TfrmFundCompare>();
+        auto w = std::make_unique<FundCompareWindow>();
         w->infoBox = [this](const QString& t) { boxes << t; };
         w->confirmBox = [this](const QString& t) {
             boxes << t;
@@ -142,13 +142,13 @@ protected:
         w->endDate->setDate(to);
         return w;
     }
-    void pick(TfrmFundCompare& w, const QString& search) { w.txtSearch->setText(search); }
+    void pick(FundCompareWindow& w, const QString& search) { w.txtSearch->setText(search); }
     ReportWindow::Services saved;
     QStringList boxes, errors;
     bool answer = true;
 };
 
-TEST_F(FundCompareWindow, AddSearchAndDeleteLines)
+TEST_F(FundCompareWindowTest, AddSearchAndDeleteLines)
 {
     auto w = window();
     ASSERT_EQ(w->fundCount(), 3);
@@ -164,7 +164,7 @@ TEST_F(FundCompareWindow, AddSearchAndDeleteLines)
     // No prices: the box, and the chart as it was.
     pick(*w, "333");
     w->cmdAddToGraphClick();
-    EXPECT_EQ(boxes, QStringList {fcompare::NoPrices});
+    EXPECT_EQ(boxes, QStringList {fundcompare::NoPrices});
     EXPECT_EQ(w->chart().seriesCount(), 2);
 
     // A click on a line asks first; No keeps it.
@@ -174,13 +174,13 @@ TEST_F(FundCompareWindow, AddSearchAndDeleteLines)
     answer = true;
     w->cChartClickSeries(0);
     w->cChartClickSeries(0);
-    EXPECT_EQ(boxes.count(fcompare::DeleteSeries), 3);
+    EXPECT_EQ(boxes.count(fundcompare::DeleteSeries), 3);
     EXPECT_EQ(w->chart().seriesCount(), 0);
     EXPECT_EQ(w->chart().titleLines, QStringList {"Performance History"});
     EXPECT_TRUE(errors.isEmpty());
 }
 
-TEST_F(FundCompareWindow, BitmapOnWhiteAndStoredSettings)
+TEST_F(FundCompareWindowTest, BitmapOnWhiteAndStoredSettings)
 {
     const QString file = root.filePath("chart");
     {

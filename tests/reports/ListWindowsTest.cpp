@@ -2,8 +2,8 @@
 
 #include "core/ProgramDir.h"
 #include "output/SettingsStore.h"
-#include "reports/clist/TfrmCList.h"
-#include "reports/insrpts/TfrmInsRpts.h"
+#include "reports/client-list/ClientListWindow.h"
+#include "reports/insurance/InsuranceWindow.h"
 #include "support/TestPaths.h"
 #include "support/WindowServices.h"
 #include "ui/ClientPicker.h"
@@ -50,7 +50,7 @@ protected:
 
 TEST_F(ListWindows, InsuranceReportsPrintsTheClientTheSearchFound)
 {
-    const auto w = window<TfrmInsRpts>();
+    const auto w = window<InsuranceWindow>();
     w->show();
     EXPECT_EQ(w->windowTitle(), "Insurance Reports");
     EXPECT_EQ(w->selectedReport(), "InsList");
@@ -71,12 +71,12 @@ TEST_F(ListWindows, InsuranceReportsPrintsTheClientTheSearchFound)
 TEST_F(ListWindows, InsuranceReportsKeepsProjectedValues)
 {
     {
-        const auto w = window<TfrmInsRpts>();
+        const auto w = window<InsuranceWindow>();
         w->show();
         w->RadioButton2->setChecked(true);
         w->close();
     }
-    const auto w = window<TfrmInsRpts>();
+    const auto w = window<InsuranceWindow>();
     w->show();
     EXPECT_TRUE(w->RadioButton2->isChecked());
     EXPECT_EQ(w->selectedReport(), "ValList");
@@ -86,7 +86,7 @@ TEST_F(ListWindows, InsuranceReportsKeepsProjectedValues)
 TEST_F(ListWindows, AMissingDefinitionFileIsNamedAtCreationAndAtEachPrint)
 {
     QFile::remove(root.filePath("insurrpt.rav"));
-    const auto w = window<TfrmInsRpts>();
+    const auto w = window<InsuranceWindow>();
     w->show();
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].startsWith("insurrpt.rav: the report definition file is missing"));
@@ -100,17 +100,17 @@ TEST_F(ListWindows, AMissingDefinitionFileIsNamedAtCreationAndAtEachPrint)
 TEST_F(ListWindows, ClientListsComposesTheQueryAndKeepsTheLists)
 {
     {
-        const auto w = window<TfrmCList>();
+        const auto w = window<ClientListWindow>();
         w->show();
         EXPECT_EQ(w->windowTitle(), "Client List");
         EXPECT_EQ(w->lstSortOpts->currentItem()->text(), "AgentName");
         EXPECT_EQ(w->lstWhereOpts->currentItem()->text(), "AgentName");
         EXPECT_EQ(w->cboSortOrder->currentText(), "From Least to Greatest");
         EXPECT_EQ(w->cboQueryOpts->currentText(), "Equals");
-        w->lstSortOpts->setCurrentRow(clist::sortFields().indexOf("LastName"));
+        w->lstSortOpts->setCurrentRow(clientlist::sortFields().indexOf("LastName"));
         w->cmdAddSortClick();
         w->cmdAddSortClick();
-        w->lstWhereOpts->setCurrentRow(clist::whereFields().indexOf("LastName"));
+        w->lstWhereOpts->setCurrentRow(clientlist::whereFields().indexOf("LastName"));
         w->cboQueryOpts->setCurrentIndex(1);
         w->txtClause->setText("A\"");
         w->cmdAddWhereClick();
@@ -125,7 +125,7 @@ TEST_F(ListWindows, ClientListsComposesTheQueryAndKeepsTheLists)
         EXPECT_EQ(w->selectedReport(), "QuadReport");
         w->close();
     }
-    const auto w = window<TfrmCList>();
+    const auto w = window<ClientListWindow>();
     w->show();
     EXPECT_TRUE(w->chkSimpleList->isChecked());
     EXPECT_EQ(w->selectedReport(), "ClientList");
@@ -148,7 +148,7 @@ TEST_F(ListWindows, AStoredConditionThatCannotBeReadIsReportedAndNotRun)
         store.writeStrings("Client List", "lstWhereStrings.Items", {"City = Boston"});
         store.sync();
     }
-    const auto w = window<TfrmCList>();
+    const auto w = window<ClientListWindow>();
     w->show();
     w->cmdPrintClick();
     EXPECT_EQ(jobs, 0);

@@ -1,11 +1,11 @@
-#include "TaxQualFixture.h"
-#include "TransBlotterFixture.h"
+#include "TaxQualificationFixture.h"
+#include "TransactionBlotterFixture.h"
 
 #include "app/ReportCatalogue.h"
 #include "app/ReportWindows.h"
 #include "output/RunLog.h"
-#include "reports/taxqual/TfrmTaxQual.h"
-#include "reports/transblotter/TfrmTransBlotter.h"
+#include "reports/tax-qualification/TaxQualificationWindow.h"
+#include "reports/transaction-blotter/TransactionBlotterWindow.h"
 #include "support/WindowServices.h"
 #include "ui/ClientPicker.h"
 #include "ui/MultiSelectGrid.h"
@@ -40,28 +40,28 @@ TEST(TaxTransCatalogue, BothWindowsReplaceTheirPlaceholders)
     const ReportCatalogue& catalogue = ReportCatalogue::instance();
     const std::unique_ptr<QWidget> tax(catalogue.create(ReportIds::TaxQualification));
     const std::unique_ptr<QWidget> trans(catalogue.create(ReportIds::TransactionBlotter));
-    EXPECT_NE(qobject_cast<TfrmTaxQual*>(tax.get()), nullptr);
-    EXPECT_NE(qobject_cast<TfrmTransBlotter*>(trans.get()), nullptr);
+    EXPECT_NE(qobject_cast<TaxQualificationWindow*>(tax.get()), nullptr);
+    EXPECT_NE(qobject_cast<TransactionBlotterWindow*>(trans.get()), nullptr);
     EXPECT_EQ(tax->windowTitle(), catalogue.find(ReportIds::TaxQualification)->caption);
     EXPECT_EQ(trans->windowTitle(), catalogue.find(ReportIds::TransactionBlotter)->caption);
     ReportWindow::services() = saved;
 }
 
-class TaxQualWindow : public TaxQualFixture {
+class TaxQualificationWindowTest : public TaxQualificationFixture {
 protected:
-    std::unique_ptr<TfrmTaxQual> window()
+    std::unique_ptr<TaxQualificationWindow> window()
     {
         if (!database)
             database = std::make_unique<ClientDatabase>(dirs);
         if (!services)
             services
                 = std::make_unique<WindowServices>(*database, root, WindowServices::landscape());
-        return std::make_unique<TfrmTaxQual>();
+        return std::make_unique<TaxQualificationWindow>();
     }
     std::unique_ptr<WindowServices> services;
 };
 
-TEST_F(TaxQualWindow, MarkedClientsTagsAndSectionsMakeTheOptions)
+TEST_F(TaxQualificationWindowTest, MarkedClientsTagsAndSectionsMakeTheOptions)
 {
     const auto w = window();
     EXPECT_EQ(w->statusPanel(1)->text(), "Tax Qualification Report [Brenvox Software]");
@@ -76,7 +76,7 @@ TEST_F(TaxQualWindow, MarkedClientsTagsAndSectionsMakeTheOptions)
     w->chkVann->setChecked(false);
     w->cmdPrintClick();
     ASSERT_EQ(services->jobs, 1);
-    const TaxQualOptions& o = w->lastOptions();
+    const TaxQualificationOptions& o = w->lastOptions();
     EXPECT_EQ(o.clients.size(), 3);
     EXPECT_EQ(o.includeTags, "A");
     EXPECT_EQ(o.excludeTags, "C");
@@ -87,7 +87,7 @@ TEST_F(TaxQualWindow, MarkedClientsTagsAndSectionsMakeTheOptions)
     EXPECT_EQ(services->printed.page(1).orientation, Orientation::Landscape);
 }
 
-TEST_F(TaxQualWindow, SectionsAndSearchModeAreKeptPerUser)
+TEST_F(TaxQualificationWindowTest, SectionsAndSearchModeAreKeptPerUser)
 {
     {
         const auto w = window();
@@ -105,13 +105,13 @@ TEST_F(TaxQualWindow, SectionsAndSearchModeAreKeptPerUser)
     EXPECT_EQ(w->picker->selectedClients().size(), 1);
 }
 
-class TransBlotterWindow : public TransBlotterFixture {
+class TransactionBlotterWindowTest : public TransactionBlotterFixture {
 protected:
-    std::unique_ptr<TfrmTransBlotter> window()
+    std::unique_ptr<TransactionBlotterWindow> window()
     {
         if (!services)
             services = std::make_unique<WindowServices>(db(), root, WindowServices::landscape());
-        auto w = std::make_unique<TfrmTransBlotter>();
+        auto w = std::make_unique<TransactionBlotterWindow>();
         w->informationBox = [this](const QString& text) { information << text; };
         return w;
     }
@@ -119,7 +119,7 @@ protected:
     QStringList information;
 };
 
-TEST_F(TransBlotterWindow, NoTransactionTypeStopsWithTheMessage)
+TEST_F(TransactionBlotterWindowTest, NoTransactionTypeStopsWithTheMessage)
 {
     const auto w = window();
     EXPECT_EQ(w->gridTxTypes->rows(), 4);
@@ -130,7 +130,7 @@ TEST_F(TransBlotterWindow, NoTransactionTypeStopsWithTheMessage)
     EXPECT_EQ(services->jobs, 0);
 }
 
-TEST_F(TransBlotterWindow, ControlsMakeTheOptions)
+TEST_F(TransactionBlotterWindowTest, ControlsMakeTheOptions)
 {
     const auto w = window();
     EXPECT_EQ(w->StartDate->date(), QDate::currentDate());
@@ -151,9 +151,9 @@ TEST_F(TransBlotterWindow, ControlsMakeTheOptions)
     markRow(w->gridClients->clientGrid(), 0); // Adams, Ann
     w->cmdPrint->click();
     ASSERT_EQ(services->jobs, 1);
-    const TransBlotterOptions& o = w->lastOptions();
+    const TransactionBlotterOptions& o = w->lastOptions();
     EXPECT_EQ(o.txTypes, QStringList {"200"});
-    EXPECT_EQ(o.family, TxFamily::Vann);
+    EXPECT_EQ(o.family, TransactionFamily::Vann);
     EXPECT_EQ(o.selectedNames, QStringList {"Adams, Ann"});
     EXPECT_TRUE(o.chkUseAgent);
     EXPECT_EQ(o.agentName, "Mary Jones");
@@ -165,7 +165,7 @@ TEST_F(TransBlotterWindow, ControlsMakeTheOptions)
 
 // Export.. writes the rows the printout would print, and the run log keeps
 // the window's controls as the options.
-TEST_F(TransBlotterWindow, ExportWritesThePrintedRowsAndIsLogged)
+TEST_F(TransactionBlotterWindowTest, ExportWritesThePrintedRowsAndIsLogged)
 {
     const QString log = root.filePath("history.jsonl");
     const QByteArray oldLog = qgetenv("MERIVANE_RUN_LOG");
@@ -214,7 +214,7 @@ TEST_F(TransBlotterWindow, ExportWritesThePrintedRowsAndIsLogged)
     EXPECT_TRUE(options.contains("gridClients: all")) << options.toStdString();
 }
 
-TEST_F(TransBlotterWindow, DateTextsAreKeptPerUser)
+TEST_F(TransactionBlotterWindowTest, DateTextsAreKeptPerUser)
 {
     {
         const auto w = window();

@@ -1,8 +1,8 @@
-#include "VUpdateFixture.h"
+#include "VariableUpdateFixture.h"
 
 #include <cmath>
 
-class VLifeUpdate : public VUpdateFixture {
+class VLifeUpdate : public VariableUpdateFixture {
 protected:
     static QVariantMap policy(int client, int seq, const QString& number, double annual,
         double death, const QVariant& svAsOf = {}, const QString& company = "Pacific Life")

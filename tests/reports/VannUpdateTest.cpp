@@ -1,4 +1,4 @@
-#include "VUpdateFixture.h"
+#include "VariableUpdateFixture.h"
 
 #include "core/Format.h"
 
@@ -32,7 +32,7 @@ struct RecordingStatus : ReportStatus {
 
 } // namespace
 
-class VannUpdate : public VUpdateFixture {
+class VannUpdate : public VariableUpdateFixture {
 protected:
     // Ann: a contract with one sub-account, one with two (the first without
     // a unit value date), one without sub-accounts. Computed by hand:

@@ -2,9 +2,9 @@
 
 #include "core/AppLists.h"
 #include "core/MonthName.h"
-#include "ui/ClientPicker.h"
 #include "output/SettingsStore.h"
-#include "reports/ytd/TfrmYTD.h"
+#include "reports/ytd/YtdWindow.h"
+#include "ui/ClientPicker.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-class YtdWindow : public YtdFixture {
+class YtdWindowTest : public YtdFixture {
 protected:
     void SetUp() override
     {
@@ -40,9 +40,9 @@ protected:
         qunsetenv("MERIVANE_CONFIG_DIR");
     }
 
-    std::unique_ptr<TfrmYTD> window()
+    std::unique_ptr<YtdWindow> window()
     {
-        auto w = std::make_unique<TfrmYTD>();
+        auto w = std::make_unique<YtdWindow>();
         w->informationBox = [this](const QString& text) { information << text; };
         w->productDialog = [this](ProductFamily family, const ClientKey& client) {
             dialogs << QString("%1 %2/%3")
@@ -66,7 +66,7 @@ protected:
     QStringList dialogChoice;
 };
 
-TEST_F(YtdWindow, OpensWithTodaysMonthAndYearAndDefaults)
+TEST_F(YtdWindowTest, OpensWithTodaysMonthAndYearAndDefaults)
 {
     const auto w = window();
     const QDate today = QDate::currentDate();
@@ -91,14 +91,15 @@ TEST_F(YtdWindow, OpensWithTodaysMonthAndYearAndDefaults)
     EXPECT_EQ(w->picker->currentClient(), (ClientKey {1, 0}));
 }
 
-TEST_F(YtdWindow, YearListsReachOneYearPastToday)
+TEST_F(YtdWindowTest, YearListsReachOneYearPastToday)
 {
-    EXPECT_EQ(TfrmYTD::yearList(1997, 2000), QStringList({"1997", "1998", "1999", "2000", "2001"}));
-    EXPECT_EQ(TfrmYTD::yearList(1985, 2031).size(), 2032 - 1985 + 1);
-    EXPECT_EQ(TfrmYTD::yearList(1997, 1990), QStringList({"1997"}));
+    EXPECT_EQ(
+        YtdWindow::yearList(1997, 2000), QStringList({"1997", "1998", "1999", "2000", "2001"}));
+    EXPECT_EQ(YtdWindow::yearList(1985, 2031).size(), 2032 - 1985 + 1);
+    EXPECT_EQ(YtdWindow::yearList(1997, 1990), QStringList({"1997"}));
 }
 
-TEST_F(YtdWindow, ProductChoiceDecidesWhetherTheJobRuns)
+TEST_F(YtdWindowTest, ProductChoiceDecidesWhetherTheJobRuns)
 {
     struct Case {
         bool answer;
@@ -124,7 +125,7 @@ TEST_F(YtdWindow, ProductChoiceDecidesWhetherTheJobRuns)
     EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
 }
 
-TEST_F(YtdWindow, PrintsTheChosenHoldingsAndEnablesGraphOptions)
+TEST_F(YtdWindowTest, PrintsTheChosenHoldingsAndEnablesGraphOptions)
 {
     const auto w = window();
     w->cboMonth->setCurrentIndex(2);
@@ -147,7 +148,7 @@ TEST_F(YtdWindow, PrintsTheChosenHoldingsAndEnablesGraphOptions)
     EXPECT_EQ(figures.size(), 12);
 }
 
-TEST_F(YtdWindow, SettingsAreKeptBetweenOpenings)
+TEST_F(YtdWindowTest, SettingsAreKeptBetweenOpenings)
 {
     {
         const auto w = window();

@@ -305,7 +305,7 @@ TEST_F(ClientPickerTest, DependentsFollowTheCurrentClient)
 
 TEST_F(ClientPickerTest, DependentsGridVariants)
 {
-    auto reports = picker(PickerVariants::AssetReports);
+    auto reports = picker(PickerVariants::AssetReportsReport);
     QTableView* clients = reports->clientGrid();
     EXPECT_EQ(clients->model()->headerData(0, Qt::Horizontal).toString(), "ID #");
     EXPECT_EQ(columnText(clients, 0, 0), "12345");
@@ -334,7 +334,7 @@ TEST_F(ClientPickerTest, ColumnWidthsFollowTheGrid)
     const Case cases[] = {
         {&PickerVariants::YearToDate, {260, 60, 48}},
         {&PickerVariants::AssetAllocation, {320, 40}},
-        {&PickerVariants::AssetReports, {80, 300}},
+        {&PickerVariants::AssetReportsReport, {80, 300}},
         {&PickerVariants::BrokersBook, {380}},
         {&PickerVariants::InsuranceReports, {240, 60, 70}},
     };

@@ -1,7 +1,7 @@
+#include "ui/EmailDialog.h"
 #include "mail/EmailSettings.h"
-#include "ui/TfrmEmail.h"
-#include "ui/TfrmEmailSettings.h"
 #include "support/SmtpTestServer.h"
+#include "ui/EmailSettingsDialog.h"
 
 #include <QFile>
 #include <QGroupBox>
@@ -37,7 +37,8 @@ struct Desktop {
     QList<QUrl> opened;
     bool answerYes = false;
     QString saveName;
-    std::function<void(TfrmEmailSettings&)> onSettings = [](TfrmEmailSettings& d) { d.reject(); };
+    std::function<void(EmailSettingsDialog&)> onSettings
+        = [](EmailSettingsDialog& d) { d.reject(); };
 
     EmailDialogHooks hooks()
     {
@@ -47,7 +48,7 @@ struct Desktop {
         h.showError = [this](QWidget*, const QString& t) { errors << t; };
         h.askSaveFileName = [this](QWidget*) { return saveName; };
         h.openUrl = [this](const QUrl& u) { return opened << u, true; };
-        h.runSettings = [this](TfrmEmailSettings& d) { onSettings(d); };
+        h.runSettings = [this](EmailSettingsDialog& d) { onSettings(d); };
         return h;
     }
 };
@@ -75,7 +76,7 @@ protected:
 TEST_F(EmailDialogTest, ControlsAndTexts)
 {
     writeSettings("mail.agency.test");
-    TfrmEmail dialog(programDir.path(), {report}, nullptr, desktop.hooks());
+    EmailDialog dialog(programDir.path(), {report}, nullptr, desktop.hooks());
     EXPECT_EQ(dialog.windowTitle(), "Email To");
     EXPECT_EQ(dialog.cmdSend->text(), "&Send");
     EXPECT_EQ(dialog.cmdPreview->text(), "&Preview Report");
@@ -90,7 +91,7 @@ TEST_F(EmailDialogTest, ControlsAndTexts)
     EXPECT_TRUE(desktop.questions.isEmpty());
     EXPECT_EQ(dialog.settings().HostName, "mail.agency.test");
 
-    TfrmEmailSettings settings(programDir.path());
+    EmailSettingsDialog settings(programDir.path());
     EXPECT_EQ(settings.windowTitle(), "Email Settings");
     EXPECT_EQ(settings.cmdOk->text(), "&Ok");
     EXPECT_EQ(settings.txtAddress->text(), "officer@agency.test");
@@ -105,27 +106,27 @@ TEST_F(EmailDialogTest, AsksForSettingsEachTimeUntilOkWasPressed)
 {
     const QString question = "Email Settings not found, would you like to set them now?";
     {
-        TfrmEmail first(programDir.path(), {report}, nullptr, desktop.hooks());
+        EmailDialog first(programDir.path(), {report}, nullptr, desktop.hooks());
     }
     desktop.answerYes = true; // Yes, but the settings dialog is closed without Ok
     {
-        TfrmEmail second(programDir.path(), {report}, nullptr, desktop.hooks());
+        EmailDialog second(programDir.path(), {report}, nullptr, desktop.hooks());
     }
     EXPECT_EQ(desktop.questions, QStringList({question, question}));
     EXPECT_FALSE(EmailSettings::exists(programDir.path()));
 
-    desktop.onSettings = [](TfrmEmailSettings& d) {
+    desktop.onSettings = [](EmailSettingsDialog& d) {
         d.txtAddress->setText("me@agency.test");
         d.txtHostName->setText("mail.agency.test");
         d.txtUserName->setText("front-desk");
         d.cmdOk->click();
     };
-    TfrmEmail third(programDir.path(), {report}, nullptr, desktop.hooks());
+    EmailDialog third(programDir.path(), {report}, nullptr, desktop.hooks());
     EXPECT_EQ(desktop.questions.size(), 3);
     EXPECT_EQ(
         third.settings(), (EmailSettings {"me@agency.test", "mail.agency.test", "front-desk"}));
 
-    TfrmEmail fourth(programDir.path(), {report}, nullptr, desktop.hooks());
+    EmailDialog fourth(programDir.path(), {report}, nullptr, desktop.hooks());
     EXPECT_EQ(desktop.questions.size(), 3);
 }
 
@@ -134,12 +135,12 @@ TEST_F(EmailDialogTest, SettingsDialogOkWritesAndCloseKeepsTheFile)
     writeSettings("old.agency.test");
     const QByteArray before = readFile(EmailSettings::filePath(programDir.path()));
     {
-        TfrmEmailSettings dialog(programDir.path());
+        EmailSettingsDialog dialog(programDir.path());
         dialog.txtHostName->setText("new.agency.test");
         dialog.reject();
     }
     EXPECT_EQ(readFile(EmailSettings::filePath(programDir.path())), before);
-    TfrmEmailSettings dialog(programDir.path());
+    EmailSettingsDialog dialog(programDir.path());
     dialog.txtHostName->setText("new.agency.test");
     dialog.cmdOk->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -152,7 +153,7 @@ TEST_F(EmailDialogTest, SendsTheReportAndReportsProgress)
     SmtpTestServer server;
     ASSERT_TRUE(server.start()) << server.errorText().toStdString();
     writeSettings(server.hostName());
-    TfrmEmail dialog(programDir.path(), {report}, nullptr, desktop.hooks());
+    EmailDialog dialog(programDir.path(), {report}, nullptr, desktop.hooks());
     dialog.txtEmailAddress->setText("auditor@broker.test");
     dialog.txtSubject->setText("Trade Blotter");
     dialog.memEmail->setPlainText("First line\nSecond line");
@@ -183,7 +184,7 @@ TEST_F(EmailDialogTest, AfterAFailedSendTheUserCanCorrectAndSendAgain)
     SmtpTestServer server;
     ASSERT_TRUE(server.start()) << server.errorText().toStdString();
     writeSettings(server.hostName());
-    TfrmEmail dialog(programDir.path(), {report}, nullptr, desktop.hooks());
+    EmailDialog dialog(programDir.path(), {report}, nullptr, desktop.hooks());
     dialog.txtEmailAddress->setText("auditor@broker.test");
     dialog.txtSubject->setText("Blotter\r\nBcc: someone@else.test");
     dialog.cmdSend->click();
@@ -201,7 +202,7 @@ TEST_F(EmailDialogTest, AfterAFailedSendTheUserCanCorrectAndSendAgain)
 TEST_F(EmailDialogTest, ClosedPortShowsTheErrorAndSendStaysAvailable)
 {
     writeSettings(QStringLiteral("127.0.0.1:%1").arg(SmtpTestServer::freePort()));
-    TfrmEmail dialog(programDir.path(), {report}, nullptr, desktop.hooks());
+    EmailDialog dialog(programDir.path(), {report}, nullptr, desktop.hooks());
     dialog.txtEmailAddress->setText("auditor@broker.test");
     dialog.cmdSend->click();
     ASSERT_EQ(desktop.errors.size(), 1);
@@ -215,7 +216,7 @@ TEST_F(EmailDialogTest, SaveReportAsCopiesTheFirstFile)
 {
     writeSettings("mail.agency.test");
     QTemporaryDir target;
-    TfrmEmail dialog(programDir.path(), {report}, nullptr, desktop.hooks());
+    EmailDialog dialog(programDir.path(), {report}, nullptr, desktop.hooks());
 
     desktop.saveName = target.path(); // a directory keeps the report's own name
     dialog.cmdSave->click();
@@ -229,7 +230,8 @@ TEST_F(EmailDialogTest, SaveReportAsCopiesTheFirstFile)
 
     desktop.saveName = target.filePath("missing/dir/x.html");
     dialog.cmdSave->click();
-    TfrmEmail gone(programDir.path(), {privateDir.filePath("none.html")}, nullptr, desktop.hooks());
+    EmailDialog gone(
+        programDir.path(), {privateDir.filePath("none.html")}, nullptr, desktop.hooks());
     desktop.saveName = target.filePath("y.html");
     gone.cmdSave->click();
     EXPECT_EQ(desktop.errors,
@@ -240,7 +242,7 @@ TEST_F(EmailDialogTest, SaveReportAsCopiesTheFirstFile)
 TEST_F(EmailDialogTest, PreviewOpensTheReportWithTheSystemBrowser)
 {
     writeSettings("mail.agency.test");
-    TfrmEmail dialog(
+    EmailDialog dialog(
         programDir.path(), {report, privateDir.filePath("other.txt")}, nullptr, desktop.hooks());
     dialog.cmdPreview->click();
     EXPECT_EQ(desktop.opened, QList<QUrl>({QUrl::fromLocalFile(report)}));

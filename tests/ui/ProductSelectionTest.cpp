@@ -71,14 +71,14 @@ protected:
     {
         const QStringList holding = {"Number", "ProductType", "Company", "CurrentValue"};
         return {
-            {factory<TfrmProdSelect>(), "Fund Selection", holding, {"1", "2", "3"}, "BitBtn2",
+            {factory<FundSelectDialog>(), "Fund Selection", holding, {"1", "2", "3"}, "BitBtn2",
                 "BitBtn1"},
-            {factory<TfrmVannSelect>(), "Variable Annuity Select",
+            {factory<VannSelectDialog>(), "Variable Annuity Select",
                 {"Number", "ProductType", "CurrentSV", "SVAsOf"}, {"1", "2", "3"}, "BitBtn1",
                 "cmdSelectAll"},
-            {factory<TfrmAnnuitySelect>(), "Annuity Selection", holding,
+            {factory<AnnuitySelectDialog>(), "Annuity Selection", holding,
                 {"AN-30", "AN-10", "AN-20"}, "BitBtn2", "BitBtn1"},
-            {factory<TfrmVLifeSelect>(), "Variable Life Select", holding, {"1", "2", "3"},
+            {factory<VLifeSelectDialog>(), "Variable Life Select", holding, {"1", "2", "3"},
                 "BitBtn2", "BitBtn1"},
         };
     }
@@ -176,10 +176,10 @@ TEST_F(ProductSelectionTest, SelectAllSelectsEveryRowAndKeepsTheCurrentRow)
 TEST_F(ProductSelectionTest, ASecondOkReplacesTheFirstChoice)
 {
     QStringList list;
-    auto first = std::make_unique<TfrmProdSelect>(*db, ClientKey {1, 0}, list);
+    auto first = std::make_unique<FundSelectDialog>(*db, ClientKey {1, 0}, list);
     clickOk(*first, "BitBtn2");
     ASSERT_EQ(list, (QStringList {"1", "2", "3"}));
-    auto second = std::make_unique<TfrmProdSelect>(*db, ClientKey {2, 0}, list);
+    auto second = std::make_unique<FundSelectDialog>(*db, ClientKey {2, 0}, list);
     clickOk(*second, "BitBtn2");
     EXPECT_EQ(list, QStringList {"1"});
 }
@@ -187,13 +187,13 @@ TEST_F(ProductSelectionTest, ASecondOkReplacesTheFirstChoice)
 TEST_F(ProductSelectionTest, NothingToChooseLeavesTheListEmpty)
 {
     QStringList list = {"3"};
-    TfrmAnnuitySelect empty(*db, {9, 0}, list);
+    AnnuitySelectDialog empty(*db, {9, 0}, list);
     EXPECT_EQ(empty.rowCount(), 0);
     clickOk(empty, "BitBtn2");
     EXPECT_TRUE(list.isEmpty());
 
     list = QStringList {"3"};
-    TfrmProdSelect none(*db, {1, 0}, list);
+    FundSelectDialog none(*db, {1, 0}, list);
     none.grid()->clearSelection();
     clickOk(none, "BitBtn2");
     EXPECT_EQ(none.result(), QDialog::Accepted);
@@ -219,7 +219,7 @@ TEST_F(ProductSelectionTest, ClosingWithoutOkRejectsAndKeepsTheList)
 TEST_F(ProductSelectionTest, OkWritesSelectedProductsByDefault)
 {
     appLists().SelectedProducts = QStringList {"old"};
-    TfrmVLifeSelect dialog(*db, {2, 0});
+    VLifeSelectDialog dialog(*db, {2, 0});
     clickOk(dialog, "BitBtn2");
     EXPECT_EQ(appLists().SelectedProducts, QStringList {"1"});
     appLists().SelectedProducts.clear();
@@ -228,7 +228,7 @@ TEST_F(ProductSelectionTest, OkWritesSelectedProductsByDefault)
 TEST_F(ProductSelectionTest, ShowsMoneyAndDates)
 {
     QStringList list;
-    TfrmVannSelect dialog(*db, {1, 0}, list);
+    VannSelectDialog dialog(*db, {1, 0}, list);
     QAbstractItemModel* model = dialog.grid()->model();
     EXPECT_EQ(model->index(2, 2).data().toString(), "1,250.50");
     EXPECT_EQ(model->index(2, 3).data().toString(), "6/30/2024");

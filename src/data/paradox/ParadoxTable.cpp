@@ -1,11 +1,11 @@
 #include "ParadoxTable.h"
 
 #include "BcdDecode.h"
-#include "CodecCrypt.h"
-#include "CodecText.h"
-#include "ReaderBlob.h"
-#include "ReaderHeader.h"
-#include "ReaderSource.h"
+#include "BlockDecryption.h"
+#include "ByteSource.h"
+#include "CodePageDecoder.h"
+#include "MemoFileReader.h"
+#include "TableHeader.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -171,10 +171,10 @@ QString Error::message() const
 
 struct Table::Impl {
     QString path;
-    ReaderHeader header;
-    std::unique_ptr<ReaderSource> db;
-    std::unique_ptr<ReaderBlob> blobs;
-    std::shared_ptr<CodecText> codec;
+    TableHeader header;
+    std::unique_ptr<ByteSource> db;
+    std::unique_ptr<MemoFileReader> blobs;
+    std::shared_ptr<CodePageDecoder> codec;
 
     // Scan state: the current block and the record inside it.
     std::vector<char> block;
@@ -284,22 +284,22 @@ std::unique_ptr<Table> Table::open(const QString& dbPath, const OpenOptions& opt
     if (!QFileInfo::exists(dbPath))
         throw Error(dbPath, QStringLiteral("file not found"));
     QString error;
-    auto source = ReaderSource::fromFile(dbPath, &error);
+    auto source = ByteSource::fromFile(dbPath, &error);
     if (!source)
         throw Error(dbPath, QStringLiteral("cannot open: %1").arg(error));
     std::unique_ptr<Table> table(new Table);
     table->d->path = dbPath;
     table->d->db = std::move(source);
-    table->d->header = ReaderHeader::parse(*table->d->db, dbPath, options);
+    table->d->header = TableHeader::parse(*table->d->db, dbPath, options);
     // Short memos sit in the record, so a table may do without its .MB
     // until a value needs it.
     const QString mbPath = table->d->header.info.hasBlobFile ? findBlobFile(dbPath) : QString();
     if (!mbPath.isEmpty()) {
-        auto mb = ReaderSource::fromFile(mbPath, &error);
+        auto mb = ByteSource::fromFile(mbPath, &error);
         if (!mb)
             throw Error(mbPath, QStringLiteral("cannot open: %1").arg(error));
         table->d->blobs
-            = std::make_unique<ReaderBlob>(std::move(mb), mbPath, table->d->header.encryption);
+            = std::make_unique<MemoFileReader>(std::move(mb), mbPath, table->d->header.encryption);
     }
     table->d->codec = table->d->header.codec;
     table->d->block.resize(size_t(table->d->header.info.blockSize));
@@ -312,10 +312,10 @@ std::unique_ptr<Table> Table::openMemory(
 {
     std::unique_ptr<Table> table(new Table);
     table->d->path = name;
-    table->d->db = ReaderSource::fromMemory(db);
-    table->d->header = ReaderHeader::parse(*table->d->db, name, options);
+    table->d->db = ByteSource::fromMemory(db);
+    table->d->header = TableHeader::parse(*table->d->db, name, options);
     if (table->d->header.info.hasBlobFile && !mb.isNull()) {
-        table->d->blobs = std::make_unique<ReaderBlob>(ReaderSource::fromMemory(mb),
+        table->d->blobs = std::make_unique<MemoFileReader>(ByteSource::fromMemory(mb),
             name + QStringLiteral(" (.MB)"), table->d->header.encryption);
     }
     table->d->codec = table->d->header.codec;
@@ -523,7 +523,7 @@ QByteArrayView Table::utf8Text(int field, std::string& buffer) const
 {
     const FieldInfo* info;
     const uchar* p = d->field(field, &info);
-    const CodecText& codec = *d->codec;
+    const CodePageDecoder& codec = *d->codec;
     if (info->type == FieldType::Alpha && codec.singleByte()) {
         const auto* s = reinterpret_cast<const char*>(p);
         const void* nul = std::memchr(s, 0, size_t(info->size));

@@ -1,0 +1,54 @@
+#include "compliance/TradeBlotterWindow.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+
+TradeBlotterWindow::TradeBlotterWindow(QWidget* parent)
+    : ComplianceWindow(tradeblotter::Title, QStringLiteral("TfrmTradeBlotter"), parent)
+{
+    setObjectName(QStringLiteral("TfrmTradeBlotter"));
+    // The about text is kept but never offered: this window shows no
+    // report-information icon.
+    setProperty("strAboutReport", tradeblotter::About);
+}
+
+TradeBlotterWindow* TradeBlotterWindow::create()
+{
+    auto* window = new TradeBlotterWindow;
+    try {
+        window->FormCreate();
+    } catch (...) {
+        delete window;
+        throw;
+    }
+    return window;
+}
+
+TradeBlotterOptions TradeBlotterWindow::options() const
+{
+    TradeBlotterOptions o;
+    o.agent = chosenAgent();
+    o.dateStart = dateStart->date();
+    o.dateEnd = dateEnd->date();
+    o.SelectedClients = SelectedClients;
+    o.SelectedProductTypes = SelectedProductTypes;
+    o.chkStocks = chkStocks->isChecked();
+    o.chkvann = chkvann->isChecked();
+    o.chkVLife = chkVLife->isChecked();
+    return o;
+}
+
+void TradeBlotterWindow::printBlotter(ReportCanvas& canvas, ReportContext& ctx)
+{
+    PrintTransactions(canvas, ctx, options());
+}
+
+void TradeBlotterWindow::printHtmlEdition(ReportCanvas& canvas, ReportContext& ctx)
+{
+    HTMFilerPrint(canvas, ctx, options());
+}
+
+void TradeBlotterWindow::exportBlotter(TableExport& out, ReportContext& ctx)
+{
+    ExportTransactions(out, ctx, options());
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "data/ClientKey.h"
+#include "output/Furniture.h"
+#include "output/ReportCanvas.h"
+#include "output/ReportContext.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+class ClientDatabase;
+
+// Everything the window collects for one job.
+struct TaxQualificationOptions {
+    QList<ClientKey> clients; // the selected clients, in list order
+    QString includeTags; // comma-separated; empty: no condition
+    QString excludeTags;
+    bool chkStocks = true;
+    bool chkVann = true;
+    bool chkAnnuities = true;
+};
+
+// Prints one client after another (each on new pages): title and client
+// block, broker block, the checked sections, grand totals, disclaimer.
+// Clients the tag filter leaves out only advance the progress. Landscape.
+// Throws DatabaseError; ReportAborted when the user cancels.
+void PrintTaxQualification(
+    ReportCanvas& canvas, ReportContext& ctx, const TaxQualificationOptions& options);
+
+namespace taxqualification {
+inline const QString Title = QStringLiteral("Tax Qualification Report");
+inline const QString StatusText = QStringLiteral("Tax Qualification Report [Brenvox Software]");
+inline const QString PleaseWait = QStringLiteral("Please Wait...");
+inline const QString Money = QStringLiteral("\"$\"#,##0.00");
+inline const QString AnnuityNonQualifiedMoney = QStringLiteral("\"$\"0.00");
+inline const QString AsOfDate = QStringLiteral("m/d/yyyy");
+} // namespace taxqualification
+
+// One holding line as the sections print it.
+struct TaxQualificationRow {
+    QString number, company, productType, iraType;
+    bool qualified = false;
+    double value = 0;
+    QDate asOf; // invalid: printed empty
+};
+
+// The three product families.
+enum class TaxQualificationSection { Stocks, Vann, Annuities };
+
+// The holdings of one client in one family, in table order. A variable
+// annuity's value is the sum of its sub-accounts, its date the last
+// sub-account's UVAsOf, read in the same query.
+QList<TaxQualificationRow> taxQualificationRows(ClientDatabase& db, TaxQualificationSection section,
+    const ClientKey& client, const QDate& today);
+
+// The print routines of one job and the totals they keep. PrintTaxQualification
+// drives it; tests call the routines one by one.
+class TaxQualificationReport {
+public:
+    TaxQualificationReport(
+        ReportCanvas& canvas, ReportContext& ctx, const TaxQualificationOptions& options);
+
+    void DetailShellBodyAfter(); // the whole report
+    // One client's pages; false when the tag filter leaves the client out.
+    bool PrintClient(const ClientKey& key, bool newPageFirst);
+    void PrintStocks(const ClientKey& key);
+    void PrintVann(const ClientKey& key);
+    void PrintAnnuities(const ClientKey& key);
+    void PrintGrandTotals();
+    void SetColumnTabs();
+
+    double QualifiedTotal = 0; // the client's grand totals
+    double NonQualifiedTotal = 0;
+
+private:
+    struct SectionStyle;
+
+    void printSection(const SectionStyle& style, const QList<TaxQualificationRow>& rows);
+    void PrintSectionHeading(const SectionStyle& style);
+    void printRow(const TaxQualificationRow& row);
+    void printSectionTotals(const SectionStyle& style, double qualified, double nonQualified);
+    void checkCancel();
+
+    ReportCanvas& canvas_;
+    ReportContext& ctx_;
+    const TaxQualificationOptions& opt_;
+    ClientDatabase& db_;
+    FurnitureVariant variant_;
+};

@@ -1,0 +1,11 @@
+#include "reports/variable-updates/VannUpdateWindow.h"
+
+#include "reports/variable-updates/VariableUpdateReports.h"
+
+VannUpdateWindow::VannUpdateWindow(QWidget* parent)
+    : UpdateWindow(
+        {variableupdate::VannCaption, QStringLiteral("frmVannUpdate"),
+            &PickerVariants::VariableAnnuityUpdate, FontRoleVariant::Standard, &PrintVannUpdate},
+        parent)
+{
+}
