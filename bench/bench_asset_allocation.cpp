@@ -79,7 +79,7 @@ int record(const AssetAllocationOptions& options)
     ctx.today = QDate(2026, 12, 31);
     ctx.DisclaimerLines = {QStringLiteral("Past performance does not guarantee future results.")};
     const auto doc = ReportSystem::record(
-        [&](ReportCanvas& canvas) { PrintAssetAllocation(canvas, ctx, options); }, {});
+        [&](ReportCanvas& canvas) { printAssetAllocation(canvas, ctx, options); }, {});
     return doc ? doc->pageCount() : 0;
 }
 

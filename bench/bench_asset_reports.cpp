@@ -80,17 +80,17 @@ int runOne(ClientDatabase& db, int clientId)
     o.clientId = clientId;
     o.dependents = dependentsOf(db, clientId);
     o.style = AssetReportStyle::InvestmentPerformance;
-    const AssetTotals totals = BuildReportData(db, o);
+    const AssetTotals totals = buildReportData(db, o);
     ReportContext ctx;
     ctx.database = &db;
     ctx.today = QDate(2026, 12, 12);
     ctx.DisclaimerLines = {QStringLiteral("Values are not guaranteed.")};
     ReportRecording rec;
     rec.orientation = assetStyleOrientation(o.style);
-    rec.pageHeader = [&](ReportCanvas& c) { ReportSystemPrintHeader(c, ctx, o); };
-    rec.pageFooter = ReportSystemPrintFooter;
+    rec.pageHeader = [&](ReportCanvas& c) { reportSystemPrintHeader(c, ctx, o); };
+    rec.pageFooter = reportSystemPrintFooter;
     const std::optional<PageDocument> doc
-        = ReportSystem::record([&](ReportCanvas& c) { PrintAssetReports(c, ctx, o, totals); }, rec);
+        = ReportSystem::record([&](ReportCanvas& c) { printAssetReports(c, ctx, o, totals); }, rec);
     return doc ? doc->pageCount() : 0;
 }
 

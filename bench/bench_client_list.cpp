@@ -56,7 +56,7 @@ void BM_ClientListWhole(benchmark::State& state)
     for (auto _ : state) {
         PageCanvas canvas;
         canvas.beginReport();
-        PrintClientList(canvas, ctx, s.project.report(clientlist::definitionName(style)), o);
+        printClientList(canvas, ctx, s.project.report(clientlist::definitionName(style)), o);
         canvas.endReport();
         pages = canvas.document().pageCount();
         benchmark::DoNotOptimize(pages);
@@ -84,7 +84,7 @@ void BM_ClientListRows(benchmark::State& state)
         c.insert(clientlist::ConnectionName, &filtered);
         PageCanvas canvas;
         canvas.beginReport();
-        rdef::ExecuteDefinition(canvas, definition, c, ctx);
+        rdef::executeDefinition(canvas, definition, c, ctx);
         canvas.endReport();
         benchmark::DoNotOptimize(canvas.document().pageCount());
     }

@@ -126,21 +126,21 @@ void run(benchmark::State& state, qint64 rows,
 void BM_BrokersBook(benchmark::State& state)
 {
     run(state, setup().bookRows, [](ReportCanvas& c, ReportContext& ctx) {
-        brokersbook::PrintTransactions(c, ctx, setup().book);
+        brokersbook::printTransactions(c, ctx, setup().book);
     });
 }
 
 void BM_CrossPosting(benchmark::State& state)
 {
     run(state, setup().crossRows, [](ReportCanvas& c, ReportContext& ctx) {
-        crossposting::PrintTransactions(c, ctx, setup().cross);
+        crossposting::printTransactions(c, ctx, setup().cross);
     });
 }
 
 void BM_Checks(benchmark::State& state)
 {
     run(state, setup().checkRows, [](ReportCanvas& c, ReportContext& ctx) {
-        checks::PrintTransactions(c, ctx, setup().checks);
+        checks::printTransactions(c, ctx, setup().checks);
     });
 }
 

@@ -75,7 +75,7 @@ int recordCustomSummaryA(int clients)
     ReportRecording rec;
     rec.orientation = Orientation::Landscape;
     return ReportSystem::record(
-        [&](ReportCanvas& canvas) { PrintCustomSummaryA(canvas, ctx, o); }, rec)
+        [&](ReportCanvas& canvas) { printCustomSummaryA(canvas, ctx, o); }, rec)
         ->pageCount();
 }
 
@@ -95,10 +95,10 @@ void BM_FundCompare5(benchmark::State& state)
     for (auto _ : state) {
         Chart chart;
         chart.setPixelSize(QSize(1000, 700));
-        BuildFundChart(chart, *s.db, s.funds);
+        buildFundChart(chart, *s.db, s.funds);
         ReportRecording rec;
         rec.orientation = Orientation::Landscape;
-        ReportSystem::record([&](ReportCanvas& canvas) { PrintFundChart(canvas, chart); }, rec);
+        ReportSystem::record([&](ReportCanvas& canvas) { printFundChart(canvas, chart); }, rec);
         points = 0;
         for (int i = 0; i < chart.seriesCount(); ++i)
             points += chart.series(i).count();

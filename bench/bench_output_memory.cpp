@@ -1,4 +1,4 @@
-// Memory of headless output: the Trade Blotter of the busiest agent over the
+// Memory of headless output: the Trade blotter of the busiest agent over the
 // last year of the data, written as PDF or HTML either streamed (pages and
 // HTML written as they are made, as merivane-report does) or whole (every
 // page recorded first, the HTML kept as one document: the former way, kept
@@ -72,7 +72,7 @@ int main(int argc, char** argv)
     if (pdf) {
         ReportRecording rec;
         rec.orientation = Orientation::Landscape;
-        const auto print = [&](ReportCanvas& canvas) { PrintTransactions(canvas, ctx, options); };
+        const auto print = [&](ReportCanvas& canvas) { printTransactions(canvas, ctx, options); };
         if (stream) {
             PdfRenderer writer(out, tradeblotter::Title);
             rec.pageSink
@@ -89,12 +89,12 @@ int main(int argc, char** argv)
     }
     if (stream) {
         writeHtmlEdition(
-            [&](ReportCanvas& c) { HTMFilerPrint(c, ctx, options); }, tradeblotter::Title, out);
+            [&](ReportCanvas& c) { hTMFilerPrint(c, ctx, options); }, tradeblotter::Title, out);
     } else {
         HtmlCanvas canvas(tradeblotter::Title);
         canvas.setStyleSheet(blotterHtmlStyle());
         canvas.beginReport();
-        HTMFilerPrint(canvas, ctx, options);
+        hTMFilerPrint(canvas, ctx, options);
         canvas.endReport();
         QFile file(out);
         if (!file.open(QIODevice::WriteOnly) || file.write(canvas.html().toUtf8()) < 0)

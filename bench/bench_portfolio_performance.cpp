@@ -72,7 +72,7 @@ PageDocument recordReport()
     ReportRecording rec;
     rec.orientation = Orientation::Landscape;
     return *ReportSystem::record(
-        [&](ReportCanvas& canvas) { PrintPortfolioPerformance(canvas, ctx, s.options); }, rec);
+        [&](ReportCanvas& canvas) { printPortfolioPerformance(canvas, ctx, s.options); }, rec);
 }
 
 void BM_PortfolioPerformance50(benchmark::State& state)

@@ -22,33 +22,33 @@ constexpr int kColumns = 12;
 
 void setBodyTabs(ReportCanvas& canvas)
 {
-    canvas.ClearTabs();
-    canvas.SetTab(0.5, Justify::Left, 1.6, 5);
+    canvas.clearTabs();
+    canvas.setTab(0.5, Justify::Left, 1.6, 5);
     for (int c = 1; c < kColumns; ++c)
-        canvas.SetTab(-1, c % 3 == 0 ? Justify::Center : Justify::Right, 0.8, 5);
+        canvas.setTab(-1, c % 3 == 0 ? Justify::Center : Justify::Right, 0.8, 5);
 }
 
 void heading(ReportCanvas& canvas)
 {
-    canvas.SetFont("Arial", 12);
-    canvas.SetBold(true);
-    canvas.PrintCenter(QStringLiteral("Synthetic Trade Blotter"), 5.5);
-    canvas.PrintRight(QStringLiteral("Page %1").arg(canvas.CurrentPage()), 10.5);
-    canvas.NewLine();
-    canvas.SetFont("Arial", 8);
-    canvas.SetBold(true);
+    canvas.setFont("Arial", 12);
+    canvas.setBold(true);
+    canvas.printCenter(QStringLiteral("Synthetic Trade Blotter"), 5.5);
+    canvas.printRight(QStringLiteral("Page %1").arg(canvas.currentPage()), 10.5);
+    canvas.newLine();
+    canvas.setFont("Arial", 8);
+    canvas.setBold(true);
     QString line;
     for (int c = 0; c < kColumns; ++c)
         line += QStringLiteral("\tColumn %1").arg(c + 1);
-    canvas.PrintLine(line);
-    canvas.SetBold(false);
+    canvas.printLine(line);
+    canvas.setBold(false);
 }
 
 void syntheticReport(ReportCanvas& canvas)
 {
-    canvas.SetMarginTop(0.5);
-    canvas.SetMarginBottom(0.5);
-    canvas.SetMarginLeft(0.5);
+    canvas.setMarginTop(0.5);
+    canvas.setMarginBottom(0.5);
+    canvas.setMarginLeft(0.5);
     setBodyTabs(canvas);
     heading(canvas);
     for (int row = 1;; ++row) {
@@ -57,11 +57,11 @@ void syntheticReport(ReportCanvas& canvas)
             line += QStringLiteral("\t%1.%2")
                         .arg((row * 37 + c * 101) % 100000)
                         .arg(c % 100, 2, 10, QLatin1Char('0'));
-        canvas.PrintLine(line);
-        if (canvas.LinesLeft() <= 1) {
-            if (canvas.CurrentPage() == kPages)
+        canvas.printLine(line);
+        if (canvas.linesLeft() <= 1) {
+            if (canvas.currentPage() == kPages)
                 return;
-            canvas.NewPage();
+            canvas.newPage();
             heading(canvas);
         }
     }

@@ -1,4 +1,4 @@
-// Tax Qualification and Transaction Blotter on the 20,000-client demo set
+// Tax Qualification and Transaction blotter on the 20,000-client demo set
 // (the trade blotter's, made once under the build directory and mirrored
 // before timing), from the queries to the recorded pages:
 // - the transaction blotter over every client for the last year of the data
@@ -65,7 +65,7 @@ Setup& setup()
         warm.clients = s.byName.mid(0, 1);
         ReportContext ctx;
         ctx.database = s.db.get();
-        ReportSystem::record([&](ReportCanvas& c) { PrintTaxQualification(c, ctx, warm); }, {});
+        ReportSystem::record([&](ReportCanvas& c) { printTaxQualification(c, ctx, warm); }, {});
         for (TransactionFamily f :
             {TransactionFamily::Stocks, TransactionFamily::Vann, TransactionFamily::VLife})
             uniqueClientList(*s.db, f, s.from, s.to);
@@ -83,7 +83,7 @@ PageDocument recordTrans(const TransactionBlotterOptions& o)
     ctx.database = setup().db.get();
     ReportRecording rec;
     rec.orientation = Orientation::Landscape;
-    return *ReportSystem::record([&](ReportCanvas& c) { PrintTransactionBlotter(c, ctx, o); }, rec);
+    return *ReportSystem::record([&](ReportCanvas& c) { printTransactionBlotter(c, ctx, o); }, rec);
 }
 
 void transBlotter(benchmark::State& state, TransactionFamily family, bool oneClient)
@@ -131,7 +131,7 @@ void BM_TaxQualification(benchmark::State& state)
     int pages = 0;
     for (auto _ : state)
         pages
-            = ReportSystem::record([&](ReportCanvas& c) { PrintTaxQualification(c, ctx, o); }, rec)
+            = ReportSystem::record([&](ReportCanvas& c) { printTaxQualification(c, ctx, o); }, rec)
                   ->pageCount();
     state.counters["pages"] = pages;
     state.counters["clients/s"] = benchmark::Counter(

@@ -118,7 +118,7 @@ PageDocument recordBlotter()
     ReportRecording rec;
     rec.orientation = Orientation::Landscape;
     return *ReportSystem::record(
-        [&](ReportCanvas& canvas) { PrintTransactions(canvas, ctx, s.options); }, rec);
+        [&](ReportCanvas& canvas) { printTransactions(canvas, ctx, s.options); }, rec);
 }
 
 void BM_QueriesBare(benchmark::State& state)

@@ -60,7 +60,7 @@ Setup& setup()
     return s;
 }
 
-template <int (*Print)(ReportCanvas&, ReportContext&, const UpdateOptions&)>
+template <int (*print)(ReportCanvas&, ReportContext&, const UpdateOptions&)>
 void BM_Update(benchmark::State& state)
 {
     Setup& s = setup();
@@ -73,7 +73,7 @@ void BM_Update(benchmark::State& state)
     int pages = 0;
     for (auto _ : state) {
         const auto doc = ReportSystem::record(
-            [&](ReportCanvas& canvas) { Print(canvas, ctx, o); }, ReportRecording {});
+            [&](ReportCanvas& canvas) { print(canvas, ctx, o); }, ReportRecording {});
         pages = doc ? doc->pageCount() : 0;
         benchmark::DoNotOptimize(pages);
     }
@@ -86,7 +86,7 @@ void BM_Update(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK_TEMPLATE(BM_Update, PrintVannUpdate)
+BENCHMARK_TEMPLATE(BM_Update, printVannUpdate)
     ->Arg(1)
     ->Arg(1000)
     ->Arg(5000)
@@ -94,7 +94,7 @@ BENCHMARK_TEMPLATE(BM_Update, PrintVannUpdate)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();
-BENCHMARK_TEMPLATE(BM_Update, PrintVLifeUpdate)
+BENCHMARK_TEMPLATE(BM_Update, printVLifeUpdate)
     ->Arg(1)
     ->Arg(1000)
     ->Arg(5000)

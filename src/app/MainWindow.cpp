@@ -237,7 +237,7 @@ void MainWindow::runStandardItem(int index)
     else if (action == QLatin1String(kSetup))
         openReportSetup();
     else
-        launcher_.OpenReport(action);
+        launcher_.openReport(action);
 }
 
 void MainWindow::runComplianceItem(int index)
@@ -248,7 +248,7 @@ void MainWindow::runComplianceItem(int index)
     if (action == QLatin1String(kEmail))
         openEmailSetup();
     else
-        launcher_.OpenReport(action);
+        launcher_.openReport(action);
 }
 
 void MainWindow::lstRptsDblClick()
@@ -314,7 +314,7 @@ void MainWindow::buildFileMenu()
         [this] { openReportHistory(); });
     file->addSeparator();
     QAction* exit = addEntry(file, QStringLiteral("Exit1"), QStringLiteral("E&xit            "),
-        [this] { Exit1Click(); });
+        [this] { exit1Click(); });
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
 }
 
@@ -324,7 +324,7 @@ void MainWindow::buildReportsMenu()
     const auto report = [this, reports](const char* name, const char* text, const char* id) {
         const QString reportId = QString::fromLatin1(id);
         return addEntry(reports, QString::fromLatin1(name), QString::fromUtf8(text),
-            [this, reportId] { launcher_.OpenReport(reportId); });
+            [this, reportId] { launcher_.openReport(reportId); });
     };
     report("YearToDate1", "&Year To Date Report", ReportIds::Ytd);
     report("AssetAllocation1", "&Asset Allocation", ReportIds::AssetAllocation);
@@ -366,7 +366,7 @@ void MainWindow::buildReportsMenu()
     const QString customId = QString::fromLatin1(ReportIds::CustomSummaryA);
     addEntry(custom, QStringLiteral("CustomClientSummaryA1"),
         QStringLiteral("Custom Client &Summary A"),
-        [this, customId] { launcher_.OpenReport(customId); });
+        [this, customId] { launcher_.openReport(customId); });
 }
 
 void MainWindow::buildViewMenu()
@@ -484,7 +484,7 @@ QWidget* MainWindow::openReportHistory()
     return reportHistory_;
 }
 
-void MainWindow::Exit1Click()
+void MainWindow::exit1Click()
 {
     // Ends at once: the window is not closed, so the exit steps do not run.
     savePlacement();

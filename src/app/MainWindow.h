@@ -55,7 +55,7 @@ public:
     void runStandardItem(int index);
     void runComplianceItem(int index);
     void setViewStyle(ViewStyle style);
-    void Exit1Click();
+    void exit1Click();
     void openReportSetup();
     void openAbout();
     void openEmailSetup();

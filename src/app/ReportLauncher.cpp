@@ -42,7 +42,7 @@ bool ReportLauncher::pcrdExists() const
     return false;
 }
 
-QWidget* ReportLauncher::OpenReport(const QString& id)
+QWidget* ReportLauncher::openReport(const QString& id)
 {
     const ReportEntry* entry = catalogue_.find(id);
     if (!entry)

@@ -16,7 +16,7 @@ public:
     void setParentWindow(QWidget* parent) { parent_ = parent; }
 
     // The window opened or brought forward; null when none opened.
-    QWidget* OpenReport(const QString& id);
+    QWidget* openReport(const QString& id);
     // The window this launcher opened last for the report, while it lives.
     QWidget* lastWindow(const QString& id) const { return last_.value(id); }
 

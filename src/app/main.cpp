@@ -44,10 +44,10 @@ void wireReportWindows(const ShellMessages& messages, ClientDatabase* database)
 std::unique_ptr<ClientDatabase> startUp(const ShellMessages& messages)
 {
     try {
-        setCurrentConfig(StartupConfig::load(ProgramDir()));
+        setCurrentConfig(StartupConfig::load(programDir()));
         auto database
             = std::make_unique<ClientDatabase>(currentConfig().dirs, currentConfig().database);
-        appLists().loadDisclaimer(ProgramDir());
+        appLists().loadDisclaimer(programDir());
         return database;
     } catch (const std::exception& e) {
         messages.error(nullptr, QString::fromUtf8(e.what()));
@@ -75,13 +75,13 @@ int main(int argc, char** argv)
     std::unique_ptr<CacheWarmer> warmer;
     wireReportWindows(env.messages, database.get());
     registerReportWindows();
-    env.programDir = ProgramDir();
+    env.programDir = programDir();
     env.dataDir = currentConfig().dirs.DataDir;
     env.disclaimerLines = &appLists().DisclaimerLines;
     env.exitSteps = [&database, &warmer] {
         warmer.reset();
         if (database)
-            DeleteScratchTables(*database);
+            deleteScratchTables(*database);
         ReportWindow::services().database = nullptr;
         database.reset();
     };

@@ -30,21 +30,21 @@
 #include <cmath>
 
 ChartSeries::ChartSeries(SeriesKind kind)
-    : m_kind(kind)
+    : kind_(kind)
 {
 }
 
 void ChartSeries::addPoint(double value, const QString& label, const QColor& color)
 {
-    m_points.append({value, label, color});
+    points_.append({value, label, color});
 }
 
 void ChartSeries::takeUnusedColor()
 {
     for (int i = 0; i < 100; ++i) {
-        const QColor c = SeriesColor(i);
-        if (!m_chart || !m_chart->colorInUse(c, this)) {
-            m_color = c;
+        const QColor c = seriesColor(i);
+        if (!chart_ || !chart_->colorInUse(c, this)) {
+            color_ = c;
             return;
         }
     }
@@ -62,14 +62,14 @@ int colorToWin(const QColor& color)
 
 Chart::Chart(QObject* parent)
     : QObject(parent)
-    , m_scene(std::make_unique<QGraphicsScene>())
-    , m_chart(new QChart)
+    , scene_(std::make_unique<QGraphicsScene>())
+    , chart_(new QChart)
 {
     titleFont = QFont(QStringLiteral("Arial"), 10);
-    m_scene->addItem(m_chart);
-    m_chart->setBackgroundRoundness(0);
-    m_chart->layout()->setContentsMargins(0, 0, 0, 0);
-    setPixelSize(m_size);
+    scene_->addItem(chart_);
+    chart_->setBackgroundRoundness(0);
+    chart_->layout()->setContentsMargins(0, 0, 0, 0);
+    setPixelSize(size_);
 }
 
 Chart::~Chart() = default;
@@ -81,31 +81,31 @@ ChartSeries& Chart::addSeries(SeriesKind kind)
 
 ChartSeries& Chart::attach(std::unique_ptr<ChartSeries> series)
 {
-    series->m_chart = this;
-    if (!series->m_color.isValid() || colorInUse(series->m_color, series.get()))
+    series->chart_ = this;
+    if (!series->color_.isValid() || colorInUse(series->color_, series.get()))
         series->takeUnusedColor();
-    m_series.push_back(std::move(series));
-    return *m_series.back();
+    series_.push_back(std::move(series));
+    return *series_.back();
 }
 
 void Chart::removeSeries(int index)
 {
     if (index < 0 || index >= seriesCount())
         return;
-    m_series.erase(m_series.begin() + index);
+    series_.erase(series_.begin() + index);
 }
 
 bool Chart::colorInUse(const QColor& color, const ChartSeries* except) const
 {
-    return std::any_of(m_series.begin(), m_series.end(),
-        [&](const auto& s) { return s.get() != except && s->m_color == color; });
+    return std::any_of(series_.begin(), series_.end(),
+        [&](const auto& s) { return s.get() != except && s->color_ == color; });
 }
 
 void Chart::setPixelSize(const QSize& size)
 {
-    m_size = size.expandedTo(QSize(1, 1));
-    m_chart->resize(m_size);
-    m_scene->setSceneRect(0, 0, m_size.width(), m_size.height());
+    size_ = size.expandedTo(QSize(1, 1));
+    chart_->resize(size_);
+    scene_->setSceneRect(0, 0, size_.width(), size_.height());
 }
 
 static QBrush backgroundBrush(const QColor& fill, const GradientSettings& g)
@@ -142,35 +142,35 @@ void Chart::applyLook()
     QStringList escaped;
     for (const QString& line : titleLines)
         escaped << line.toHtmlEscaped();
-    m_chart->setTitle(escaped.join(QStringLiteral("<br>")));
-    m_chart->setTitleFont(titleFont);
-    m_chart->setTitleBrush(titleColor);
-    m_chart->setBackgroundBrush(backgroundBrush(backgroundColor, gradient));
-    m_chart->setBackgroundPen(frameVisible ? QPen(Qt::black) : QPen(Qt::NoPen));
-    m_chart->setDropShadowEnabled(view3D.enabled);
-    m_chart->setPlotAreaBackgroundVisible(backWallColor.isValid());
+    chart_->setTitle(escaped.join(QStringLiteral("<br>")));
+    chart_->setTitleFont(titleFont);
+    chart_->setTitleBrush(titleColor);
+    chart_->setBackgroundBrush(backgroundBrush(backgroundColor, gradient));
+    chart_->setBackgroundPen(frameVisible ? QPen(Qt::black) : QPen(Qt::NoPen));
+    chart_->setDropShadowEnabled(view3D.enabled);
+    chart_->setPlotAreaBackgroundVisible(backWallColor.isValid());
     if (backWallColor.isValid())
-        m_chart->setPlotAreaBackgroundBrush(backWallColor);
-    m_chart->legend()->setVisible(legendVisible);
-    m_chart->setMargins(margins);
+        chart_->setPlotAreaBackgroundBrush(backWallColor);
+    chart_->legend()->setVisible(legendVisible);
+    chart_->setMargins(margins);
 }
 
 void Chart::refresh()
 {
-    m_chart->removeAllSeries();
-    for (QAbstractAxis* axis : m_chart->axes())
-        m_chart->removeAxis(axis), delete axis;
+    chart_->removeAllSeries();
+    for (QAbstractAxis* axis : chart_->axes())
+        chart_->removeAxis(axis), delete axis;
     // Qt Charts deletes the drawings of removed axes and series later, from the
     // event loop; a picture taken now would show them over the new ones.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     applyLook();
     buildSeries();
-    m_chart->resize(m_size);
+    chart_->resize(size_);
     // Lay out title, axes and plot now: pictures are taken without an event loop.
-    m_chart->layout()->invalidate();
-    m_chart->layout()->activate();
+    chart_->layout()->invalidate();
+    chart_->layout()->activate();
     // The legend lays out its entries in a layout of its own.
-    if (QGraphicsLayout* legend = m_chart->legend()->layout()) {
+    if (QGraphicsLayout* legend = chart_->legend()->layout()) {
         legend->invalidate();
         legend->activate();
     }
@@ -205,7 +205,7 @@ void Chart::addPie(int index, const ChartSeries& s)
         slice->setBorderColor(Qt::black);
         slice->setLabelVisible(s.showLabels);
     }
-    m_chart->addSeries(pie);
+    chart_->addSeries(pie);
     connect(pie, &QPieSeries::clicked, this, [this, index] { emit seriesClicked(index); });
 }
 
@@ -276,7 +276,7 @@ double Chart::valueAxisMinimum() const
 {
     double lo = 0;
     bool any = false, barsOnly = true;
-    for (const auto& s : m_series) {
+    for (const auto& s : series_) {
         if (!s->isActive() || s->kind() == SeriesKind::Pie)
             continue;
         barsOnly = barsOnly && s->kind() != SeriesKind::Line;
@@ -291,7 +291,7 @@ double Chart::valueAxisMaximum() const
     if (!valueAxisAutoMax)
         return valueAxisMax;
     double hi = valueAxisMinimum();
-    for (const auto& s : m_series)
+    for (const auto& s : series_)
         if (s->isActive() && s->kind() != SeriesKind::Pie)
             for (const ChartPoint& p : s->points())
                 hi = std::max(hi, p.value);
@@ -304,7 +304,7 @@ namespace {
 QString shortLabel(const QString& label)
 {
     for (int m = 1; m <= 12; ++m)
-        if (label.compare(MonthName(m), Qt::CaseInsensitive) == 0)
+        if (label.compare(monthName(m), Qt::CaseInsensitive) == 0)
             return label.left(3);
     return label;
 }
@@ -345,10 +345,10 @@ void Chart::addCartesian(int index, const ChartSeries& s, bool& axesMade)
     else
         parts << makeBars(s);
     for (QAbstractSeries* part : parts) {
-        m_chart->addSeries(part);
+        chart_->addSeries(part);
         // The 3D ribbon belongs to its line: no legend entry of its own.
         if (part != parts.last())
-            for (QLegendMarker* marker : m_chart->legend()->markers(part))
+            for (QLegendMarker* marker : chart_->legend()->markers(part))
                 marker->setVisible(false);
     }
     if (!axesMade) {
@@ -360,7 +360,7 @@ void Chart::addCartesian(int index, const ChartSeries& s, bool& axesMade)
             some->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
             some->setRange(0, double(s.points().size() - 1));
             const qsizetype n = s.points().size();
-            const qsizetype most = maxCategoryLabels(m_size);
+            const qsizetype most = maxCategoryLabels(size_);
             const qsizetype step = (n + most - 1) / most;
             for (qsizetype i = 0; i < n; i += step)
                 some->append(s.points()[i].label, double(i));
@@ -377,7 +377,7 @@ void Chart::addCartesian(int index, const ChartSeries& s, bool& axesMade)
             if (labels.size() > 8)
                 font.setPointSizeF(std::min(font.pointSizeF(), 6.0));
             all->setLabelsFont(font);
-            const int along = horizontal ? m_size.height() : m_size.width();
+            const int along = horizontal ? size_.height() : size_.width();
             const double slot
                 = 0.85 * std::max(1, along - 120) / std::max<qsizetype>(1, labels.size());
             if (widest(labels, font) > slot) {
@@ -412,8 +412,8 @@ void Chart::addCartesian(int index, const ChartSeries& s, bool& axesMade)
             if (hi - lo >= 10)
                 values->setLabelFormat(QStringLiteral("%.0f"));
         }
-        m_chart->addAxis(categories, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
-        m_chart->addAxis(values, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
+        chart_->addAxis(categories, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
+        chart_->addAxis(values, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
         values->setVisible(axesVisible);
         // Without axes, point labels still show as the category texts.
         categories->setVisible(axesVisible || s.showLabels);
@@ -422,7 +422,7 @@ void Chart::addCartesian(int index, const ChartSeries& s, bool& axesMade)
         axesMade = true;
     }
     for (QAbstractSeries* part : parts) {
-        for (QAbstractAxis* axis : m_chart->axes())
+        for (QAbstractAxis* axis : chart_->axes())
             part->attachAxis(axis);
     }
     auto clicked = [this, index] { emit seriesClicked(index); };
@@ -435,7 +435,7 @@ void Chart::addCartesian(int index, const ChartSeries& s, bool& axesMade)
 void Chart::render(QPainter& painter, const QRectF& target)
 {
     refresh();
-    m_scene->render(&painter, target, QRectF(QPointF(0, 0), QSizeF(m_size)));
+    scene_->render(&painter, target, QRectF(QPointF(0, 0), QSizeF(size_)));
 }
 
 QPicture Chart::picture()
@@ -443,9 +443,9 @@ QPicture Chart::picture()
     QPicture picture;
     {
         QPainter painter(&picture);
-        render(painter, QRectF(QPointF(0, 0), QSizeF(m_size)));
+        render(painter, QRectF(QPointF(0, 0), QSizeF(size_)));
     }
-    picture.setBoundingRect(QRect(QPoint(0, 0), m_size));
+    picture.setBoundingRect(QRect(QPoint(0, 0), size_));
     return picture;
 }
 
@@ -457,7 +457,7 @@ bool Chart::saveToFile(const QString& fileName)
                                                         : nullptr;
     if (!format)
         return false;
-    QImage image(m_size, QImage::Format_RGB32);
+    QImage image(size_, QImage::Format_RGB32);
     image.fill(Qt::white);
     {
         QPainter painter(&image);

@@ -35,22 +35,22 @@ class ChartSeries {
 public:
     explicit ChartSeries(SeriesKind kind);
 
-    SeriesKind kind() const { return m_kind; }
-    Chart* chart() const { return m_chart; }
+    SeriesKind kind() const { return kind_; }
+    Chart* chart() const { return chart_; }
 
-    bool isActive() const { return m_active; }
-    void setActive(bool active) { m_active = active; }
+    bool isActive() const { return active_; }
+    void setActive(bool active) { active_ = active; }
 
     void addPoint(double value, const QString& label, const QColor& color = QColor());
-    void clear() { m_points.clear(); }
-    const QList<ChartPoint>& points() const { return m_points; }
-    int count() const { return int(m_points.size()); }
+    void clear() { points_.clear(); }
+    const QList<ChartPoint>& points() const { return points_; }
+    int count() const { return int(points_.size()); }
 
-    QString title() const { return m_title; }
-    void setTitle(const QString& title) { m_title = title; }
+    QString title() const { return title_; }
+    void setTitle(const QString& title) { title_ = title; }
 
-    QColor color() const { return m_color; }
-    void setColor(const QColor& color) { m_color = color; }
+    QColor color() const { return color_; }
+    void setColor(const QColor& color) { color_ = color; }
     // Takes the first palette colour no other series of the chart uses.
     void takeUnusedColor();
 
@@ -63,12 +63,12 @@ public:
 
 private:
     friend class Chart;
-    SeriesKind m_kind;
-    Chart* m_chart = nullptr;
-    bool m_active = true;
-    QList<ChartPoint> m_points;
-    QString m_title;
-    QColor m_color;
+    SeriesKind kind_;
+    Chart* chart_ = nullptr;
+    bool active_ = true;
+    QList<ChartPoint> points_;
+    QString title_;
+    QColor color_;
 };
 
 // 3D settings. Qt Charts draws flat charts; with the view on we draw a drop
@@ -106,9 +106,9 @@ public:
     ChartSeries& addSeries(SeriesKind kind);
     ChartSeries& attach(std::unique_ptr<ChartSeries> series);
     void removeSeries(int index);
-    int seriesCount() const { return int(m_series.size()); }
-    ChartSeries& series(int index) { return *m_series.at(size_t(index)); }
-    const ChartSeries& series(int index) const { return *m_series.at(size_t(index)); }
+    int seriesCount() const { return int(series_.size()); }
+    ChartSeries& series(int index) { return *series_.at(size_t(index)); }
+    const ChartSeries& series(int index) const { return *series_.at(size_t(index)); }
     bool colorInUse(const QColor& color, const ChartSeries* except) const;
 
     QStringList titleLines;
@@ -131,13 +131,13 @@ public:
     // steps with those labels. Empty: plain numbers.
     QString valueLabelPattern;
 
-    QSize pixelSize() const { return m_size; }
+    QSize pixelSize() const { return size_; }
     void setPixelSize(const QSize& size);
 
     // Rebuilds the Qt chart from the settings and series.
     void refresh();
-    QChart* qchart() const { return m_chart; }
-    QGraphicsScene* scene() const { return m_scene.get(); }
+    QChart* qchart() const { return chart_; }
+    QGraphicsScene* scene() const { return scene_.get(); }
 
     // The chart at its pixel size as a vector picture (bounding rectangle =
     // the pixel size).
@@ -158,10 +158,10 @@ private:
     double valueAxisMinimum() const;
     double valueAxisMaximum() const;
 
-    std::vector<std::unique_ptr<ChartSeries>> m_series;
-    std::unique_ptr<QGraphicsScene> m_scene;
-    QChart* m_chart; // owned by the scene
-    QSize m_size {400, 250};
+    std::vector<std::unique_ptr<ChartSeries>> series_;
+    std::unique_ptr<QGraphicsScene> scene_;
+    QChart* chart_; // owned by the scene
+    QSize size_ {400, 250};
 };
 
 // A round step (1, 2, 2.5 or 5 times a power of ten) that divides span into

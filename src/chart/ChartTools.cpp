@@ -1,8 +1,8 @@
 #include "chart/ChartTools.h"
 
 #include "chart/Chart.h"
-#include "output/ReportCanvas.h"
 #include "chart/SeriesColor.h"
+#include "output/ReportCanvas.h"
 
 #include <QLocale>
 #include <QPicture>
@@ -19,7 +19,7 @@ static double parseValue(const QString& text)
     return value;
 }
 
-void FillChartFromLists(const QStringList& labels, const QStringList& values, Chart& chart, int n)
+void fillChartFromLists(const QStringList& labels, const QStringList& values, Chart& chart, int n)
 {
     const int count = int(std::min(labels.size(), values.size()));
     QList<double> numbers;
@@ -28,22 +28,22 @@ void FillChartFromLists(const QStringList& labels, const QStringList& values, Ch
     const int seriesCount = std::clamp(n, 0, chart.seriesCount());
     for (int i = 0; i < count; ++i) {
         for (int s = 0; s < seriesCount; ++s)
-            chart.series(s).addPoint(numbers.at(i), labels.at(i), SeriesColor(i));
+            chart.series(s).addPoint(numbers.at(i), labels.at(i), seriesColor(i));
     }
 }
 
-double ChartHeightForWidth(const Chart& chart, double width)
+double chartHeightForWidth(const Chart& chart, double width)
 {
     const QSize size = chart.pixelSize();
     return size.width() > 0 ? size.height() * width / size.width() : 0.0;
 }
 
-void PrintChart(
+void printChart(
     ReportCanvas& canvas, Chart& chart, double left, double top, double right, double bottom)
 {
     const QPicture picture = chart.picture();
-    const double x = canvas.XPos(), y = canvas.YPos();
-    canvas.DrawPicture(picture, left, top, right, bottom);
-    canvas.SetXPos(x);
-    canvas.SetYPos(y);
+    const double x = canvas.xPos(), y = canvas.yPos();
+    canvas.drawPicture(picture, left, top, right, bottom);
+    canvas.setXPos(x);
+    canvas.setYPos(y);
 }

@@ -37,12 +37,12 @@ QString boolText(bool value)
 
 } // namespace
 
-QStringList DefaultGraphOptionStrings()
+QStringList defaultGraphOptionStrings()
 {
     return {"1", "0", "315", "0", "16777215", "16777215", "16777215", "bl", "False"};
 }
 
-void StringsToGraphOptions(const QStringList& lines, GraphOptions& options)
+void stringsToGraphOptions(const QStringList& lines, GraphOptions& options)
 {
     readInt(lines, 0, options.chartType);
     readInt(lines, 1, options.perspective);
@@ -62,7 +62,7 @@ void StringsToGraphOptions(const QStringList& lines, GraphOptions& options)
         options.view3D = lines.at(9) == QLatin1String("True");
 }
 
-void GraphOptionsToStrings(const GraphOptions& options, QStringList& lines)
+void graphOptionsToStrings(const GraphOptions& options, QStringList& lines)
 {
     lines = {QString::number(options.chartType), QString::number(options.perspective),
         QString::number(options.elevation), QString::number(options.tilt),
@@ -90,7 +90,7 @@ std::unique_ptr<Chart> createClassChart()
     return chart;
 }
 
-void ApplyGraphOptions(Chart& chart, const GraphOptions& options)
+void applyGraphOptions(Chart& chart, const GraphOptions& options)
 {
     for (int i = 0; i < chart.seriesCount(); ++i)
         chart.series(i).setActive(i == options.chartType - 1);

@@ -25,22 +25,22 @@ struct GraphOptions {
 };
 
 // The stored lines of a new user (nine lines: no View3D line).
-QStringList DefaultGraphOptionStrings();
+QStringList defaultGraphOptionStrings();
 
 // Reads the stored lines into an existing record. Lines 0..6 are whole
 // numbers; a missing or non-numeric one leaves its field as it was. Line 7
 // sets the direction only for "tb", "lr", "fc" or "bl"; line 8 is true only
 // for the exact text "True"; line 9 (View3D) is read only when present.
-void StringsToGraphOptions(const QStringList& lines, GraphOptions& options);
+void stringsToGraphOptions(const QStringList& lines, GraphOptions& options);
 // Always writes ten lines.
-void GraphOptionsToStrings(const GraphOptions& options, QStringList& lines);
+void graphOptionsToStrings(const GraphOptions& options, QStringList& lines);
 
 // The class chart: pie, line, bar and horizontal bar series (in that order),
 // 593 x 329 pixels.
 std::unique_ptr<Chart> createClassChart();
 // One series active (the one of chartType; none for another value), fill,
 // gradient and 3D settings.
-void ApplyGraphOptions(Chart& chart, const GraphOptions& options);
+void applyGraphOptions(Chart& chart, const GraphOptions& options);
 
 // GradientDirection codes of the record (0, 2, 4, 6) and the chart's directions.
 GradientDirection gradientDirectionOf(std::uint8_t code);

@@ -2,7 +2,7 @@
 
 #include <array>
 
-QColor SeriesColor(int index)
+QColor seriesColor(int index)
 {
     static const std::array<QColor, 10> palette {QColor(0, 0, 255), QColor(255, 0, 0),
         QColor(0, 128, 128), QColor(255, 255, 0), QColor(0, 128, 0), QColor(128, 0, 0),

@@ -5,4 +5,4 @@
 // The series colour palette: blue, red, teal, yellow, green, maroon, navy,
 // aqua, olive, purple, repeated. Every index wraps onto the ten colours
 // (index mod 10, negative indexes too), so callers may number classes freely.
-QColor SeriesColor(int index);
+QColor seriesColor(int index);

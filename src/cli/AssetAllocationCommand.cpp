@@ -69,8 +69,8 @@ void readUserSettings(const QString& window, AssetAllocationOptions& o, ReportCo
     const QString section = storeSection(window).section;
     QStringList lines = store.readStrings(section, QStringLiteral("strChart.Strings"));
     if (lines.isEmpty())
-        lines = DefaultGraphOptionStrings();
-    StringsToGraphOptions(lines, o.graph);
+        lines = defaultGraphOptionStrings();
+    stringsToGraphOptions(lines, o.graph);
     store.readFontRoles(section, ctx.fonts);
 }
 
@@ -102,7 +102,7 @@ void readKinds(const CliOptions& args, AssetAllocationOptions& o)
 ReportRun bind(ReportContext& ctx, const AssetAllocationOptions& o)
 {
     ReportRun run;
-    run.print = [&ctx, o](ReportCanvas& canvas) { PrintAssetAllocation(canvas, ctx, o); };
+    run.print = [&ctx, o](ReportCanvas& canvas) { printAssetAllocation(canvas, ctx, o); };
     return run;
 }
 

@@ -118,14 +118,14 @@ ReportCommand assetReportsCommand()
         o.registration = args.isSet(QStringLiteral("registration"));
         for (int i = 0; i < AssetCategoryCount; ++i)
             o.categories[size_t(i)] = !args.isSet(QString::fromLatin1(categoryFlags[i]));
-        const AssetTotals totals = BuildReportData(*ctx.database, o);
+        const AssetTotals totals = buildReportData(*ctx.database, o);
         ReportRun run;
         run.orientation = assetStyleOrientation(o.style);
         run.print = [&ctx, o, totals](
-                        ReportCanvas& canvas) { PrintAssetReports(canvas, ctx, o, totals); };
+                        ReportCanvas& canvas) { printAssetReports(canvas, ctx, o, totals); };
         run.pageHeader
-            = [&ctx, o](ReportCanvas& canvas) { ReportSystemPrintHeader(canvas, ctx, o); };
-        run.pageFooter = ReportSystemPrintFooter;
+            = [&ctx, o](ReportCanvas& canvas) { reportSystemPrintHeader(canvas, ctx, o); };
+        run.pageFooter = reportSystemPrintFooter;
         return run;
     };
     return c;

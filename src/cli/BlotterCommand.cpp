@@ -89,7 +89,7 @@ QList<QCommandLineOption> blotterEmailOptions()
 void emailBlotterEdition(const CliOptions& args, ReportContext& ctx,
     const std::function<void(ReportCanvas&)>& printHtml, const QString& title)
 {
-    const QString programDir = ProgramDir();
+    const QString programDir = ::programDir();
     if (!EmailSettings::exists(programDir))
         throw CliError(QStringLiteral("no e-mail settings (email.ini) in \"%1\": set them up "
                                       "with Email Setup first")
@@ -109,6 +109,6 @@ void emailBlotterEdition(const CliOptions& args, ReportContext& ctx,
     if (!failure.isEmpty())
         throw CliError(QStringLiteral("the e-mail was not sent: ") + failure, CliError::Failure);
     if (ctx.status)
-        ctx.status->SetStatusInfo(
+        ctx.status->setStatusInfo(
             QStringLiteral("Email Sent to ") + args.value(QStringLiteral("email")));
 }

@@ -44,8 +44,8 @@ ReportCommand brokersBookCommand()
         ctx.fonts = FontRoles::compliance();
         const BrokersBookOptions options = readOptions(args, *ctx.database);
         return blotterRun(args, ctx, options,
-            BlotterRoutines<BrokersBookOptions> {brokersbook::PrintTransactions,
-                brokersbook::HTMFilerPrint, brokersbook::ExportTransactions, brokersbook::Title});
+            BlotterRoutines<BrokersBookOptions> {brokersbook::printTransactions,
+                brokersbook::hTMFilerPrint, brokersbook::exportTransactions, brokersbook::Title});
     };
     return c;
 }

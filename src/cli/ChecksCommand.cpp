@@ -83,8 +83,8 @@ ReportCommand checksCommand()
         ctx.fonts = FontRoles::compliance();
         const ChecksOptions options = readOptions(args, *ctx.database);
         return blotterRun(args, ctx, options,
-            BlotterRoutines<ChecksOptions> {checks::PrintTransactions, checks::HTMFilerPrint,
-                checks::ExportTransactions, checks::Title});
+            BlotterRoutines<ChecksOptions> {checks::printTransactions, checks::hTMFilerPrint,
+                checks::exportTransactions, checks::Title});
     };
     return c;
 }

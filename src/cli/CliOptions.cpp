@@ -11,17 +11,17 @@ QDate parseIsoDate(const QString& text)
 }
 
 CliOptions::CliOptions(const QCommandLineParser& parser, QDate today, Orientation orientation)
-    : m_parser(parser)
-    , m_today(today)
-    , m_orientation(orientation)
+    : parser_(parser)
+    , today_(today)
+    , orientation_(orientation)
 {
 }
 
 int CliOptions::integer(const QString& name, int fallback, int min, int max) const
 {
-    if (!m_parser.isSet(name))
+    if (!parser_.isSet(name))
         return fallback;
-    const QString text = m_parser.value(name);
+    const QString text = parser_.value(name);
     bool ok = false;
     const int v = text.trimmed().toInt(&ok);
     if (!ok || v < min || v > max)
@@ -35,9 +35,9 @@ int CliOptions::integer(const QString& name, int fallback, int min, int max) con
 
 QDate CliOptions::date(const QString& name, QDate fallback) const
 {
-    if (!m_parser.isSet(name))
+    if (!parser_.isSet(name))
         return fallback;
-    const QString text = m_parser.value(name);
+    const QString text = parser_.value(name);
     const QDate d = parseIsoDate(text);
     if (!d.isValid())
         throw CliError(QStringLiteral("bad value \"%1\" for --%2: a date YYYY-MM-DD is expected")

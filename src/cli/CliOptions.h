@@ -15,14 +15,14 @@ public:
     enum Kind { Usage = 2, Failure = 1 };
     explicit CliError(const QString& message, Kind kind = Usage)
         : std::runtime_error(message.toStdString())
-        , m_kind(kind)
+        , kind_(kind)
     {
     }
     QString message() const { return QString::fromStdString(what()); }
-    int exitCode() const { return int(m_kind); }
+    int exitCode() const { return int(kind_); }
 
 private:
-    Kind m_kind;
+    Kind kind_;
 };
 
 // A strict YYYY-MM-DD date; invalid for anything else.
@@ -34,20 +34,20 @@ class CliOptions {
 public:
     CliOptions(const QCommandLineParser& parser, QDate today, Orientation orientation);
 
-    bool isSet(const QString& name) const { return m_parser.isSet(name); }
-    QString value(const QString& name) const { return m_parser.value(name); }
-    QStringList values(const QString& name) const { return m_parser.values(name); }
+    bool isSet(const QString& name) const { return parser_.isSet(name); }
+    QString value(const QString& name) const { return parser_.value(name); }
+    QStringList values(const QString& name) const { return parser_.values(name); }
     // The option's value as a whole number within [min, max], or fallback when
     // the option is not given. Throws CliError for anything else.
     int integer(const QString& name, int fallback, int min = INT_MIN, int max = INT_MAX) const;
     // The option's value as YYYY-MM-DD, or fallback. Throws CliError.
     QDate date(const QString& name, QDate fallback = {}) const;
 
-    QDate today() const { return m_today; } // --today, else the real date
-    Orientation orientation() const { return m_orientation; } // --landscape / --portrait
+    QDate today() const { return today_; } // --today, else the real date
+    Orientation orientation() const { return orientation_; } // --landscape / --portrait
 
 private:
-    const QCommandLineParser& m_parser;
-    QDate m_today;
-    Orientation m_orientation;
+    const QCommandLineParser& parser_;
+    QDate today_;
+    Orientation orientation_;
 };

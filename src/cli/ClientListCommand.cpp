@@ -110,15 +110,15 @@ ReportCommand clientListCommand()
         o.include = args.value(QStringLiteral("include"));
         o.exclude = args.value(QStringLiteral("exclude"));
         const auto project = std::make_shared<rdef::ReportProject>(
-            rdef::loadReportProject(clientlist::projectPath(ProgramDir())));
+            rdef::loadReportProject(clientlist::projectPath(programDir())));
         const rdef::ReportDefinition& definition
             = project->report(clientlist::definitionName(o.style));
         // A condition that cannot be used is reported before any page is made.
-        clientlist::BuildClientQuery(o.sortStrings, o.descending, o.whereStrings);
+        clientlist::buildClientQuery(o.sortStrings, o.descending, o.whereStrings);
         ReportRun run;
         run.orientation = definition.orientation;
         run.print = [&ctx, o, project, &definition](
-                        ReportCanvas& canvas) { PrintClientList(canvas, ctx, definition, o); };
+                        ReportCanvas& canvas) { printClientList(canvas, ctx, definition, o); };
         return run;
     };
     return c;

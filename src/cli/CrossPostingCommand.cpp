@@ -64,8 +64,8 @@ ReportCommand crossPostingCommand()
         ctx.fonts = FontRoles::compliance();
         const CrossPostingOptions options = readOptions(args, *ctx.database);
         return blotterRun(args, ctx, options,
-            BlotterRoutines<CrossPostingOptions> {crossposting::PrintTransactions,
-                crossposting::HTMFilerPrint, crossposting::ExportTransactions,
+            BlotterRoutines<CrossPostingOptions> {crossposting::printTransactions,
+                crossposting::hTMFilerPrint, crossposting::exportTransactions,
                 crossposting::Title});
     };
     return c;

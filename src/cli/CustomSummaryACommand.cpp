@@ -61,7 +61,7 @@ ReportCommand customSummaryACommand()
         CustomSummaryAOptions o;
         o.clients = parsePrimaryClients(args, *ctx.database);
         ReportRun run;
-        run.print = [&ctx, o](ReportCanvas& canvas) { PrintCustomSummaryA(canvas, ctx, o); };
+        run.print = [&ctx, o](ReportCanvas& canvas) { printCustomSummaryA(canvas, ctx, o); };
         return run;
     };
     return c;

@@ -80,7 +80,7 @@ ReportCommand fundCompareCommand()
         // A fund the price history never heard of is a typing error, not a gap.
         QStringList unknown;
         for (const FundKey& f : o.funds)
-            if (!FundInPriceHistory(*ctx.database, f))
+            if (!fundInPriceHistory(*ctx.database, f))
                 unknown << f.title();
         if (!unknown.isEmpty())
             throw CliError(QStringLiteral("no fund %1 in DSTSPHST (the price history)")
@@ -89,7 +89,7 @@ ReportCommand fundCompareCommand()
         auto chart = std::make_shared<Chart>();
         chart->setPixelSize(
             o.orientation == Orientation::Landscape ? QSize(1000, 700) : QSize(750, 900));
-        const QList<FundKey> without = BuildFundChart(*chart, *ctx.database, o);
+        const QList<FundKey> without = buildFundChart(*chart, *ctx.database, o);
         if (without.size() == o.funds.size())
             throw CliError(QStringLiteral("no fund named has a price after %1 and before %2: "
                                           "there is nothing to draw")
@@ -102,7 +102,7 @@ ReportCommand fundCompareCommand()
                 ctx.WarningList->append(f.title() + QStringLiteral(": ") + fundcompare::NoPrices);
         }
         ReportRun run;
-        run.print = [chart](ReportCanvas& canvas) { PrintFundChart(canvas, *chart); };
+        run.print = [chart](ReportCanvas& canvas) { printFundChart(canvas, *chart); };
         return run;
     };
     return c;

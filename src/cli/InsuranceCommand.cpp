@@ -69,13 +69,13 @@ ReportCommand insuranceCommand()
         o.client = parseClient(args, *ctx.database);
         o.form = parseForm(args);
         const auto project = std::make_shared<rdef::ReportProject>(
-            rdef::loadReportProject(insurance::projectPath(ProgramDir())));
+            rdef::loadReportProject(insurance::projectPath(programDir())));
         const rdef::ReportDefinition& definition
             = project->report(insurance::definitionName(o.form));
         ReportRun run;
         run.orientation = definition.orientation;
         run.print = [&ctx, o, project, &definition](
-                        ReportCanvas& canvas) { PrintInsuranceReport(canvas, ctx, definition, o); };
+                        ReportCanvas& canvas) { printInsuranceReport(canvas, ctx, definition, o); };
         return run;
     };
     return c;

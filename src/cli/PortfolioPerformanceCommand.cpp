@@ -107,7 +107,7 @@ ReportCommand portfolioPerformanceCommand()
         if (ctx.WarningList)
             ctx.WarningList->clear();
         ReportRun run;
-        run.print = [&ctx, o](ReportCanvas& canvas) { PrintPortfolioPerformance(canvas, ctx, o); };
+        run.print = [&ctx, o](ReportCanvas& canvas) { printPortfolioPerformance(canvas, ctx, o); };
         return run;
     };
     return c;

@@ -225,7 +225,7 @@ std::unique_ptr<ClientDatabase> startUp(
     // A cache another run is preparing is waited for; the status line says
     // so instead of standing still.
     auto db = std::make_unique<ClientDatabase>(currentConfig().dirs, currentConfig().database,
-        [&status](const QString& message) { status.SetStatusInfo(message); });
+        [&status](const QString& message) { status.setStatusInfo(message); });
     // One report a process: a client report may read its client's rows
     // straight from tables the cache has no copy of yet.
     db->allowSlices();
@@ -293,7 +293,7 @@ QStringList writePages(const ReportCommand& c, const ReportRun& run, const Desti
     rec.orientation = orientation;
     rec.pageFooter = run.pageFooter;
     rec.pageHeader = [&run, &status](ReportCanvas& canvas) {
-        status.ShowPageNumber(canvas.CurrentPage());
+        status.showPageNumber(canvas.currentPage());
         if (run.pageHeader)
             run.pageHeader(canvas);
     };
@@ -324,7 +324,7 @@ QStringList writePages(const ReportCommand& c, const ReportRun& run, const Desti
         throw CliError(
             QStringLiteral("the report printed nothing; nothing was written"), CliError::Failure);
     const int pages = (pdf || png) ? streamed : doc->pageCount();
-    status.SetStatusInfo(pages == 1 ? QStringLiteral("Writing 1 page")
+    status.setStatusInfo(pages == 1 ? QStringLiteral("Writing 1 page")
                                     : QStringLiteral("Writing %1 pages").arg(pages));
     record.pages = pages;
     if (pdf) {
@@ -433,8 +433,8 @@ int runReport(const ReportCommand& c, const QStringList& args, std::FILE* out, s
         const CliOptions options(p, today, orientation);
         if (c.checkLine)
             c.checkLine(options);
-        status.SetStatusInfo(QStringLiteral("Opening the client database"));
-        db = startUp(ProgramDir(), dest, status);
+        status.setStatusInfo(QStringLiteral("Opening the client database"));
+        db = startUp(programDir(), dest, status);
         ctx.database = db.get();
         ctx.DisclaimerLines = appLists().DisclaimerLines;
         ctx.status = &status;
@@ -448,7 +448,7 @@ int runReport(const ReportCommand& c, const QStringList& args, std::FILE* out, s
         if (dest.kind != Destination::None)
             record.rows.clear();
 
-        status.SetStatusInfo(QStringLiteral("Generating %1").arg(c.title));
+        status.setStatusInfo(QStringLiteral("Generating %1").arg(c.title));
         if (dest.kind == Destination::Html)
             written = writeHtml(c, run, dest);
         else if (dest.kind == Destination::Csv || dest.kind == Destination::Xlsx)

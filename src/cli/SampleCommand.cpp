@@ -25,8 +25,8 @@ ReportCommand sampleCommand()
         options.dependentId = args.integer(QStringLiteral("dependent"), 0, 0);
         options.rows = args.integer(QStringLiteral("rows"), options.rows, 0, 100000);
         ReportRun run;
-        run.print = [&ctx, options](ReportCanvas& canvas) { PrintSample(canvas, ctx, options); };
-        run.pageFooter = PrintSamplePageFooter;
+        run.print = [&ctx, options](ReportCanvas& canvas) { printSample(canvas, ctx, options); };
+        run.pageFooter = printSamplePageFooter;
         return run;
     };
     return c;

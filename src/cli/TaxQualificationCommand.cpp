@@ -88,7 +88,7 @@ ReportCommand taxQualificationCommand()
         o.chkVann = !args.isSet(QStringLiteral("no-vann"));
         o.chkAnnuities = !args.isSet(QStringLiteral("no-annuities"));
         ReportRun run;
-        run.print = [&ctx, o](ReportCanvas& canvas) { PrintTaxQualification(canvas, ctx, o); };
+        run.print = [&ctx, o](ReportCanvas& canvas) { printTaxQualification(canvas, ctx, o); };
         return run;
     };
     return c;

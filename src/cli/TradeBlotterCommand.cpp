@@ -74,7 +74,7 @@ EmailSettings mailSettings(const CliOptions& args)
 {
     if (args.value(QStringLiteral("email")).trimmed().isEmpty())
         throw CliError(QStringLiteral("--email needs the recipient's address"));
-    const QString programDir = ProgramDir();
+    const QString programDir = ::programDir();
     if (!EmailSettings::exists(programDir))
         throw CliError(QStringLiteral("no e-mail settings (email.ini) in \"%1\": set them up "
                                       "with Email Setup first")
@@ -98,7 +98,7 @@ void emailEdition(const CliOptions& args, ReportContext& ctx, const TradeBlotter
 {
     const MailEdition edition(ctx.database->directories().PrivateDir);
     const QString file = edition.path();
-    writeHtmlEdition([&](ReportCanvas& canvas) { HTMFilerPrint(canvas, ctx, options); },
+    writeHtmlEdition([&](ReportCanvas& canvas) { hTMFilerPrint(canvas, ctx, options); },
         tradeblotter::Title, file);
     if (ctx.runRecord)
         ctx.runRecord->addFile(file);
@@ -109,7 +109,7 @@ void emailEdition(const CliOptions& args, ReportContext& ctx, const TradeBlotter
     if (!failure.isEmpty())
         throw CliError(QStringLiteral("the e-mail was not sent: ") + failure, CliError::Failure);
     if (ctx.status)
-        ctx.status->SetStatusInfo(
+        ctx.status->setStatusInfo(
             QStringLiteral("Email Sent to ") + args.value(QStringLiteral("email")));
 }
 
@@ -168,11 +168,11 @@ ReportCommand tradeBlotterCommand()
             emailEdition(args, ctx, options, settings);
         ReportRun run;
         run.print
-            = [&ctx, options](ReportCanvas& canvas) { PrintTransactions(canvas, ctx, options); };
+            = [&ctx, options](ReportCanvas& canvas) { printTransactions(canvas, ctx, options); };
         run.printHtml
-            = [&ctx, options](ReportCanvas& canvas) { HTMFilerPrint(canvas, ctx, options); };
+            = [&ctx, options](ReportCanvas& canvas) { hTMFilerPrint(canvas, ctx, options); };
         run.exportRows
-            = [&ctx, options](TableExport& out) { ExportTransactions(out, ctx, options); };
+            = [&ctx, options](TableExport& out) { exportTransactions(out, ctx, options); };
         return run;
     };
     return c;

@@ -116,8 +116,8 @@ ReportCommand transactionBlotterCommand()
             o.agentName = agentName(args, *ctx.database);
         o.chkSeperate = args.isSet(QStringLiteral("separate-pages"));
         ReportRun run;
-        run.print = [&ctx, o](ReportCanvas& canvas) { PrintTransactionBlotter(canvas, ctx, o); };
-        run.exportRows = [&ctx, o](TableExport& out) { ExportTransactionBlotter(out, ctx, o); };
+        run.print = [&ctx, o](ReportCanvas& canvas) { printTransactionBlotter(canvas, ctx, o); };
+        run.exportRows = [&ctx, o](TableExport& out) { exportTransactionBlotter(out, ctx, o); };
         return run;
     };
     return c;

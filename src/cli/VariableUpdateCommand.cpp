@@ -167,12 +167,12 @@ ReportCommand vannUpdateCommand()
 {
     return updateCommand(QStringLiteral("vann-update"),
         QStringLiteral("variable annuity statements of the chosen people"),
-        variableupdate::VannCaption, FontRoleVariant::Standard, &PrintVannUpdate);
+        variableupdate::VannCaption, FontRoleVariant::Standard, &printVannUpdate);
 }
 
 ReportCommand vlifeUpdateCommand()
 {
     return updateCommand(QStringLiteral("vlife-update"),
         QStringLiteral("variable life statements of the chosen people"),
-        variableupdate::VLifeCaption, FontRoleVariant::VariableLifeUpdate, &PrintVLifeUpdate);
+        variableupdate::VLifeCaption, FontRoleVariant::VariableLifeUpdate, &printVLifeUpdate);
 }

@@ -136,7 +136,7 @@ ReportCommand ytdCommand()
         checkClientExists(ctx, o.client);
         o.selectedProducts = parseProducts(args, ctx, o);
         ReportRun run;
-        run.print = [&ctx, o](ReportCanvas& canvas) { PrintYtd(canvas, ctx, o); };
+        run.print = [&ctx, o](ReportCanvas& canvas) { printYtd(canvas, ctx, o); };
         return run;
     };
     return c;

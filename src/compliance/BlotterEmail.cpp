@@ -27,18 +27,18 @@ void writeHtmlEdition(
 }
 
 MailEdition::MailEdition(const QString& privateDir)
-    : m_dir((QDir().mkpath(privateDir), QDir(privateDir).filePath(QStringLiteral("mail-XXXXXX"))))
+    : dir_((QDir().mkpath(privateDir), QDir(privateDir).filePath(QStringLiteral("mail-XXXXXX"))))
 {
-    if (!m_dir.isValid())
+    if (!dir_.isValid())
         throw std::runtime_error(
             QStringLiteral("Cannot create a directory for the e-mail in %1: %2")
-                .arg(QDir::toNativeSeparators(privateDir), m_dir.errorString())
+                .arg(QDir::toNativeSeparators(privateDir), dir_.errorString())
                 .toStdString());
 }
 
 QString MailEdition::path() const
 {
-    return m_dir.filePath(QStringLiteral("report.html"));
+    return dir_.filePath(QStringLiteral("report.html"));
 }
 
 namespace {

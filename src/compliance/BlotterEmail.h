@@ -34,7 +34,7 @@ public:
     QString path() const;
 
 private:
-    QTemporaryDir m_dir;
+    QTemporaryDir dir_;
 };
 
 // Every SearchName of LClient in name order, and every Name of PTYPE: what

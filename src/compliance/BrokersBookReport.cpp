@@ -100,44 +100,44 @@ BrokersBookRows::BrokersBookRows(
     count.bind(QStringLiteral("P1"), from);
     count.bind(QStringLiteral("P2"), to);
     count.exec();
-    m_count = count.next() ? count.integer(0) : 0;
+    count_ = count.next() ? count.integer(0) : 0;
 
-    m_impl = std::make_unique<Impl>(db, sql(section));
-    m_impl->query.bind(QStringLiteral("P1"), from);
-    m_impl->query.bind(QStringLiteral("P2"), to);
-    m_impl->query.exec();
+    impl_ = std::make_unique<Impl>(db, sql(section));
+    impl_->query.bind(QStringLiteral("P1"), from);
+    impl_->query.bind(QStringLiteral("P2"), to);
+    impl_->query.exec();
 }
 
 BrokersBookRows::~BrokersBookRows() = default;
 
 bool BrokersBookRows::next()
 {
-    Query& q = m_impl->query;
+    Query& q = impl_->query;
     if (!q.next())
         return false;
-    m_row.date = q.date(0);
-    m_row.units = q.number(1);
-    m_row.price = q.number(2);
-    m_row.amount = q.number(3);
-    m_row.client = q.text(4);
-    m_row.ssn = q.text(5);
-    m_row.account = q.text(6);
-    m_row.company = q.text(7);
-    m_row.productType = q.text(8);
-    m_row.agentName = q.text(9);
-    m_row.complete = q.integer(10) != 0;
+    row_.date = q.date(0);
+    row_.units = q.number(1);
+    row_.price = q.number(2);
+    row_.amount = q.number(3);
+    row_.client = q.text(4);
+    row_.ssn = q.text(5);
+    row_.account = q.text(6);
+    row_.company = q.text(7);
+    row_.productType = q.text(8);
+    row_.agentName = q.text(9);
+    row_.complete = q.integer(10) != 0;
     return true;
 }
 
 BrokersBookSelection::BrokersBookSelection(const BrokersBookOptions& options)
-    : m_clients(options.SelectedClients)
-    , m_agent(options.agent.Name)
+    : clients_(options.SelectedClients)
+    , agent_(options.agent.Name)
 {
 }
 
 bool BrokersBookSelection::accepts(const TradeRow& row) const
 {
-    return row.complete && row.agentName == m_agent && m_clients.contains(row.client);
+    return row.complete && row.agentName == agent_ && clients_.contains(row.client);
 }
 
 // ---- paper ----
@@ -159,24 +159,24 @@ double room(int stop, double width)
 void printRow(ReportCanvas& canvas, const TradeRow& r)
 {
     const auto fitted = [&canvas](const QString& text, double width) {
-        canvas.Print(u'\t' + canvas.FitText(pageText(text), width));
+        canvas.print(u'\t' + canvas.fitText(pageText(text), width));
     };
-    canvas.Print(u'\t' + blotterDateText(r.date));
+    canvas.print(u'\t' + blotterDateText(r.date));
     fitted(r.client, room(1, 1.25));
-    canvas.PrintTabUncut(pageText(r.ssn), room(2, 1.0), kUncutMin);
-    canvas.PrintTabUncut(pageText(r.account), room(3, 0.7), kUncutMin);
+    canvas.printTabUncut(pageText(r.ssn), room(2, 1.0), kUncutMin);
+    canvas.printTabUncut(pageText(r.account), room(3, 0.7), kUncutMin);
     fitted(r.company, room(4, 1.5));
     fitted(r.productType, room(5, 1.5));
     const QString buySell = r.units >= 0 ? QStringLiteral("Buy") : QStringLiteral("Sell");
-    canvas.Print(u'\t' + buySell);
+    canvas.print(u'\t' + buySell);
     // Right-justified figures end at their stop and start after what stands
     // before them.
-    const double afterBuySell = kLeftStops[6] + canvas.TextWidth(buySell) + kGap;
-    canvas.PrintTabUncut(
+    const double afterBuySell = kLeftStops[6] + canvas.textWidth(buySell) + kGap;
+    canvas.printTabUncut(
         formatNumber(kUnits, r.units), std::min(0.7, kRightStops[0] - afterBuySell), kUncutMin);
-    canvas.PrintTabUncut(
+    canvas.printTabUncut(
         formatNumber(kPrice, r.price), kRightStops[1] - kRightStops[0] - kGap, kUncutMin);
-    canvas.PrintTabUncut(
+    canvas.printTabUncut(
         formatNumber(kAmount, r.amount), kRightStops[2] - kRightStops[1] - kGap, kUncutMin);
 }
 
@@ -184,19 +184,19 @@ void printSection(ReportCanvas& canvas, const ReportContext& ctx, const BrokersB
     const BookSection& s)
 {
     const BlotterBody b = body();
-    CheckForNewPage(canvas, ctx, b);
-    PrintSectionTitle(canvas, ctx, b, s.title, s.fontFirst);
+    checkForNewPage(canvas, ctx, b);
+    printSectionTitle(canvas, ctx, b, s.title, s.fontFirst);
     BrokersBookRows rows(*ctx.database, s.section, options.dateStart, options.dateEnd);
     startSectionProgress(ctx, rows.count(), s.statusMessage);
-    SetReportFont(canvas, ctx, 3);
+    setReportFont(canvas, ctx, 3);
     const BrokersBookSelection selection(options);
     qint64 printed = 0;
     while (rows.next()) {
         checkCancel(canvas, ctx);
         if (selection.accepts(rows.row())) {
             printRow(canvas, rows.row());
-            canvas.NewLine();
-            CheckForNewPage(canvas, ctx, b);
+            canvas.newLine();
+            checkForNewPage(canvas, ctx, b);
             ++printed;
         }
         rowDone(ctx);
@@ -231,56 +231,56 @@ bool checked(const BrokersBookOptions& o, TradeSection s)
 
 } // namespace
 
-void SetTabs(ReportCanvas& canvas)
+void setTabs(ReportCanvas& canvas)
 {
-    canvas.ClearTabs();
+    canvas.clearTabs();
     for (double x : kLeftStops)
-        canvas.SetTab(x, Justify::Left);
+        canvas.setTab(x, Justify::Left);
     for (double x : kRightStops)
-        canvas.SetTab(x, Justify::Right);
+        canvas.setTab(x, Justify::Right);
 }
 
-void PrintBodyHeader(ReportCanvas& canvas, const ReportContext& ctx)
+void printBodyHeader(ReportCanvas& canvas, const ReportContext& ctx)
 {
-    SetTabs(canvas);
-    canvas.NewLine();
-    SetReportFont(canvas, ctx, 2);
+    setTabs(canvas);
+    canvas.newLine();
+    setReportFont(canvas, ctx, 2);
     for (const char* heading : {"Date", "Client/Owner", "SSN", "Account", "Company", "Product Type",
              "Buy", "Units", "Share", "Trade"})
-        canvas.Print(u'\t' + QString::fromLatin1(heading));
-    canvas.NewLine();
+        canvas.print(u'\t' + QString::fromLatin1(heading));
+    canvas.newLine();
     for (const char* text : {"\t\t\t\tNumber", "\t\t\t/Sell", "\t\tPrice", "\tAmount"})
-        canvas.Print(QString::fromLatin1(text));
-    canvas.MoveTo(0, canvas.YPos() + 0.04);
-    canvas.LineTo(11.0, canvas.YPos() + 0.04);
-    canvas.SetBold(false);
-    canvas.NewLine();
-    canvas.NewLine();
+        canvas.print(QString::fromLatin1(text));
+    canvas.moveTo(0, canvas.yPos() + 0.04);
+    canvas.lineTo(11.0, canvas.yPos() + 0.04);
+    canvas.setBold(false);
+    canvas.newLine();
+    canvas.newLine();
 }
 
 BlotterBody body()
 {
     BlotterBody b;
     b.title = Title;
-    b.SetBodyTabs = SetTabs;
-    b.PrintBodyHeader = PrintBodyHeader;
+    b.setBodyTabs = setTabs;
+    b.printBodyHeader = printBodyHeader;
     b.nextPageNumber = true;
     return b;
 }
 
-void PrintTransactions(ReportCanvas& canvas, ReportContext& ctx, const BrokersBookOptions& options)
+void printTransactions(ReportCanvas& canvas, ReportContext& ctx, const BrokersBookOptions& options)
 {
     useComplianceFonts(ctx);
     ctx.database->refresh();
-    canvas.SetMarginTop(0.5);
-    canvas.SetMarginBottom(0.5);
-    PrintReportHeader(canvas, ctx, heading(*ctx.database, options));
-    SetTabs(canvas);
+    canvas.setMarginTop(0.5);
+    canvas.setMarginBottom(0.5);
+    printReportHeader(canvas, ctx, heading(*ctx.database, options));
+    setTabs(canvas);
     for (const BookSection& s : kSections)
         if (checked(options, s.section))
             printSection(canvas, ctx, options, s);
     if (ctx.status)
-        ctx.status->SetStatusInfo(StatusText);
+        ctx.status->setStatusInfo(StatusText);
 }
 
 // ---- data ----
@@ -302,7 +302,7 @@ QList<ExportColumn> exportColumns()
     };
 }
 
-void ExportTransactions(TableExport& out, ReportContext& ctx, const BrokersBookOptions& options)
+void exportTransactions(TableExport& out, ReportContext& ctx, const BrokersBookOptions& options)
 {
     ctx.database->refresh();
     const QList<ExportColumn> columns = exportColumns();
@@ -333,45 +333,45 @@ void ExportTransactions(TableExport& out, ReportContext& ctx, const BrokersBookO
 
 // ---- HTML ----
 
-void SetHTMLBodyTabs(ReportCanvas& canvas)
+void setHTMLBodyTabs(ReportCanvas& canvas)
 {
-    canvas.ClearTabs();
-    canvas.ClearAllTabs();
+    canvas.clearTabs();
+    canvas.clearAllTabs();
     const struct {
         double x, width;
     } cells[] = {{0, 0.75}, {0.75, 1.0}, {1.75, 0.75}, {2.5, 0.5}, {3.0, 1.0}, {4.0, 1.0},
         {5.0, 0.5}, {5.5, 0.5}, {6.0, 1.0}, {7.0, 1.0}};
     int i = 0;
     for (const auto& c : cells)
-        canvas.SetTab(c.x, i++ < 7 ? Justify::Left : Justify::Right, c.width);
+        canvas.setTab(c.x, i++ < 7 ? Justify::Left : Justify::Right, c.width);
 }
 
 namespace {
 
 constexpr double kHtmlDpi = 600.0;
 
-void PrintHTMLBodyHeader(ReportCanvas& canvas, const ReportContext& ctx)
+void printHTMLBodyHeader(ReportCanvas& canvas, const ReportContext& ctx)
 {
     const FontSpec& font = ctx.fonts.font(RoleName::bodyheader);
-    canvas.NewLine();
-    canvas.NewLine();
-    brokersbook::SetHTMLBodyTabs(canvas);
-    canvas.NewLine();
-    canvas.NewLine();
+    canvas.newLine();
+    canvas.newLine();
+    brokersbook::setHTMLBodyTabs(canvas);
+    canvas.newLine();
+    canvas.newLine();
     for (const char* heading : {"Date", "Client/Owner", "SSN", "Account", "Company", "Product Type",
              "Buy", "Units", "Share", "Trade"})
-        PrintFormatText(canvas, QString::fromLatin1(heading), font);
-    canvas.NewLine();
-    canvas.Print(QStringLiteral("\t\t\t"));
-    PrintFormatText(canvas, QStringLiteral("Number"), font);
-    canvas.Print(QStringLiteral("\t\t"));
-    PrintFormatText(canvas, QStringLiteral("/Sell"), font);
-    canvas.Print(QStringLiteral("\t"));
-    PrintFormatText(canvas, QStringLiteral("Price"), font);
-    PrintFormatText(canvas, QStringLiteral("Amount"), font);
-    canvas.NewLine();
-    canvas.PrintRaw(QStringLiteral("<HR>\r\n"));
-    canvas.NewLine();
+        printFormatText(canvas, QString::fromLatin1(heading), font);
+    canvas.newLine();
+    canvas.print(QStringLiteral("\t\t\t"));
+    printFormatText(canvas, QStringLiteral("Number"), font);
+    canvas.print(QStringLiteral("\t\t"));
+    printFormatText(canvas, QStringLiteral("/Sell"), font);
+    canvas.print(QStringLiteral("\t"));
+    printFormatText(canvas, QStringLiteral("Price"), font);
+    printFormatText(canvas, QStringLiteral("Amount"), font);
+    canvas.newLine();
+    canvas.printRaw(QStringLiteral("<HR>\r\n"));
+    canvas.newLine();
 }
 
 void printHtmlRow(
@@ -379,7 +379,7 @@ void printHtmlRow(
 {
     const FontSpec& font = ctx.fonts.font(RoleName::reportbody);
     const auto cell = [&](const QString& text, double width) {
-        PrintFormatText(canvas, fitHtmlText(measure, kHtmlDpi, pageText(text), width), font);
+        printFormatText(canvas, fitHtmlText(measure, kHtmlDpi, pageText(text), width), font);
     };
     // Identifiers and figures stay whole: the cell wraps them.
     cell(blotterDateText(r.date), 0);
@@ -392,27 +392,27 @@ void printHtmlRow(
     cell(formatNumber(kUnits, r.units), 0);
     cell(formatNumber(kPrice, r.price), 0);
     cell(formatNumber(kAmount, r.amount), 0);
-    canvas.NewLine();
+    canvas.newLine();
 }
 
 void printHtmlSection(ReportCanvas& canvas, const ReportContext& ctx,
     const BrokersBookOptions& options, const BookSection& s)
 {
     if (s.section == TradeSection::Stocks)
-        canvas.SetFont(QStringLiteral("Arial"), 10);
-    canvas.SetBold(true);
-    canvas.NewLine();
-    canvas.NewLine();
-    canvas.ClearTabs();
-    canvas.ClearAllTabs();
-    canvas.SetTab(0, Justify::Left, 12);
-    PrintFormatText(canvas, s.title, ctx.fonts.font(RoleName::productHeader));
-    brokersbook::SetHTMLBodyTabs(canvas);
-    canvas.NewLine();
-    canvas.NewLine();
-    brokersbook::PrintHTMLBodyHeader(canvas, ctx);
-    canvas.SetBold(false);
-    canvas.NewLine();
+        canvas.setFont(QStringLiteral("Arial"), 10);
+    canvas.setBold(true);
+    canvas.newLine();
+    canvas.newLine();
+    canvas.clearTabs();
+    canvas.clearAllTabs();
+    canvas.setTab(0, Justify::Left, 12);
+    printFormatText(canvas, s.title, ctx.fonts.font(RoleName::productHeader));
+    brokersbook::setHTMLBodyTabs(canvas);
+    canvas.newLine();
+    canvas.newLine();
+    brokersbook::printHTMLBodyHeader(canvas, ctx);
+    canvas.setBold(false);
+    canvas.newLine();
     BrokersBookRows rows(*ctx.database, s.section, options.dateStart, options.dateEnd);
     startSectionProgress(ctx, rows.count(), s.statusMessage);
     const BrokersBookSelection selection(options);
@@ -431,16 +431,16 @@ void printHtmlSection(ReportCanvas& canvas, const ReportContext& ctx,
 
 } // namespace
 
-void HTMFilerPrint(ReportCanvas& canvas, ReportContext& ctx, const BrokersBookOptions& options)
+void hTMFilerPrint(ReportCanvas& canvas, ReportContext& ctx, const BrokersBookOptions& options)
 {
     useComplianceFonts(ctx);
     ctx.database->refresh();
-    canvas.SetMarginTop(0.5);
-    PrintHTMLHeader(canvas, ctx, heading(*ctx.database, options));
+    canvas.setMarginTop(0.5);
+    printHTMLHeader(canvas, ctx, heading(*ctx.database, options));
     for (const BookSection& s : kSections)
         if (checked(options, s.section))
             printHtmlSection(canvas, ctx, options, s);
-    PrintHTMLFooter(canvas);
+    printHTMLFooter(canvas);
 }
 
 } // namespace brokersbook

@@ -41,17 +41,17 @@ public:
     BrokersBookRows(ClientDatabase& db, TradeSection section, const QDate& from, const QDate& to);
     ~BrokersBookRows();
 
-    qint64 count() const { return m_count; }
+    qint64 count() const { return count_; }
     bool next();
-    const TradeRow& row() const { return m_row; }
+    const TradeRow& row() const { return row_; }
 
     static QString sql(TradeSection section);
 
 private:
     struct Impl;
-    std::unique_ptr<Impl> m_impl;
-    qint64 m_count = 0;
-    TradeRow m_row;
+    std::unique_ptr<Impl> impl_;
+    qint64 count_ = 0;
+    TradeRow row_;
 };
 
 // The client among the selected ones (letter case ignored), the holding's or
@@ -62,25 +62,25 @@ public:
     bool accepts(const TradeRow& row) const;
 
 private:
-    NameList m_clients;
-    QString m_agent;
+    NameList clients_;
+    QString agent_;
 };
 
 namespace brokersbook {
 // The paper layout: ten stops, two heading lines with a rule under them.
-void SetTabs(ReportCanvas& canvas);
-void PrintBodyHeader(ReportCanvas& canvas, const ReportContext& ctx);
+void setTabs(ReportCanvas& canvas);
+void printBodyHeader(ReportCanvas& canvas, const ReportContext& ctx);
 BlotterBody body();
 
 // The report on paper (landscape): header, then the checked sections.
-void PrintTransactions(ReportCanvas& canvas, ReportContext& ctx, const BrokersBookOptions& options);
+void printTransactions(ReportCanvas& canvas, ReportContext& ctx, const BrokersBookOptions& options);
 
 // The printout's rows as data (CSV, XLSX): the same sections, selection and
 // order, full texts, typed dates and amounts.
 QList<ExportColumn> exportColumns();
-void ExportTransactions(TableExport& out, ReportContext& ctx, const BrokersBookOptions& options);
+void exportTransactions(TableExport& out, ReportContext& ctx, const BrokersBookOptions& options);
 
 // The HTML edition.
-void SetHTMLBodyTabs(ReportCanvas& canvas);
-void HTMFilerPrint(ReportCanvas& canvas, ReportContext& ctx, const BrokersBookOptions& options);
+void setHTMLBodyTabs(ReportCanvas& canvas);
+void hTMFilerPrint(ReportCanvas& canvas, ReportContext& ctx, const BrokersBookOptions& options);
 } // namespace brokersbook

@@ -21,7 +21,7 @@ BrokersBookWindow* BrokersBookWindow::create()
 {
     auto* window = new BrokersBookWindow;
     try {
-        window->FormCreate();
+        window->formCreate();
         window->setAboutReport({brokersbook::About}, false);
     } catch (...) {
         delete window;
@@ -45,17 +45,17 @@ BrokersBookOptions BrokersBookWindow::options() const
 
 void BrokersBookWindow::printBlotter(ReportCanvas& canvas, ReportContext& ctx)
 {
-    brokersbook::PrintTransactions(canvas, ctx, options());
+    brokersbook::printTransactions(canvas, ctx, options());
 }
 
 void BrokersBookWindow::printHtmlEdition(ReportCanvas& canvas, ReportContext& ctx)
 {
-    brokersbook::HTMFilerPrint(canvas, ctx, options());
+    brokersbook::hTMFilerPrint(canvas, ctx, options());
 }
 
 void BrokersBookWindow::exportBlotter(TableExport& out, ReportContext& ctx)
 {
-    brokersbook::ExportTransactions(out, ctx, options());
+    brokersbook::exportTransactions(out, ctx, options());
 }
 
 void BrokersBookWindow::readSettings(const SettingsStore& store, const QString& section)

@@ -120,48 +120,48 @@ ChecksRows::ChecksRows(
     count.bind(QStringLiteral("P2"), to);
     count.bind(QStringLiteral("P3"), int(kind));
     count.exec();
-    m_count = count.next() ? count.integer(0) : 0;
+    count_ = count.next() ? count.integer(0) : 0;
 
-    m_impl = std::make_unique<Impl>(db, sql(kind, sort));
-    m_impl->query.bind(QStringLiteral("P1"), from);
-    m_impl->query.bind(QStringLiteral("P2"), to);
-    m_impl->query.bind(QStringLiteral("P3"), int(kind));
-    m_impl->query.exec();
+    impl_ = std::make_unique<Impl>(db, sql(kind, sort));
+    impl_->query.bind(QStringLiteral("P1"), from);
+    impl_->query.bind(QStringLiteral("P2"), to);
+    impl_->query.bind(QStringLiteral("P3"), int(kind));
+    impl_->query.exec();
 }
 
 ChecksRows::~ChecksRows() = default;
 
 bool ChecksRows::next()
 {
-    Query& q = m_impl->query;
+    Query& q = impl_->query;
     if (!q.next())
         return false;
-    m_row.dateRecv = q.date(0);
-    m_row.dateSent = q.date(1);
-    m_row.client = q.text(2);
-    m_row.account = q.text(3);
-    m_row.amount = q.number(4);
-    m_row.commission = q.number(5);
-    m_row.sentTo = q.text(6);
-    m_row.checkNo = q.text(7);
-    m_row.sendMethod = q.text(8);
-    m_row.company = q.text(9);
-    m_row.agentName = q.text(10);
-    m_row.complete = q.integer(11) != 0;
+    row_.dateRecv = q.date(0);
+    row_.dateSent = q.date(1);
+    row_.client = q.text(2);
+    row_.account = q.text(3);
+    row_.amount = q.number(4);
+    row_.commission = q.number(5);
+    row_.sentTo = q.text(6);
+    row_.checkNo = q.text(7);
+    row_.sendMethod = q.text(8);
+    row_.company = q.text(9);
+    row_.agentName = q.text(10);
+    row_.complete = q.integer(11) != 0;
     return true;
 }
 
 ChecksSelection::ChecksSelection(const ChecksOptions& options)
-    : m_clients(options.SelectedClients)
-    , m_companies(options.SelectedCompanies)
-    , m_agent(options.agent.Name)
+    : clients_(options.SelectedClients)
+    , companies_(options.SelectedCompanies)
+    , agent_(options.agent.Name)
 {
 }
 
 bool ChecksSelection::accepts(const CheckRow& row) const
 {
-    return row.complete && m_clients.contains(row.client) && m_companies.contains(row.company)
-        && row.agentName == m_agent;
+    return row.complete && clients_.contains(row.client) && companies_.contains(row.company)
+        && row.agentName == agent_;
 }
 
 // ---- paper ----
@@ -180,19 +180,19 @@ constexpr double kInside = 0.06;
 
 void setHeadingStops(ReportCanvas& canvas, int lines)
 {
-    canvas.ClearTabs();
+    canvas.clearTabs();
     for (const Cell& c : kCells)
-        canvas.SetTab(c.x, Justify::Center, c.width, 0, lines, 25);
-    canvas.SetTab(10.0, Justify::Center, 1.0, 0, lines, 25);
+        canvas.setTab(c.x, Justify::Center, c.width, 0, lines, 25);
+    canvas.setTab(10.0, Justify::Center, 1.0, 0, lines, 25);
 }
 
 void printRow(ReportCanvas& canvas, const CheckRow& r)
 {
     const auto fitted = [&canvas](const QString& text, double width) {
-        canvas.Print(u'\t' + canvas.FitText(pageText(text), width - kInside));
+        canvas.print(u'\t' + canvas.fitText(pageText(text), width - kInside));
     };
     const auto whole = [&canvas](const QString& text, double width) {
-        canvas.PrintTabUncut(text, width - kInside, kUncutMin);
+        canvas.printTabUncut(text, width - kInside, kUncutMin);
     };
     whole(dateText(r.dateRecv), 1.0);
     fitted(r.client, 1.5);
@@ -207,10 +207,10 @@ void printRow(ReportCanvas& canvas, const CheckRow& r)
 
 void printSectionTitle(ReportCanvas& canvas, const ReportContext& ctx, const QString& title)
 {
-    canvas.ClearTabs();
-    canvas.SetTab(0.5, Justify::Left);
-    SetReportFont(canvas, ctx, 5);
-    canvas.Print(u'\t' + title);
+    canvas.clearTabs();
+    canvas.setTab(0.5, Justify::Left);
+    setReportFont(canvas, ctx, 5);
+    canvas.print(u'\t' + title);
 }
 
 void printSection(
@@ -218,13 +218,13 @@ void printSection(
 {
     const QString& section = s.title;
     if (s.pageTestAtStart)
-        CheckForNewPage(canvas, ctx, section, options.shade);
+        checkForNewPage(canvas, ctx, section, options.shade);
     printSectionTitle(canvas, ctx, s.title);
-    SetReportFont(canvas, ctx, 2);
-    PrintCheckHeader(canvas, ctx, options.shade);
-    SetCheckTabs(canvas);
+    setReportFont(canvas, ctx, 2);
+    printCheckHeader(canvas, ctx, options.shade);
+    setCheckTabs(canvas);
     ChecksRows rows(*ctx.database, s.kind, options.dateStart, options.dateEnd, options.sort);
-    SetReportFont(canvas, ctx, 3);
+    setReportFont(canvas, ctx, 3);
     // Every section measures its own rows.
     startSectionProgress(ctx, rows.count() + 1, s.statusMessage);
     const ChecksSelection selection(options);
@@ -235,26 +235,26 @@ void printSection(
             printRow(canvas, rows.row());
             ++printed;
             if (s.pageTestBeforeNewLine) {
-                CheckForNewPage(canvas, ctx, section, options.shade);
-                canvas.NewLine();
+                checkForNewPage(canvas, ctx, section, options.shade);
+                canvas.newLine();
             } else {
-                canvas.NewLine();
-                CheckForNewPage(canvas, ctx, section, options.shade);
+                canvas.newLine();
+                checkForNewPage(canvas, ctx, section, options.shade);
             }
         }
         if (ctx.status)
-            ctx.status->AddProgress(1);
+            ctx.status->addProgress(1);
     }
     ctx.countRows(s.title, printed);
     if (printed == 0) {
-        canvas.ClearTabs();
-        canvas.SetTab(0.5, Justify::Left, 4.0);
-        canvas.SetItalic(true);
-        canvas.Print(u'\t' + NoItems);
-        canvas.SetItalic(false);
+        canvas.clearTabs();
+        canvas.setTab(0.5, Justify::Left, 4.0);
+        canvas.setItalic(true);
+        canvas.print(u'\t' + NoItems);
+        canvas.setItalic(false);
     }
-    canvas.NewLine();
-    canvas.NewLine();
+    canvas.newLine();
+    canvas.newLine();
 }
 
 void useComplianceFonts(ReportContext& ctx)
@@ -272,35 +272,35 @@ BlotterHeading heading(ClientDatabase& db, const ChecksOptions& options)
 
 } // namespace
 
-void PrintCheckHeader(ReportCanvas& canvas, const ReportContext& ctx, const QColor& shade)
+void printCheckHeader(ReportCanvas& canvas, const ReportContext& ctx, const QColor& shade)
 {
     setHeadingStops(canvas, BoxLeft | BoxRight | BoxTop);
-    SetReportFont(canvas, ctx, 2);
-    canvas.ShadeColor(shade);
-    canvas.NewLine();
+    setReportFont(canvas, ctx, 2);
+    canvas.shadeColor(shade);
+    canvas.newLine();
     for (const char* text : {"\tDate check", "\tCustomer", "\tAccount #", "\tDollar",
              "\tCheck sent", "\tDate check", "\tCheck #", "\tHow", "\tCommision"})
-        canvas.Print(QString::fromLatin1(text));
+        canvas.print(QString::fromLatin1(text));
     setHeadingStops(canvas, BoxLeft | BoxRight | BoxBottom);
-    canvas.NewLine();
+    canvas.newLine();
     for (const char* text :
         {"\treceived", "\t\t\tAmount", "\tto", "\tsent out", "\t\tsent", "\tAmount"})
-        canvas.Print(QString::fromLatin1(text));
-    canvas.NewLine();
+        canvas.print(QString::fromLatin1(text));
+    canvas.newLine();
 }
 
-void SetCheckTabs(ReportCanvas& canvas)
+void setCheckTabs(ReportCanvas& canvas)
 {
-    canvas.ClearTabs();
+    canvas.clearTabs();
     int i = 0;
     for (const Cell& c : kCells) {
         const bool right = i == 3 || i == 8;
-        canvas.SetTab(c.x, right ? Justify::Right : Justify::Center, c.width, 0, BoxAll, 0);
+        canvas.setTab(c.x, right ? Justify::Right : Justify::Center, c.width, 0, BoxAll, 0);
         ++i;
     }
 }
 
-bool CheckForNewPage(
+bool checkForNewPage(
     ReportCanvas& canvas, const ReportContext& ctx, const QString& section, const QColor& shade)
 {
     PageBreakRule rule;
@@ -308,32 +308,32 @@ bool CheckForNewPage(
     rule.disclaimer = false;
     rule.pushDisclaimer = false;
     rule.nextPageNumber = true;
-    return ::CheckForNewPage(
+    return ::checkForNewPage(
         canvas, ctx, FurnitureVariant {}, rule, 0, [&ctx, &section, &shade](ReportCanvas& c) {
-            PrintReportPageNum(c);
-            c.ClearTabs();
-            c.SetTab(0.5, Justify::Left);
-            SetReportFont(c, ctx, 5);
-            c.Print(u'\t' + section + QStringLiteral(" (continued)"));
-            PrintCheckHeader(c, ctx, shade);
-            SetCheckTabs(c);
-            SetReportFont(c, ctx, 3);
+            printReportPageNum(c);
+            c.clearTabs();
+            c.setTab(0.5, Justify::Left);
+            setReportFont(c, ctx, 5);
+            c.print(u'\t' + section + QStringLiteral(" (continued)"));
+            printCheckHeader(c, ctx, shade);
+            setCheckTabs(c);
+            setReportFont(c, ctx, 3);
         });
 }
 
-void PrintTransactions(ReportCanvas& canvas, ReportContext& ctx, const ChecksOptions& options)
+void printTransactions(ReportCanvas& canvas, ReportContext& ctx, const ChecksOptions& options)
 {
     useComplianceFonts(ctx);
     ctx.database->refresh();
-    canvas.SetMarginTop(0.5);
-    canvas.SetMarginBottom(0.5);
-    canvas.SetMarginLeft(0.5);
-    PrintReportHeader(canvas, ctx, heading(*ctx.database, options));
+    canvas.setMarginTop(0.5);
+    canvas.setMarginBottom(0.5);
+    canvas.setMarginLeft(0.5);
+    printReportHeader(canvas, ctx, heading(*ctx.database, options));
     for (const KindSpec& s : kKinds)
         if (checked(options, s.kind))
             printSection(canvas, ctx, options, s);
     if (ctx.status)
-        ctx.status->SetProgress(0);
+        ctx.status->setProgress(0);
 }
 
 // ---- data ----
@@ -354,7 +354,7 @@ QList<ExportColumn> exportColumns()
     };
 }
 
-void ExportTransactions(TableExport& out, ReportContext& ctx, const ChecksOptions& options)
+void exportTransactions(TableExport& out, ReportContext& ctx, const ChecksOptions& options)
 {
     ctx.database->refresh();
     const QList<ExportColumn> columns = exportColumns();
@@ -381,7 +381,7 @@ void ExportTransactions(TableExport& out, ReportContext& ctx, const ChecksOption
         endSectionProgress(ctx);
     }
     if (ctx.status)
-        ctx.status->SetProgress(0);
+        ctx.status->setProgress(0);
 }
 
 // ---- HTML ----
@@ -393,27 +393,27 @@ constexpr double kHtmlDpi = 600.0;
 const Cell kHtmlCells[] = {{0, 1.0}, {1.0, 1.5}, {2.5, 1.0}, {3.5, 1.0}, {4.5, 1.0}, {5.5, 1.0},
     {6.5, 1.0}, {7.5, 1.0}, {8.5, 1.0}};
 
-void PrintHTMLCheckHeader(ReportCanvas& canvas, const ReportContext& ctx)
+void printHTMLCheckHeader(ReportCanvas& canvas, const ReportContext& ctx)
 {
-    canvas.ClearTabs();
-    canvas.ClearAllTabs();
+    canvas.clearTabs();
+    canvas.clearAllTabs();
     for (const Cell& c : kHtmlCells)
-        canvas.SetTab(c.x, Justify::Center, c.width, 0, BoxLeft | BoxRight | BoxTop, 25);
-    canvas.NewLine();
+        canvas.setTab(c.x, Justify::Center, c.width, 0, BoxLeft | BoxRight | BoxTop, 25);
+    canvas.newLine();
     const FontSpec& font = ctx.fonts.font(RoleName::productHeader);
     for (const char* text : {"Date check receiced", "Customer", "Account #", "Dollar Amount",
              "Check sent to", "Date check sent out", "Check #", "How Sent", "Commission Amt."})
-        PrintFormatText(canvas, QString::fromLatin1(text), font);
-    canvas.NewLine();
+        printFormatText(canvas, QString::fromLatin1(text), font);
+    canvas.newLine();
 }
 
-void SetHTMLCheckTabs(ReportCanvas& canvas)
+void setHTMLCheckTabs(ReportCanvas& canvas)
 {
-    canvas.ClearTabs();
-    canvas.ClearAllTabs();
+    canvas.clearTabs();
+    canvas.clearAllTabs();
     int i = 0;
     for (const Cell& c : kHtmlCells)
-        canvas.SetTab(c.x, i++ == 3 ? Justify::Right : Justify::Center, c.width, 0, BoxAll, 0);
+        canvas.setTab(c.x, i++ == 3 ? Justify::Right : Justify::Center, c.width, 0, BoxAll, 0);
 }
 
 void printHtmlRow(
@@ -421,7 +421,7 @@ void printHtmlRow(
 {
     const FontSpec& font = ctx.fonts.font(RoleName::reportbody);
     const auto cell = [&](const QString& text, double width) {
-        PrintFormatText(canvas, fitHtmlText(measure, kHtmlDpi, pageText(text), width), font);
+        printFormatText(canvas, fitHtmlText(measure, kHtmlDpi, pageText(text), width), font);
     };
     // Dates, amounts, account and check numbers stay whole: their cells wrap.
     cell(dateText(r.dateRecv), 0);
@@ -433,25 +433,25 @@ void printHtmlRow(
     cell(r.checkNo, 0);
     cell(r.sendMethod, 1.0);
     cell(formatNumber(kMoney, r.commission), 0);
-    canvas.NewLine();
+    canvas.newLine();
 }
 
 void printHtmlSection(
     ReportCanvas& canvas, const ReportContext& ctx, const ChecksOptions& options, const KindSpec& s)
 {
-    canvas.ClearTabs();
-    canvas.ClearAllTabs();
-    canvas.SetTab(0, Justify::Left, 12);
-    PrintFormatText(canvas, s.title, ctx.fonts.font(RoleName::bodyheader));
-    canvas.NewLine();
-    PrintHTMLCheckHeader(canvas, ctx);
-    SetHTMLCheckTabs(canvas);
+    canvas.clearTabs();
+    canvas.clearAllTabs();
+    canvas.setTab(0, Justify::Left, 12);
+    printFormatText(canvas, s.title, ctx.fonts.font(RoleName::bodyheader));
+    canvas.newLine();
+    printHTMLCheckHeader(canvas, ctx);
+    setHTMLCheckTabs(canvas);
     ChecksRows rows(*ctx.database, s.kind, options.dateStart, options.dateEnd, options.sort);
     if (ctx.status) {
-        ctx.status->SetProgressMin(0);
-        ctx.status->SetProgress(0);
-        ctx.status->SetProgressMax(rows.count());
-        ctx.status->SetStatusInfo(s.statusMessage);
+        ctx.status->setProgressMin(0);
+        ctx.status->setProgress(0);
+        ctx.status->setProgressMax(rows.count());
+        ctx.status->setStatusInfo(s.statusMessage);
     }
     const ChecksSelection selection(options);
     const TextMeasure measure(ctx.fonts.font(RoleName::reportbody), kHtmlDpi);
@@ -462,34 +462,34 @@ void printHtmlSection(
             ++written;
         }
         if (ctx.status)
-            ctx.status->AddProgress(1);
+            ctx.status->addProgress(1);
     }
     ctx.countRows(s.title, written);
     if (written == 0) {
-        canvas.ClearTabs();
-        canvas.ClearAllTabs();
-        canvas.SetTab(0, Justify::Left, 12);
-        PrintFormatText(canvas, NoItems, ctx.fonts.font(RoleName::reportbody));
+        canvas.clearTabs();
+        canvas.clearAllTabs();
+        canvas.setTab(0, Justify::Left, 12);
+        printFormatText(canvas, NoItems, ctx.fonts.font(RoleName::reportbody));
     }
-    canvas.NewLine();
-    canvas.NewLine();
+    canvas.newLine();
+    canvas.newLine();
 }
 
 } // namespace
 
-void HTMFilerPrint(ReportCanvas& canvas, ReportContext& ctx, const ChecksOptions& options)
+void hTMFilerPrint(ReportCanvas& canvas, ReportContext& ctx, const ChecksOptions& options)
 {
     useComplianceFonts(ctx);
     ctx.database->refresh();
-    PrintHTMLHeader(canvas, ctx, heading(*ctx.database, options));
+    printHTMLHeader(canvas, ctx, heading(*ctx.database, options));
     for (const KindSpec& s : kKinds)
         if (checked(options, s.kind))
             printHtmlSection(canvas, ctx, options, s);
     if (ctx.status) {
-        ctx.status->SetProgress(0);
-        ctx.status->SetStatusInfo(StatusText);
+        ctx.status->setProgress(0);
+        ctx.status->setStatusInfo(StatusText);
     }
-    PrintHTMLFooter(canvas);
+    printHTMLFooter(canvas);
 }
 
 } // namespace checks

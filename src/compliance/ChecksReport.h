@@ -61,17 +61,17 @@ public:
         ClientDatabase& db, CheckKind kind, const QDate& from, const QDate& to, CheckSort sort);
     ~ChecksRows();
 
-    qint64 count() const { return m_count; }
+    qint64 count() const { return count_; }
     bool next();
-    const CheckRow& row() const { return m_row; }
+    const CheckRow& row() const { return row_; }
 
     static QString sql(CheckKind kind, CheckSort sort);
 
 private:
     struct Impl;
-    std::unique_ptr<Impl> m_impl;
-    qint64 m_count = 0;
-    CheckRow m_row;
+    std::unique_ptr<Impl> impl_;
+    qint64 count_ = 0;
+    CheckRow row_;
 };
 
 // Client and the holding's company among the selected ones (letter case
@@ -82,24 +82,24 @@ public:
     bool accepts(const CheckRow& row) const;
 
 private:
-    NameList m_clients, m_companies;
-    QString m_agent;
+    NameList clients_, companies_;
+    QString agent_;
 };
 
 namespace checks {
 // The two shaded, boxed heading lines and the boxed body cells.
-void PrintCheckHeader(ReportCanvas& canvas, const ReportContext& ctx, const QColor& shade);
-void SetCheckTabs(ReportCanvas& canvas);
+void printCheckHeader(ReportCanvas& canvas, const ReportContext& ctx, const QColor& shade);
+void setCheckTabs(ReportCanvas& canvas);
 // With fewer than 6 lines left: a new page with the page number, the section
 // name and " (continued)", and the headings. Answers whether it broke.
-bool CheckForNewPage(
+bool checkForNewPage(
     ReportCanvas& canvas, const ReportContext& ctx, const QString& section, const QColor& shade);
 
-void PrintTransactions(ReportCanvas& canvas, ReportContext& ctx, const ChecksOptions& options);
-void HTMFilerPrint(ReportCanvas& canvas, ReportContext& ctx, const ChecksOptions& options);
+void printTransactions(ReportCanvas& canvas, ReportContext& ctx, const ChecksOptions& options);
+void hTMFilerPrint(ReportCanvas& canvas, ReportContext& ctx, const ChecksOptions& options);
 
 // The printout's rows as data (CSV, XLSX): the same sections, selection and
 // order, full texts, typed dates and amounts.
 QList<ExportColumn> exportColumns();
-void ExportTransactions(TableExport& out, ReportContext& ctx, const ChecksOptions& options);
+void exportTransactions(TableExport& out, ReportContext& ctx, const ChecksOptions& options);
 } // namespace checks

@@ -64,7 +64,7 @@ ChecksWindow* ChecksWindow::create()
 {
     auto* window = new ChecksWindow;
     try {
-        window->FormCreate();
+        window->formCreate();
     } catch (...) {
         delete window;
         throw;
@@ -92,17 +92,17 @@ ChecksOptions ChecksWindow::options() const
 
 void ChecksWindow::printBlotter(ReportCanvas& canvas, ReportContext& ctx)
 {
-    checks::PrintTransactions(canvas, ctx, options());
+    checks::printTransactions(canvas, ctx, options());
 }
 
 void ChecksWindow::printHtmlEdition(ReportCanvas& canvas, ReportContext& ctx)
 {
-    checks::HTMFilerPrint(canvas, ctx, options());
+    checks::hTMFilerPrint(canvas, ctx, options());
 }
 
 void ChecksWindow::exportBlotter(TableExport& out, ReportContext& ctx)
 {
-    checks::ExportTransactions(out, ctx, options());
+    checks::exportTransactions(out, ctx, options());
 }
 
 void ChecksWindow::describeRun(RunRecord& record) const
@@ -137,7 +137,7 @@ void ChecksWindow::readSettings(const SettingsStore& store, const QString& secti
         }
         cboColor->setCurrentIndex(index);
     }
-    ShowFontSample();
+    showFontSample();
 }
 
 void ChecksWindow::writeSettings(SettingsStore& store, const QString& section)

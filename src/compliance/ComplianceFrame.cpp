@@ -11,14 +11,14 @@
 
 NameList::NameList(const QStringList& names)
 {
-    m_folded.reserve(names.size());
+    folded_.reserve(names.size());
     for (const QString& name : names)
-        m_folded.insert(name.toCaseFolded());
+        folded_.insert(name.toCaseFolded());
 }
 
 bool NameList::contains(const QString& name) const
 {
-    return m_folded.contains(name.toCaseFolded());
+    return folded_.contains(name.toCaseFolded());
 }
 
 QString blotterDateText(const QDate& date)
@@ -37,33 +37,33 @@ QDate parseBlotterDate(const QString& text)
 
 // ---- paper ----
 
-void SetReportFont(ReportCanvas& canvas, const ReportContext& ctx, int code)
+void setReportFont(ReportCanvas& canvas, const ReportContext& ctx, int code)
 {
     const QString role = FontRoles::complianceCodeRole(code);
     if (!role.isEmpty())
         ctx.assignFont(canvas, role);
 }
 
-void PrintReportPageNum(ReportCanvas& canvas)
+void printReportPageNum(ReportCanvas& canvas)
 {
-    canvas.ClearTabs();
-    canvas.ClearAllTabs();
-    canvas.SetTab(0.5, Justify::Left);
-    canvas.SetFont(QStringLiteral("Arial"), 8);
-    canvas.Print(QStringLiteral("\tPage: ") + QString::number(canvas.CurrentPage()));
+    canvas.clearTabs();
+    canvas.clearAllTabs();
+    canvas.setTab(0.5, Justify::Left);
+    canvas.setFont(QStringLiteral("Arial"), 8);
+    canvas.print(QStringLiteral("\tPage: ") + QString::number(canvas.currentPage()));
     for (int i = 0; i < 3; ++i)
-        canvas.NewLine();
-    canvas.ClearTabs();
+        canvas.newLine();
+    canvas.clearTabs();
 }
 
-void PrintBlotterTitle(ReportCanvas& canvas, const ReportContext& ctx, const QString& title)
+void printBlotterTitle(ReportCanvas& canvas, const ReportContext& ctx, const QString& title)
 {
-    canvas.ClearTabs();
-    canvas.SetTab(compliance::kTitleStop, Justify::Center);
-    SetReportFont(canvas, ctx, 0);
-    canvas.Print(u'\t' + title);
-    canvas.NewLine();
-    canvas.NewLine();
+    canvas.clearTabs();
+    canvas.setTab(compliance::kTitleStop, Justify::Center);
+    setReportFont(canvas, ctx, 0);
+    canvas.print(u'\t' + title);
+    canvas.newLine();
+    canvas.newLine();
 }
 
 namespace {
@@ -71,7 +71,7 @@ namespace {
 void newLines(ReportCanvas& canvas, int n)
 {
     for (int i = 0; i < n; ++i)
-        canvas.NewLine();
+        canvas.newLine();
 }
 
 QString dateRange(const BlotterHeading& h, const QString& separator)
@@ -104,13 +104,13 @@ bool phonePrinted(const BrokerInfo& b)
 
 void printShortHeader(ReportCanvas& canvas, const ReportContext& ctx, const BlotterHeading& h)
 {
-    canvas.SetBold(false);
-    canvas.Print(generatedOn(ctx));
+    canvas.setBold(false);
+    canvas.print(generatedOn(ctx));
     newLines(canvas, 2);
-    SetReportFont(canvas, ctx, 4);
-    canvas.Print(QStringLiteral("\tAgent: ") + h.agent.Name);
-    canvas.NewLine();
-    canvas.Print(u'\t' + dateRange(h, compliance::DateRangeSeparator));
+    setReportFont(canvas, ctx, 4);
+    canvas.print(QStringLiteral("\tAgent: ") + h.agent.Name);
+    canvas.newLine();
+    canvas.print(u'\t' + dateRange(h, compliance::DateRangeSeparator));
     newLines(canvas, 3);
 }
 
@@ -118,57 +118,57 @@ void printShortHeader(ReportCanvas& canvas, const ReportContext& ctx, const Blot
 void printBrokerLines(ReportCanvas& canvas, const BrokerInfo& b)
 {
     if (!b.Contact.isEmpty())
-        canvas.Print(u'\t' + b.Contact);
+        canvas.print(u'\t' + b.Contact);
     if (!b.Address1.isEmpty()) {
         if (!b.Contact.isEmpty()) {
-            canvas.NewLine();
-            canvas.Print(QStringLiteral("\t\t") + b.Address1);
+            canvas.newLine();
+            canvas.print(QStringLiteral("\t\t") + b.Address1);
         } else {
-            canvas.Print(u'\t' + b.Address1);
+            canvas.print(u'\t' + b.Address1);
         }
     }
     for (const QString& line : {b.Address2, cityLine(b), phonePrinted(b) ? b.Phone1 : QString()}) {
         if (line.isEmpty())
             continue;
-        canvas.NewLine();
-        canvas.Print(QStringLiteral("\t\t") + line);
+        canvas.newLine();
+        canvas.print(QStringLiteral("\t\t") + line);
     }
-    canvas.NewLine();
+    canvas.newLine();
 }
 
 void printLongHeader(ReportCanvas& canvas, const ReportContext& ctx, const BlotterHeading& h)
 {
-    canvas.SetFont(QStringLiteral("Arial"), 8);
-    canvas.Print(generatedOn(ctx));
-    canvas.Print(QStringLiteral("\tReport generated for:"));
+    canvas.setFont(QStringLiteral("Arial"), 8);
+    canvas.print(generatedOn(ctx));
+    canvas.print(QStringLiteral("\tReport generated for:"));
     newLines(canvas, 2);
-    SetReportFont(canvas, ctx, 4);
+    setReportFont(canvas, ctx, 4);
     if (h.agent.AgentNo.isEmpty())
-        canvas.Print(QStringLiteral("\tRepresentative: ") + h.agent.Name);
+        canvas.print(QStringLiteral("\tRepresentative: ") + h.agent.Name);
     else
-        canvas.Print(QStringLiteral("\tRepresentative / # : ") + h.agent.Name
+        canvas.print(QStringLiteral("\tRepresentative / # : ") + h.agent.Name
             + QStringLiteral(" / ") + h.agent.AgentNo);
-    SetReportFont(canvas, ctx, 1);
-    canvas.Print(u'\t' + h.broker.Name);
-    canvas.NewLine();
-    SetReportFont(canvas, ctx, 4);
-    canvas.Print(u'\t' + dateRange(h, compliance::DateRangeSeparator));
-    SetReportFont(canvas, ctx, 1);
+    setReportFont(canvas, ctx, 1);
+    canvas.print(u'\t' + h.broker.Name);
+    canvas.newLine();
+    setReportFont(canvas, ctx, 4);
+    canvas.print(u'\t' + dateRange(h, compliance::DateRangeSeparator));
+    setReportFont(canvas, ctx, 1);
     printBrokerLines(canvas, h.broker);
 }
 
 } // namespace
 
-void PrintReportHeader(ReportCanvas& canvas, const ReportContext& ctx, const BlotterHeading& h)
+void printReportHeader(ReportCanvas& canvas, const ReportContext& ctx, const BlotterHeading& h)
 {
-    canvas.ClearTabs();
-    PrintReportPageNum(canvas);
-    PrintBlotterTitle(canvas, ctx, h.title);
-    canvas.SetFont(QStringLiteral("Arial"), 8);
-    canvas.ClearTabs();
-    canvas.SetTab(0.5, Justify::Left);
-    canvas.SetTab(h.rightEdge, Justify::Right);
-    canvas.SetFont(QStringLiteral("Arial"), 8);
+    canvas.clearTabs();
+    printReportPageNum(canvas);
+    printBlotterTitle(canvas, ctx, h.title);
+    canvas.setFont(QStringLiteral("Arial"), 8);
+    canvas.clearTabs();
+    canvas.setTab(0.5, Justify::Left);
+    canvas.setTab(h.rightEdge, Justify::Right);
+    canvas.setFont(QStringLiteral("Arial"), 8);
     newLines(canvas, 2);
     if (h.broker.Name.isEmpty())
         printShortHeader(canvas, ctx, h);
@@ -179,57 +179,57 @@ void PrintReportHeader(ReportCanvas& canvas, const ReportContext& ctx, const Blo
 namespace {
 
 constexpr int kBlotterBreakLines = 7; // a page breaks with fewer lines left
-constexpr int kHeadingLines = 4; // the lines PrintBodyHeader moves down
+constexpr int kHeadingLines = 4; // the lines printBodyHeader moves down
 
 bool breakPage(ReportCanvas& canvas, const ReportContext& ctx, const BlotterBody& body, bool always)
 {
-    PageBreakRule rule = pagebreak::Blotter(body.nextPageNumber);
+    PageBreakRule rule = pagebreak::blotter(body.nextPageNumber);
     if (always)
         rule.threshold = std::numeric_limits<int>::max();
-    return CheckForNewPage(
+    return checkForNewPage(
         canvas, ctx, FurnitureVariant {}, rule, 0, [&ctx, &body](ReportCanvas& c) {
-            c.NewLine();
-            PrintReportPageNum(c);
-            PrintBlotterTitle(c, ctx, body.title);
-            body.SetBodyTabs(c);
-            body.PrintBodyHeader(c, ctx);
-            SetReportFont(c, ctx, 3);
+            c.newLine();
+            printReportPageNum(c);
+            printBlotterTitle(c, ctx, body.title);
+            body.setBodyTabs(c);
+            body.printBodyHeader(c, ctx);
+            setReportFont(c, ctx, 3);
         });
 }
 
 } // namespace
 
-bool CheckForNewPage(ReportCanvas& canvas, const ReportContext& ctx, const BlotterBody& body)
+bool checkForNewPage(ReportCanvas& canvas, const ReportContext& ctx, const BlotterBody& body)
 {
     return breakPage(canvas, ctx, body, false);
 }
 
-void PrintSectionTitle(ReportCanvas& canvas, const ReportContext& ctx, const BlotterBody& body,
+void printSectionTitle(ReportCanvas& canvas, const ReportContext& ctx, const BlotterBody& body,
     const QString& title, bool fontFirst)
 {
-    CheckForNewPage(canvas, ctx, body);
+    checkForNewPage(canvas, ctx, body);
     if (fontFirst)
-        SetReportFont(canvas, ctx, 5);
+        setReportFont(canvas, ctx, 5);
     newLines(canvas, 2);
     if (!fontFirst)
-        SetReportFont(canvas, ctx, 5);
-    canvas.Print(u'\t' + title);
-    canvas.NewLine();
-    const int left = canvas.LinesLeft();
+        setReportFont(canvas, ctx, 5);
+    canvas.print(u'\t' + title);
+    canvas.newLine();
+    const int left = canvas.linesLeft();
     if (left > kBlotterBreakLines && left - kHeadingLines < kBlotterBreakLines)
         breakPage(canvas, ctx, body, true);
     else if (left > kBlotterBreakLines)
-        body.PrintBodyHeader(canvas, ctx);
-    CheckForNewPage(canvas, ctx, body);
+        body.printBodyHeader(canvas, ctx);
+    checkForNewPage(canvas, ctx, body);
 }
 
-void PrintEmptySection(ReportCanvas& canvas, const ReportContext& ctx, const BlotterBody& body)
+void printEmptySection(ReportCanvas& canvas, const ReportContext& ctx, const BlotterBody& body)
 {
     if (body.emptySection.isEmpty())
         return;
-    SetReportFont(canvas, ctx, 3);
-    canvas.Print(u'\t' + body.emptySection);
-    canvas.NewLine();
+    setReportFont(canvas, ctx, 3);
+    canvas.print(u'\t' + body.emptySection);
+    canvas.newLine();
 }
 
 QString firstRowJoin(const QString& table, const QString& alias, const QString& where)
@@ -243,15 +243,15 @@ void startSectionProgress(const ReportContext& ctx, qint64 rows, const QString& 
 {
     if (!ctx.status)
         return;
-    ctx.status->SetProgressMin(0);
-    ctx.status->SetProgressMax(rows - 1);
-    ctx.status->SetStatusInfo(message);
+    ctx.status->setProgressMin(0);
+    ctx.status->setProgressMax(rows - 1);
+    ctx.status->setStatusInfo(message);
 }
 
 void checkCancel(ReportCanvas& canvas, const ReportContext& ctx)
 {
     if (ctx.cancelRequested())
-        canvas.Abort();
+        canvas.abort();
 }
 
 void rowDone(const ReportContext& ctx)
@@ -259,13 +259,13 @@ void rowDone(const ReportContext& ctx)
     if (!ctx.status)
         return;
     ctx.status->processEvents();
-    ctx.status->AddProgress(1);
+    ctx.status->addProgress(1);
 }
 
 void endSectionProgress(const ReportContext& ctx)
 {
     if (ctx.status)
-        ctx.status->SetProgress(0);
+        ctx.status->setProgress(0);
 }
 
 // ---- HTML ----
@@ -288,18 +288,18 @@ QString htmlColorDigits(const QColor& color)
         .toUpper();
 }
 
-void PrintFormatText(ReportCanvas& canvas, const QString& text, const FontSpec& font)
+void printFormatText(ReportCanvas& canvas, const QString& text, const FontSpec& font)
 {
-    canvas.SetFont(font.name, font.size);
-    canvas.SetFontColor(font.color);
-    canvas.SetBold(font.bold);
-    canvas.SetItalic(font.italic);
-    canvas.SetUnderline(font.underline);
+    canvas.setFont(font.name, font.size);
+    canvas.setFontColor(font.color);
+    canvas.setBold(font.bold);
+    canvas.setItalic(font.italic);
+    canvas.setUnderline(font.underline);
     // The tag is markup of ours; the text goes through the canvas's escaping.
-    canvas.Print(QStringLiteral("\t"));
-    canvas.PrintRaw(QStringLiteral("<FONT COLOR=\"#%1\">").arg(htmlColorDigits(font.color)));
-    canvas.Print(text);
-    canvas.PrintRaw(QStringLiteral("</FONT>"));
+    canvas.print(QStringLiteral("\t"));
+    canvas.printRaw(QStringLiteral("<FONT COLOR=\"#%1\">").arg(htmlColorDigits(font.color)));
+    canvas.print(text);
+    canvas.printRaw(QStringLiteral("</FONT>"));
 }
 
 QString fitHtmlText(const TextMeasure& measure, double dpi, const QString& text, double width)
@@ -321,67 +321,67 @@ const FontSpec& roleFont(const ReportContext& ctx, int code)
 
 void printHtmlShortHeader(ReportCanvas& canvas, const ReportContext& ctx, const BlotterHeading& h)
 {
-    canvas.SetBold(false);
-    canvas.Print(generatedOn(ctx));
+    canvas.setBold(false);
+    canvas.print(generatedOn(ctx));
     newLines(canvas, 2);
     const QString agent = h.agent.AgentNo.isEmpty()
         ? QStringLiteral("Representative: ") + h.agent.Name
         : QStringLiteral("Representative / #: ") + h.agent.Name;
-    PrintFormatText(canvas, agent, roleFont(ctx, 4));
-    canvas.NewLine();
-    PrintFormatText(canvas, dateRange(h, QStringLiteral(" - ")), roleFont(ctx, 4));
+    printFormatText(canvas, agent, roleFont(ctx, 4));
+    canvas.newLine();
+    printFormatText(canvas, dateRange(h, QStringLiteral(" - ")), roleFont(ctx, 4));
     newLines(canvas, 3);
 }
 
 void printHtmlLongHeader(ReportCanvas& canvas, const ReportContext& ctx, const BlotterHeading& h)
 {
     const BrokerInfo& b = h.broker;
-    canvas.SetFont(QStringLiteral("Arial"), 8);
-    canvas.Print(generatedOn(ctx));
-    canvas.Print(QStringLiteral("\tReport generated for:"));
+    canvas.setFont(QStringLiteral("Arial"), 8);
+    canvas.print(generatedOn(ctx));
+    canvas.print(QStringLiteral("\tReport generated for:"));
     newLines(canvas, 2);
     QString agent = QStringLiteral("Agent: ") + h.agent.Name;
     if (!h.agent.AgentNo.isEmpty())
         agent += QStringLiteral(" / ") + h.agent.AgentNo;
-    PrintFormatText(canvas, agent, roleFont(ctx, 4));
-    PrintFormatText(canvas, b.Name, roleFont(ctx, 1));
-    canvas.NewLine();
-    PrintFormatText(canvas, dateRange(h, compliance::DateRangeSeparator), roleFont(ctx, 4));
+    printFormatText(canvas, agent, roleFont(ctx, 4));
+    printFormatText(canvas, b.Name, roleFont(ctx, 1));
+    canvas.newLine();
+    printFormatText(canvas, dateRange(h, compliance::DateRangeSeparator), roleFont(ctx, 4));
     const FontSpec& broker = roleFont(ctx, 1);
     if (!b.Contact.isEmpty())
-        PrintFormatText(canvas, b.Contact, broker);
+        printFormatText(canvas, b.Contact, broker);
     if (!b.Address1.isEmpty()) {
         if (!b.Contact.isEmpty()) {
-            canvas.NewLine();
-            canvas.Print(QStringLiteral("\t"));
+            canvas.newLine();
+            canvas.print(QStringLiteral("\t"));
         }
-        PrintFormatText(canvas, b.Address1, broker);
+        printFormatText(canvas, b.Address1, broker);
     }
     for (const QString& line : {b.Address2, cityLine(b), phonePrinted(b) ? b.Phone1 : QString()}) {
         if (line.isEmpty())
             continue;
-        canvas.NewLine();
-        canvas.Print(QStringLiteral("\t"));
-        PrintFormatText(canvas, line, broker);
+        canvas.newLine();
+        canvas.print(QStringLiteral("\t"));
+        printFormatText(canvas, line, broker);
     }
-    canvas.NewLine();
+    canvas.newLine();
 }
 
 } // namespace
 
-void PrintHTMLHeader(ReportCanvas& canvas, const ReportContext& ctx, const BlotterHeading& h)
+void printHTMLHeader(ReportCanvas& canvas, const ReportContext& ctx, const BlotterHeading& h)
 {
-    canvas.PrintRaw(QStringLiteral("<div style=\"background-color: beige\">"));
-    canvas.ClearTabs();
-    canvas.ClearAllTabs();
-    canvas.SetTab(0, Justify::Center, 12);
-    canvas.NewLine();
-    PrintFormatText(canvas, h.title, roleFont(ctx, 0));
-    canvas.NewLine();
-    canvas.ClearTabs();
-    canvas.SetTab(0, Justify::Left, 6);
-    canvas.SetTab(6, Justify::Right, 6);
-    canvas.SetFont(QStringLiteral("Arial"), 8);
+    canvas.printRaw(QStringLiteral("<div style=\"background-color: beige\">"));
+    canvas.clearTabs();
+    canvas.clearAllTabs();
+    canvas.setTab(0, Justify::Center, 12);
+    canvas.newLine();
+    printFormatText(canvas, h.title, roleFont(ctx, 0));
+    canvas.newLine();
+    canvas.clearTabs();
+    canvas.setTab(0, Justify::Left, 6);
+    canvas.setTab(6, Justify::Right, 6);
+    canvas.setFont(QStringLiteral("Arial"), 8);
     newLines(canvas, 2);
     if (h.broker.Name.isEmpty())
         printHtmlShortHeader(canvas, ctx, h);
@@ -389,18 +389,18 @@ void PrintHTMLHeader(ReportCanvas& canvas, const ReportContext& ctx, const Blott
         printHtmlLongHeader(canvas, ctx, h);
 }
 
-void PrintHTMLFooter(ReportCanvas& canvas)
+void printHTMLFooter(ReportCanvas& canvas)
 {
-    canvas.NewLine();
-    canvas.PrintRaw(QStringLiteral("</div>"));
+    canvas.newLine();
+    canvas.printRaw(QStringLiteral("</div>"));
 }
 
-void PrintHTMLSectionTitle(ReportCanvas& canvas, const ReportContext& ctx, const QString& title)
+void printHTMLSectionTitle(ReportCanvas& canvas, const ReportContext& ctx, const QString& title)
 {
-    canvas.NewLine();
-    canvas.ClearTabs();
-    canvas.ClearAllTabs();
-    canvas.SetTab(0, Justify::Left, 12);
-    PrintFormatText(canvas, title, roleFont(ctx, 5));
-    canvas.NewLine();
+    canvas.newLine();
+    canvas.clearTabs();
+    canvas.clearAllTabs();
+    canvas.setTab(0, Justify::Left, 12);
+    printFormatText(canvas, title, roleFont(ctx, 5));
+    canvas.newLine();
 }

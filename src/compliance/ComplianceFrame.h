@@ -25,10 +25,10 @@ public:
     NameList() = default;
     explicit NameList(const QStringList& names);
     bool contains(const QString& name) const;
-    int size() const { return int(m_folded.size()); }
+    int size() const { return int(folded_.size()); }
 
 private:
-    QSet<QString> m_folded;
+    QSet<QString> folded_;
 };
 
 namespace compliance {
@@ -49,8 +49,8 @@ struct BlotterHeading {
 // How one blotter lays out its body: tab stops and the two heading lines.
 struct BlotterBody {
     QString title;
-    std::function<void(ReportCanvas&)> SetBodyTabs;
-    std::function<void(ReportCanvas&, const ReportContext&)> PrintBodyHeader;
+    std::function<void(ReportCanvas&)> setBodyTabs;
+    std::function<void(ReportCanvas&, const ReportContext&)> printBodyHeader;
     QString emptySection; // under the headings of a section without rows
     bool nextPageNumber = false; // a break advances the status window's page counter
 };
@@ -63,34 +63,34 @@ QDate parseBlotterDate(const QString& text);
 // Makes a compliance role current by its code: 0 reportheader, 1 brokerinfo,
 // 2 bodyheader, 3 reportbody, 4 agentinfo, 5 productHeader; other codes
 // change nothing.
-void SetReportFont(ReportCanvas& canvas, const ReportContext& ctx, int code);
+void setReportFont(ReportCanvas& canvas, const ReportContext& ctx, int code);
 
 // "Page: n" at 0.5 in, Arial 8, then three lines down.
-void PrintReportPageNum(ReportCanvas& canvas);
+void printReportPageNum(ReportCanvas& canvas);
 
 // The centred title at 5.5 in in the Report Header font, two lines down.
-void PrintBlotterTitle(ReportCanvas& canvas, const ReportContext& ctx, const QString& title);
+void printBlotterTitle(ReportCanvas& canvas, const ReportContext& ctx, const QString& title);
 
 // The first page's header: page number, title, "Report generated on:" and
 // the agent and date-range lines, with the broker block right-justified at
 // 10.25 in when the broker has a name.
-void PrintReportHeader(ReportCanvas& canvas, const ReportContext& ctx, const BlotterHeading& h);
+void printReportHeader(ReportCanvas& canvas, const ReportContext& ctx, const BlotterHeading& h);
 
 // The blotters' page break: with fewer than 7 lines left a new page starts
 // with the page number, the title and the column headings, in the Report
 // Body font. Answers whether it broke the page.
-bool CheckForNewPage(ReportCanvas& canvas, const ReportContext& ctx, const BlotterBody& body);
+bool checkForNewPage(ReportCanvas& canvas, const ReportContext& ctx, const BlotterBody& body);
 
 // A section's opening: a break the last section left pending, its title in
 // the Product Header font (switched before or after the two blank lines), the
 // headings when more than 7 lines are left, then the page-break test.
 // Headings that would leave no room for a row before the break move to the
 // next page with the break instead.
-void PrintSectionTitle(ReportCanvas& canvas, const ReportContext& ctx, const BlotterBody& body,
+void printSectionTitle(ReportCanvas& canvas, const ReportContext& ctx, const BlotterBody& body,
     const QString& title, bool fontFirst);
 
 // The body's empty-section text under the headings, in the Report Body font.
-void PrintEmptySection(ReportCanvas& canvas, const ReportContext& ctx, const BlotterBody& body);
+void printEmptySection(ReportCanvas& canvas, const ReportContext& ctx, const BlotterBody& body);
 // The first row of a keyed table for a key, as a keyed look-up finds it: a
 // join on rowid keeps a duplicated key from repeating the transaction.
 QString firstRowJoin(const QString& table, const QString& alias, const QString& where);
@@ -113,7 +113,7 @@ QString htmlColorDigits(const QColor& color);
 
 // One cell in a role's font: the next stop, a FONT COLOR tag and the text
 // (escaped by the canvas).
-void PrintFormatText(ReportCanvas& canvas, const QString& text, const FontSpec& font);
+void printFormatText(ReportCanvas& canvas, const QString& text, const FontSpec& font);
 
 // Cuts text to width (inches) in the font measure was made for at dpi; one
 // measure per section keeps a long edition fast. width <= 0 leaves it whole.
@@ -122,10 +122,10 @@ QString fitHtmlText(const TextMeasure& measure, double dpi, const QString& text,
 // The HTML edition's header: the beige page (a block, so the document keeps
 // one body), the title, and the agent,
 // date-range and broker cells.
-void PrintHTMLHeader(ReportCanvas& canvas, const ReportContext& ctx, const BlotterHeading& h);
+void printHTMLHeader(ReportCanvas& canvas, const ReportContext& ctx, const BlotterHeading& h);
 
-// Closes what PrintHTMLHeader opened.
-void PrintHTMLFooter(ReportCanvas& canvas);
+// Closes what printHTMLHeader opened.
+void printHTMLFooter(ReportCanvas& canvas);
 
 // A section's title across the page in the Product Header font.
-void PrintHTMLSectionTitle(ReportCanvas& canvas, const ReportContext& ctx, const QString& title);
+void printHTMLSectionTitle(ReportCanvas& canvas, const ReportContext& ctx, const QString& title);

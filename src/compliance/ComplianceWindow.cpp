@@ -57,39 +57,39 @@ QPushButton* makeButton(const QString& caption, const QString& name)
 class GaugeStatus : public ReportStatus {
 public:
     GaugeStatus(QProgressBar* gauge, QLabel* panel)
-        : m_gauge(gauge)
-        , m_panel(panel)
+        : gauge_(gauge)
+        , panel_(panel)
     {
     }
-    void SetProgressMin(qint64 v) override { m_gauge->setMinimum(int(v)); }
-    void SetProgressMax(qint64 v) override
+    void setProgressMin(qint64 v) override { gauge_->setMinimum(int(v)); }
+    void setProgressMax(qint64 v) override
     {
         if (v > 0)
-            m_gauge->setMaximum(int(qMin<qint64>(v, INT_MAX)));
+            gauge_->setMaximum(int(qMin<qint64>(v, INT_MAX)));
     }
-    void SetProgress(qint64 v) override { m_gauge->setValue(int(v)); }
-    void AddProgress(qint64 n) override { m_gauge->setValue(m_gauge->value() + int(n)); }
+    void setProgress(qint64 v) override { gauge_->setValue(int(v)); }
+    void addProgress(qint64 n) override { gauge_->setValue(gauge_->value() + int(n)); }
     // (QProgressBar paints only when the bar shows differently.)
-    void ShowPageNumber(int) override { }
-    void NextPageNumber() override { }
-    void SetStatusInfo(const QString& text) override { m_panel->setText(text); }
-    void StartAnimation() override { }
-    void StopAnimation() override { }
-    void HideProgress() override { }
-    bool CancelRequested() const override { return false; }
+    void showPageNumber(int) override { }
+    void nextPageNumber() override { }
+    void setStatusInfo(const QString& text) override { panel_->setText(text); }
+    void startAnimation() override { }
+    void stopAnimation() override { }
+    void hideProgress() override { }
+    bool cancelRequested() const override { return false; }
     void processEvents() override
     {
         // Between rows: often enough to stay responsive, not on every row.
-        if (m_pumped.isValid() && m_pumped.elapsed() < 40)
+        if (pumped_.isValid() && pumped_.elapsed() < 40)
             return;
         QApplication::processEvents();
-        m_pumped.start();
+        pumped_.start();
     }
 
 private:
-    QProgressBar* m_gauge;
-    QLabel* m_panel;
-    QElapsedTimer m_pumped;
+    QProgressBar* gauge_;
+    QLabel* panel_;
+    QElapsedTimer pumped_;
 };
 
 } // namespace
@@ -112,7 +112,7 @@ ComplianceHooks& ComplianceHooks::current()
             return ok ? std::optional<QFont>(chosen) : std::nullopt;
         },
         [](QWidget* parent, const QStringList& attachments) {
-            EmailDialog dialog(ProgramDir(), attachments, parent);
+            EmailDialog dialog(programDir(), attachments, parent);
             dialog.exec();
         },
     };
@@ -121,7 +121,7 @@ ComplianceHooks& ComplianceHooks::current()
 
 ComplianceWindow::ComplianceWindow(const QString& caption, const QString& section, QWidget* parent)
     : ReportWindow(caption, parent)
-    , m_section(section)
+    , section_(section)
 {
     auto* layout = new QHBoxLayout(body());
     auto* panels = new QSplitter(Qt::Horizontal);
@@ -143,7 +143,7 @@ ComplianceWindow::ComplianceWindow(const QString& caption, const QString& sectio
 QWidget* ComplianceWindow::buildOptionsPanel()
 {
     auto* panel = new QWidget;
-    auto* v = m_options = new QVBoxLayout(panel);
+    auto* v = options_ = new QVBoxLayout(panel);
     auto* agent = new QGroupBox(QStringLiteral("Agent / Rep"));
     cboRep = new QComboBox;
     cboRep->setObjectName(QStringLiteral("cboRep"));
@@ -151,7 +151,7 @@ QWidget* ComplianceWindow::buildOptionsPanel()
     (new QVBoxLayout(agent))->addWidget(cboRep);
     v->addWidget(agent);
 
-    auto* dates = m_datesGroup = new QGroupBox(QStringLiteral("Transaction Dates"));
+    auto* dates = datesGroup_ = new QGroupBox(QStringLiteral("Transaction Dates"));
     auto* d = new QVBoxLayout(dates);
     // A new user starts on last month, what a monthly blotter needs; stored
     // dates replace it when the window is shown.
@@ -164,7 +164,7 @@ QWidget* ComplianceWindow::buildOptionsPanel()
     d->addWidget(dateEnd);
     v->addWidget(dates);
 
-    auto* kinds = m_kindsGroup = new QGroupBox(QStringLiteral("Products to include"));
+    auto* kinds = kindsGroup_ = new QGroupBox(QStringLiteral("Products to include"));
     auto* k = new QVBoxLayout(kinds);
     chkStocks = new QCheckBox(QStringLiteral("Stocks / Mutual Funds"));
     chkvann = new QCheckBox(QStringLiteral("Variable Annuities"));
@@ -198,7 +198,7 @@ QWidget* ComplianceWindow::buildOptionsPanel()
 
 QWidget* ComplianceWindow::buildListsPanel()
 {
-    auto* split = m_lists = new QSplitter(Qt::Horizontal);
+    auto* split = lists_ = new QSplitter(Qt::Horizontal);
     auto* clients = new QGroupBox(QStringLiteral("Clients"));
     auto* c = new QVBoxLayout(clients);
     // The client ID tells clients with one search name apart.
@@ -217,7 +217,7 @@ QWidget* ComplianceWindow::buildListsPanel()
         &MultiSelectGrid::unselectAllRows);
 
     // Named apart from the product kinds' "Products to include".
-    auto* products = m_productsGroup = new QGroupBox(QStringLiteral("Product Types to Include"));
+    auto* products = productsGroup_ = new QGroupBox(QStringLiteral("Product Types to Include"));
     auto* p = new QVBoxLayout(products);
     prodGrid = new MultiSelectGrid(QStringLiteral("Name"), QStringLiteral("Name"));
     prodGrid->setObjectName(QStringLiteral("prodGrid"));
@@ -252,7 +252,7 @@ QWidget* ComplianceWindow::buildFontPanel()
     v->addWidget(lblFont);
     v->addWidget(cmdChangeFont);
     v->addStretch(1);
-    connect(cboFSettings, &QComboBox::currentIndexChanged, this, &ComplianceWindow::ShowFontSample);
+    connect(cboFSettings, &QComboBox::currentIndexChanged, this, &ComplianceWindow::showFontSample);
     connect(cmdChangeFont, &QPushButton::clicked, this, &ComplianceWindow::cmdChangeFontClick);
     return group;
 }
@@ -277,7 +277,7 @@ QWidget* ComplianceWindow::buildButtons()
     return panel;
 }
 
-void ComplianceWindow::FormCreate()
+void ComplianceWindow::formCreate()
 {
     ClientDatabase* db = services().database;
     if (!db)
@@ -292,35 +292,35 @@ void ComplianceWindow::FormCreate()
             agents.text(QStringLiteral("Name")), agents.text(QStringLiteral("AgentNo")));
     cboRep->setCurrentIndex(-1);
     cboFSettings->setCurrentIndex(0);
-    if (m_selectClientsAtOpen)
+    if (selectClientsAtOpen_)
         gridClients->selectAllRows();
-    if (m_selectProductTypesAtOpen)
+    if (selectProductTypesAtOpen_)
         prodGrid->selectAllRows();
     if (companyGrid) {
         companyGrid->load(*db, QStringLiteral("SELECT * FROM COMPANY ORDER BY Name"));
-        if (m_selectCompaniesAtOpen)
+        if (selectCompaniesAtOpen_)
             companyGrid->selectAllRows();
     }
-    ShowFontSample();
+    showFontSample();
 }
 
 QString ComplianceWindow::statusText() const
 {
-    if (!m_statusText.isEmpty())
-        return m_statusText;
+    if (!statusText_.isEmpty())
+        return statusText_;
     return windowTitle() + QStringLiteral(" [Brenvox Software]");
 }
 
 void ComplianceWindow::setStatusText(const QString& text)
 {
-    m_statusText = text;
+    statusText_ = text;
     restoreAtRest();
 }
 
 void ComplianceWindow::addOptionGroup(QGroupBox* group)
 {
     // Above the stretch that closes the panel.
-    m_options->insertWidget(m_options->count() - 1, group);
+    options_->insertWidget(options_->count() - 1, group);
 }
 
 void ComplianceWindow::restoreAtRest()
@@ -334,7 +334,7 @@ void ComplianceWindow::showEvent(QShowEvent* event)
     cmdExport->setVisible(canExport());
     ReportWindow::showEvent(event);
     setGaugeRunning(false);
-    ShowFontSample();
+    showFontSample();
 }
 
 AgentInfo ComplianceWindow::chosenAgent() const
@@ -344,29 +344,29 @@ AgentInfo ComplianceWindow::chosenAgent() const
     return {cboRep->currentText(), cboRep->currentData().toString(), {}};
 }
 
-void ComplianceWindow::BuildClientList()
+void ComplianceWindow::buildClientList()
 {
     SelectedClients = gridClients->selectedTexts();
 }
 
-void ComplianceWindow::BuildProductList()
+void ComplianceWindow::buildProductList()
 {
     SelectedProductTypes = prodGrid->selectedTexts();
 }
 
-void ComplianceWindow::BuildCompanyList()
+void ComplianceWindow::buildCompanyList()
 {
     SelectedCompanies = companyGrid ? companyGrid->selectedTexts() : QStringList();
 }
 
 void ComplianceWindow::hideProductTypes()
 {
-    m_productsGroup->hide();
+    productsGroup_->hide();
 }
 
 void ComplianceWindow::addCompanyGrid(bool selectedAtOpen)
 {
-    m_selectCompaniesAtOpen = selectedAtOpen;
+    selectCompaniesAtOpen_ = selectedAtOpen;
     if (companyGrid)
         return;
     auto* companies = new QGroupBox(QStringLiteral("Companies to Include"));
@@ -382,7 +382,7 @@ void ComplianceWindow::addCompanyGrid(bool selectedAtOpen)
         cmdCompanySelectAll, &QPushButton::clicked, companyGrid, &MultiSelectGrid::selectAllRows);
     connect(cmdCompanyUnSelectAll, &QPushButton::clicked, companyGrid,
         &MultiSelectGrid::unselectAllRows);
-    m_lists->addWidget(companies);
+    lists_->addWidget(companies);
 }
 
 bool ComplianceWindow::agentChosen()
@@ -398,9 +398,9 @@ bool ComplianceWindow::collectOptions()
 {
     if (!agentChosen())
         return false;
-    BuildClientList();
-    BuildProductList();
-    BuildCompanyList();
+    buildClientList();
+    buildProductList();
+    buildCompanyList();
     return true;
 }
 
@@ -430,13 +430,13 @@ void ComplianceWindow::describeRun(RunRecord& record) const
     record.addOption(QStringLiteral("from"), dateStart->date().toString(kDateFormat));
     record.addOption(QStringLiteral("to"), dateEnd->date().toString(kDateFormat));
     record.addOption(QStringLiteral("clients"), marked(*gridClients, SelectedClients));
-    if (!m_productsGroup->isHidden())
+    if (!productsGroup_->isHidden())
         record.addOption(QStringLiteral("product types"), marked(*prodGrid, SelectedProductTypes));
     if (companyGrid)
         record.addOption(QStringLiteral("companies"), marked(*companyGrid, SelectedCompanies));
     // The kinds as this blotter offers them: check boxes or radio buttons.
     QStringList kinds;
-    for (const QAbstractButton* b : m_kindsGroup->findChildren<QAbstractButton*>())
+    for (const QAbstractButton* b : kindsGroup_->findChildren<QAbstractButton*>())
         if (!b->isHidden() && b->isChecked())
             kinds << b->text();
     record.addOption(QStringLiteral("sections"), kinds.join(QStringLiteral("; ")));
@@ -445,15 +445,15 @@ void ComplianceWindow::describeRun(RunRecord& record) const
 void ComplianceWindow::printReport(ReportCanvas& canvas)
 {
     ReportContext ctx = reportContext();
-    ctx.fonts = m_fonts;
+    ctx.fonts = fonts_;
     const auto rest = qScopeGuard([this] { restoreAtRest(); });
     printBlotter(canvas, ctx);
 }
 
-void ComplianceWindow::ShowFontSample()
+void ComplianceWindow::showFontSample()
 {
     const int index = qMax(0, cboFSettings->currentIndex());
-    const FontSpec& spec = m_fonts.font(FontRoles::complianceListRole(index));
+    const FontSpec& spec = fonts_.font(FontRoles::complianceListRole(index));
     lblFont->setFont(FontResolver::toQFont(spec));
     QPalette palette = lblFont->palette();
     palette.setColor(QPalette::WindowText, spec.color);
@@ -469,15 +469,15 @@ void ComplianceWindow::cmdChangeFontClick()
         = ComplianceHooks::current().chooseFont(this, lblFont->font());
     if (!chosen)
         return;
-    FontSpec spec = m_fonts.font(role);
+    FontSpec spec = fonts_.font(role);
     spec.name = chosen->family();
     spec.size = chosen->pointSizeF() > 0 ? chosen->pointSizeF() : spec.size;
     spec.bold = chosen->bold();
     spec.italic = chosen->italic();
     spec.underline = chosen->underline();
     spec.strikeOut = chosen->strikeOut();
-    m_fonts.setFont(role, spec);
-    ShowFontSample();
+    fonts_.setFont(role, spec);
+    showFontSample();
 }
 
 void ComplianceWindow::txtSearchNameChange(const QString& text)
@@ -489,14 +489,14 @@ void ComplianceWindow::txtSearchNameChange(const QString& text)
 // answers the file.
 QString ComplianceWindow::writeEmailEdition(const QString& file)
 {
-    BuildClientList();
-    BuildProductList();
-    BuildCompanyList();
+    buildClientList();
+    buildProductList();
+    buildCompanyList();
     GaugeStatus status(gauge(), statusPanel(1));
     ReportContext ctx = reportContext();
     if (!ctx.database)
         throw DatabaseError(QStringLiteral("The client database is not open"));
-    ctx.fonts = m_fonts;
+    ctx.fonts = fonts_;
     ctx.status = &status;
     setGaugeRunning(true);
     // The pass ends at rest, before the "Email To" dialog opens.
@@ -567,7 +567,7 @@ void ComplianceWindow::writeSettings(SettingsStore& store, const QString& sectio
 void ComplianceWindow::exportRows(TableExport& out, ReportContext& ctx)
 {
     GaugeStatus status(gauge(), statusPanel(1));
-    ctx.fonts = m_fonts;
+    ctx.fonts = fonts_;
     ctx.status = &status;
     const auto rest = qScopeGuard([this] { restoreAtRest(); });
     exportBlotter(out, ctx);

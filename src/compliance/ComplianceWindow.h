@@ -46,7 +46,7 @@ public:
 
     // Opens the lists and selects every client and product type (throws
     // DatabaseError); the factory calls it once the window is built.
-    void FormCreate();
+    void formCreate();
 
     QComboBox* cboRep = nullptr;
     QDateEdit* dateStart = nullptr;
@@ -70,13 +70,13 @@ public:
     QPushButton* cmdExport = nullptr; // rows as XLSX or CSV
     QPushButton* cmdClose = nullptr;
 
-    const FontRoles& fonts() const { return m_fonts; }
+    const FontRoles& fonts() const { return fonts_; }
     // The chosen agent's row; Name empty when none is chosen.
     AgentInfo chosenAgent() const;
     QStringList SelectedClients; // rebuilt at each pass
     QStringList SelectedProductTypes;
-    void BuildClientList();
-    void BuildProductList();
+    void buildClientList();
+    void buildProductList();
 
     // The company grid of the blotters that filter on companies; null
     // elsewhere.
@@ -84,31 +84,31 @@ public:
     QPushButton* cmdCompanySelectAll = nullptr;
     QPushButton* cmdCompanyUnSelectAll = nullptr;
     QStringList SelectedCompanies;
-    void BuildCompanyList();
+    void buildCompanyList();
 
-    void ShowFontSample();
+    void showFontSample();
     void cmdChangeFontClick();
     void txtSearchNameChange(const QString& text);
     void cmdEmailClick();
     QString statusText() const; // the second panel at rest
 
-    QString settingsSection() const override { return m_section; }
+    QString settingsSection() const override { return section_; }
     void printReport(ReportCanvas& canvas) override;
 
 protected:
     // Variations of the shared window, chosen in a blotter's constructor.
     void hideProductTypes(); // every product type is reported
-    void selectNoClientsAtOpen() { m_selectClientsAtOpen = false; }
-    void selectNoProductTypesAtOpen() { m_selectProductTypesAtOpen = false; }
+    void selectNoClientsAtOpen() { selectClientsAtOpen_ = false; }
+    void selectNoProductTypesAtOpen() { selectProductTypesAtOpen_ = false; }
     // Adds "Companies to Include" over COMPANY.
     void addCompanyGrid(bool selectedAtOpen);
     // Another group at the foot of the options panel.
     void addOptionGroup(QGroupBox* group);
     // The second panel's text at rest, when it is not the caption's.
     void setStatusText(const QString& text);
-    QGroupBox* datesGroup() const { return m_datesGroup; }
-    QGroupBox* kindsGroup() const { return m_kindsGroup; }
-    FontRoles& fontRoles() { return m_fonts; }
+    QGroupBox* datesGroup() const { return datesGroup_; }
+    QGroupBox* kindsGroup() const { return kindsGroup_; }
+    FontRoles& fontRoles() { return fonts_; }
 
     // The blotter's paper edition and HTML edition, with the options read
     // from the window.
@@ -134,15 +134,15 @@ private:
     QString writeEmailEdition(const QString& file);
     void restoreAtRest();
 
-    QString m_section;
-    QString m_statusText;
-    QVBoxLayout* m_options = nullptr;
-    bool m_selectClientsAtOpen = true;
-    bool m_selectProductTypesAtOpen = true;
-    bool m_selectCompaniesAtOpen = true;
-    QGroupBox* m_datesGroup = nullptr;
-    QGroupBox* m_kindsGroup = nullptr;
-    QGroupBox* m_productsGroup = nullptr;
-    QSplitter* m_lists = nullptr;
-    FontRoles m_fonts = FontRoles::compliance();
+    QString section_;
+    QString statusText_;
+    QVBoxLayout* options_ = nullptr;
+    bool selectClientsAtOpen_ = true;
+    bool selectProductTypesAtOpen_ = true;
+    bool selectCompaniesAtOpen_ = true;
+    QGroupBox* datesGroup_ = nullptr;
+    QGroupBox* kindsGroup_ = nullptr;
+    QGroupBox* productsGroup_ = nullptr;
+    QSplitter* lists_ = nullptr;
+    FontRoles fonts_ = FontRoles::compliance();
 };

@@ -13,7 +13,7 @@ namespace {
 
 struct KindSpec {
     QString statusMessage;
-    double companyWidth; // FitText widths on paper
+    double companyWidth; // fitText widths on paper
     double productTypeWidth;
 };
 
@@ -111,22 +111,22 @@ CrossPostingRows::CrossPostingRows(
     count.bind(QStringLiteral("P1"), from);
     count.bind(QStringLiteral("P2"), to);
     count.exec();
-    m_count = count.next() ? count.integer(0) : 0;
+    count_ = count.next() ? count.integer(0) : 0;
 
-    m_impl = std::make_unique<Impl>(db, sql(kind));
-    m_impl->query.bind(QStringLiteral("P1"), from);
-    m_impl->query.bind(QStringLiteral("P2"), to);
-    m_impl->query.exec();
+    impl_ = std::make_unique<Impl>(db, sql(kind));
+    impl_->query.bind(QStringLiteral("P1"), from);
+    impl_->query.bind(QStringLiteral("P2"), to);
+    impl_->query.exec();
 }
 
 CrossPostingRows::~CrossPostingRows() = default;
 
 bool CrossPostingRows::next()
 {
-    Query& q = m_impl->query;
+    Query& q = impl_->query;
     if (!q.next())
         return false;
-    TradeRow& r = m_row.trade;
+    TradeRow& r = row_.trade;
     r.date = q.date(0);
     r.units = q.number(1);
     r.price = q.number(2);
@@ -140,27 +140,27 @@ bool CrossPostingRows::next()
     r.cusip = q.text(10);
     r.fundCode = q.text(11);
     r.complete = q.integer(12) != 0;
-    m_row.clientAgent = q.text(13);
+    row_.clientAgent = q.text(13);
     return true;
 }
 
 CrossPostingSelection::CrossPostingSelection(const CrossPostingOptions& options)
-    : m_clients(options.SelectedClients)
-    , m_productTypes(options.SelectedProductTypes)
-    , m_companies(options.SelectedCompanies)
-    , m_agent(options.agent.Name)
-    , m_kind(options.kind)
+    : clients_(options.SelectedClients)
+    , productTypes_(options.SelectedProductTypes)
+    , companies_(options.SelectedCompanies)
+    , agent_(options.agent.Name)
+    , kind_(options.kind)
 {
 }
 
 bool CrossPostingSelection::accepts(const CrossPostingRow& row) const
 {
     const TradeRow& r = row.trade;
-    if (!r.complete || r.agentName != m_agent || !m_clients.contains(r.client)
-        || !m_productTypes.contains(r.productType) || !m_companies.contains(r.company))
+    if (!r.complete || r.agentName != agent_ || !clients_.contains(r.client)
+        || !productTypes_.contains(r.productType) || !companies_.contains(r.company))
         return false;
     // Variable life also asks the client's own agent.
-    return m_kind != TradeSection::VLife || row.clientAgent == m_agent;
+    return kind_ != TradeSection::VLife || row.clientAgent == agent_;
 }
 
 // ---- paper ----
@@ -182,23 +182,23 @@ double room(int stop, double width)
 void printRow(ReportCanvas& canvas, const TradeRow& r, const KindSpec& s)
 {
     const auto fitted = [&canvas](const QString& text, double width) {
-        canvas.Print(u'\t' + canvas.FitText(pageText(text), width));
+        canvas.print(u'\t' + canvas.fitText(pageText(text), width));
     };
-    canvas.Print(u'\t' + blotterDateText(r.date));
+    canvas.print(u'\t' + blotterDateText(r.date));
     fitted(r.client, room(1, 1.0));
-    canvas.PrintTabUncut(pageText(r.ssn), room(2, 1.0), kUncutMin);
-    canvas.PrintTabUncut(pageText(r.account), room(3, 0.8), kUncutMin);
+    canvas.printTabUncut(pageText(r.ssn), room(2, 1.0), kUncutMin);
+    canvas.printTabUncut(pageText(r.account), room(3, 0.8), kUncutMin);
     fitted(r.company, room(4, s.companyWidth));
     fitted(r.productType, room(5, s.productTypeWidth));
-    canvas.Print(r.units >= 0 ? QStringLiteral("\tBuy") : QStringLiteral("\tSell"));
-    canvas.PrintTabUncut(pageText(r.cusip), room(7, 1.0), kUncutMin);
+    canvas.print(r.units >= 0 ? QStringLiteral("\tBuy") : QStringLiteral("\tSell"));
+    canvas.printTabUncut(pageText(r.cusip), room(7, 1.0), kUncutMin);
     // The fund code shares its room with the right-justified units.
     constexpr double fundRoom = 0.55;
-    canvas.PrintTabUncut(pageText(r.fundCode), fundRoom, kUncutMin);
-    canvas.PrintTabUncut(
+    canvas.printTabUncut(pageText(r.fundCode), fundRoom, kUncutMin);
+    canvas.printTabUncut(
         formatNumber(kUnits, r.units), kRight[0] - kLeft[8] - fundRoom - kGap, kUncutMin);
-    canvas.PrintTabUncut(formatNumber(kPrice, r.price), kRight[1] - kRight[0] - kGap, kUncutMin);
-    canvas.PrintTabUncut(formatNumber(kAmount, r.amount), kRight[2] - kRight[1] - kGap, kUncutMin);
+    canvas.printTabUncut(formatNumber(kPrice, r.price), kRight[1] - kRight[0] - kGap, kUncutMin);
+    canvas.printTabUncut(formatNumber(kAmount, r.amount), kRight[2] - kRight[1] - kGap, kUncutMin);
 }
 
 void useComplianceFonts(ReportContext& ctx)
@@ -216,51 +216,51 @@ void restStatus(const ReportContext& ctx)
 {
     if (!ctx.status)
         return;
-    ctx.status->SetStatusInfo(StatusText);
-    ctx.status->SetProgress(0);
+    ctx.status->setStatusInfo(StatusText);
+    ctx.status->setProgress(0);
 }
 
 } // namespace
 
 // The trade blotter's headings, with the Column Header font current before
 // the first line and bold off before the rule.
-void PrintBodyHeader(ReportCanvas& canvas, const ReportContext& ctx)
+void printBodyHeader(ReportCanvas& canvas, const ReportContext& ctx)
 {
-    SetReportFont(canvas, ctx, 2);
-    ::PrintBodyHeader(canvas, ctx);
-    canvas.SetBold(false);
+    setReportFont(canvas, ctx, 2);
+    ::printBodyHeader(canvas, ctx);
+    canvas.setBold(false);
 }
 
 BlotterBody body()
 {
     BlotterBody b;
     b.title = Title;
-    b.SetBodyTabs = ::SetBodyTabs;
-    b.PrintBodyHeader = PrintBodyHeader;
+    b.setBodyTabs = ::setBodyTabs;
+    b.printBodyHeader = printBodyHeader;
     return b;
 }
 
-void PrintTransactions(ReportCanvas& canvas, ReportContext& ctx, const CrossPostingOptions& options)
+void printTransactions(ReportCanvas& canvas, ReportContext& ctx, const CrossPostingOptions& options)
 {
     useComplianceFonts(ctx);
     ctx.database->refresh();
-    PrintReportHeader(canvas, ctx, heading(*ctx.database, options));
-    ::SetBodyTabs(canvas);
-    canvas.NewLine();
+    printReportHeader(canvas, ctx, heading(*ctx.database, options));
+    ::setBodyTabs(canvas);
+    canvas.newLine();
     const BlotterBody b = body();
-    crossposting::PrintBodyHeader(canvas, ctx);
+    crossposting::printBodyHeader(canvas, ctx);
     const KindSpec s = spec(options.kind);
     CrossPostingRows rows(*ctx.database, options.kind, options.dateStart, options.dateEnd);
     startSectionProgress(ctx, rows.count(), s.statusMessage);
-    SetReportFont(canvas, ctx, 3);
+    setReportFont(canvas, ctx, 3);
     const CrossPostingSelection selection(options);
     qint64 printed = 0;
     while (rows.next()) {
         checkCancel(canvas, ctx);
         if (selection.accepts(rows.row())) {
             printRow(canvas, rows.row().trade, s);
-            canvas.NewLine();
-            CheckForNewPage(canvas, ctx, b);
+            canvas.newLine();
+            checkForNewPage(canvas, ctx, b);
             ++printed;
         }
         rowDone(ctx);
@@ -285,7 +285,7 @@ QString sectionTitle(TradeSection kind)
     return QStringLiteral("Variable Life");
 }
 
-void ExportTransactions(TableExport& out, ReportContext& ctx, const CrossPostingOptions& options)
+void exportTransactions(TableExport& out, ReportContext& ctx, const CrossPostingOptions& options)
 {
     ctx.database->refresh();
     const QString section = sectionTitle(options.kind);
@@ -322,7 +322,7 @@ void printHtmlRow(
 {
     const FontSpec& font = ctx.fonts.font(RoleName::reportbody);
     const auto cell = [&](const QString& text, double width) {
-        PrintFormatText(canvas, fitHtmlText(measure, kHtmlDpi, pageText(text), width), font);
+        printFormatText(canvas, fitHtmlText(measure, kHtmlDpi, pageText(text), width), font);
     };
     // Identifiers and figures stay whole: their cells wrap.
     cell(blotterDateText(r.date), 0);
@@ -337,28 +337,28 @@ void printHtmlRow(
     cell(formatNumber(kUnits, r.units), 0);
     cell(formatNumber(kPrice, r.price), 0);
     cell(formatNumber(kAmount, r.amount), 0);
-    canvas.NewLine();
+    canvas.newLine();
 }
 
 } // namespace
 
-void HTMFilerPrint(ReportCanvas& canvas, ReportContext& ctx, const CrossPostingOptions& options)
+void hTMFilerPrint(ReportCanvas& canvas, ReportContext& ctx, const CrossPostingOptions& options)
 {
     useComplianceFonts(ctx);
     ctx.database->refresh();
-    PrintHTMLHeader(canvas, ctx, heading(*ctx.database, options));
-    ::SetHTMLBodyTabs(canvas);
-    canvas.SetBold(true);
-    canvas.SetFont(QStringLiteral("Arial"), 9);
-    ::PrintHTMLBodyHeader(canvas, ctx);
-    canvas.SetBold(false);
+    printHTMLHeader(canvas, ctx, heading(*ctx.database, options));
+    ::setHTMLBodyTabs(canvas);
+    canvas.setBold(true);
+    canvas.setFont(QStringLiteral("Arial"), 9);
+    ::printHTMLBodyHeader(canvas, ctx);
+    canvas.setBold(false);
     const KindSpec s = spec(options.kind);
     CrossPostingRows rows(*ctx.database, options.kind, options.dateStart, options.dateEnd);
     if (ctx.status) {
-        ctx.status->SetProgressMin(0);
-        ctx.status->SetProgress(0);
-        ctx.status->SetProgressMax(rows.count());
-        ctx.status->SetStatusInfo(s.statusMessage);
+        ctx.status->setProgressMin(0);
+        ctx.status->setProgress(0);
+        ctx.status->setProgressMax(rows.count());
+        ctx.status->setStatusInfo(s.statusMessage);
     }
     const CrossPostingSelection selection(options);
     const TextMeasure measure(ctx.fonts.font(RoleName::reportbody), kHtmlDpi);
@@ -372,7 +372,7 @@ void HTMFilerPrint(ReportCanvas& canvas, ReportContext& ctx, const CrossPostingO
     }
     ctx.countRows(sectionTitle(options.kind), printed);
     restStatus(ctx);
-    PrintHTMLFooter(canvas);
+    printHTMLFooter(canvas);
 }
 
 } // namespace crossposting

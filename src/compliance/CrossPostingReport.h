@@ -48,17 +48,17 @@ public:
     CrossPostingRows(ClientDatabase& db, TradeSection kind, const QDate& from, const QDate& to);
     ~CrossPostingRows();
 
-    qint64 count() const { return m_count; }
+    qint64 count() const { return count_; }
     bool next();
-    const CrossPostingRow& row() const { return m_row; }
+    const CrossPostingRow& row() const { return row_; }
 
     static QString sql(TradeSection kind);
 
 private:
     struct Impl;
-    std::unique_ptr<Impl> m_impl;
-    qint64 m_count = 0;
-    CrossPostingRow m_row;
+    std::unique_ptr<Impl> impl_;
+    qint64 count_ = 0;
+    CrossPostingRow row_;
 };
 
 // Client, product type and company among the selected ones (letter case
@@ -70,19 +70,19 @@ public:
     bool accepts(const CrossPostingRow& row) const;
 
 private:
-    NameList m_clients, m_productTypes, m_companies;
-    QString m_agent;
-    TradeSection m_kind;
+    NameList clients_, productTypes_, companies_;
+    QString agent_;
+    TradeSection kind_;
 };
 
 namespace crossposting {
-void PrintBodyHeader(ReportCanvas& canvas, const ReportContext& ctx);
+void printBodyHeader(ReportCanvas& canvas, const ReportContext& ctx);
 BlotterBody body();
-void PrintTransactions(
+void printTransactions(
     ReportCanvas& canvas, ReportContext& ctx, const CrossPostingOptions& options);
-void HTMFilerPrint(ReportCanvas& canvas, ReportContext& ctx, const CrossPostingOptions& options);
+void hTMFilerPrint(ReportCanvas& canvas, ReportContext& ctx, const CrossPostingOptions& options);
 // The kind's name: the one section of the printout's rows as data.
 QString sectionTitle(TradeSection kind);
 // The printout's rows as data (CSV, XLSX), in the trade blotter's columns.
-void ExportTransactions(TableExport& out, ReportContext& ctx, const CrossPostingOptions& options);
+void exportTransactions(TableExport& out, ReportContext& ctx, const CrossPostingOptions& options);
 } // namespace crossposting

@@ -33,7 +33,7 @@ CrossPostingWindow* CrossPostingWindow::create()
 {
     auto* window = new CrossPostingWindow;
     try {
-        window->FormCreate();
+        window->formCreate();
         window->setAboutReport({crossposting::About}, false);
     } catch (...) {
         delete window;
@@ -59,15 +59,15 @@ CrossPostingOptions CrossPostingWindow::options() const
 
 void CrossPostingWindow::printBlotter(ReportCanvas& canvas, ReportContext& ctx)
 {
-    crossposting::PrintTransactions(canvas, ctx, options());
+    crossposting::printTransactions(canvas, ctx, options());
 }
 
 void CrossPostingWindow::printHtmlEdition(ReportCanvas& canvas, ReportContext& ctx)
 {
-    crossposting::HTMFilerPrint(canvas, ctx, options());
+    crossposting::hTMFilerPrint(canvas, ctx, options());
 }
 
 void CrossPostingWindow::exportBlotter(TableExport& out, ReportContext& ctx)
 {
-    crossposting::ExportTransactions(out, ctx, options());
+    crossposting::exportTransactions(out, ctx, options());
 }

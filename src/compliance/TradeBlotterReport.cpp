@@ -18,7 +18,7 @@ struct SectionSpec {
     TradeSection section;
     QString title;
     QString statusMessage;
-    double companyWidth; // FitText width of the company on paper
+    double companyWidth; // fitText width of the company on paper
     bool fontFirst; // the title font is chosen before the blank lines
 };
 
@@ -165,47 +165,47 @@ TradeRows::TradeRows(ClientDatabase& db, TradeSection section, const QDate& from
     Query count(db, QStringLiteral("SELECT COUNT(*) ") + q.from + q.where);
     bindAll(count);
     count.exec();
-    m_count = count.next() ? count.integer(0) : 0;
+    count_ = count.next() ? count.integer(0) : 0;
 
-    m_impl = std::make_unique<Impl>(db, sql(section, emptyAgent));
-    bindAll(m_impl->query);
-    m_impl->query.exec();
+    impl_ = std::make_unique<Impl>(db, sql(section, emptyAgent));
+    bindAll(impl_->query);
+    impl_->query.exec();
 }
 
 TradeRows::~TradeRows() = default;
 
 bool TradeRows::next()
 {
-    Query& q = m_impl->query;
+    Query& q = impl_->query;
     if (!q.next())
         return false;
-    m_row.date = q.date(0);
-    m_row.units = q.number(1);
-    m_row.price = q.number(2);
-    m_row.amount = q.number(3);
-    m_row.client = q.text(4);
-    m_row.ssn = q.text(5);
-    m_row.account = q.text(6);
-    m_row.company = q.text(7);
-    m_row.productType = q.text(8);
-    m_row.agentName = q.text(9);
-    m_row.cusip = q.text(10);
-    m_row.fundCode = q.text(11);
-    m_row.complete = q.integer(12) != 0;
+    row_.date = q.date(0);
+    row_.units = q.number(1);
+    row_.price = q.number(2);
+    row_.amount = q.number(3);
+    row_.client = q.text(4);
+    row_.ssn = q.text(5);
+    row_.account = q.text(6);
+    row_.company = q.text(7);
+    row_.productType = q.text(8);
+    row_.agentName = q.text(9);
+    row_.cusip = q.text(10);
+    row_.fundCode = q.text(11);
+    row_.complete = q.integer(12) != 0;
     return true;
 }
 
 TradeSelection::TradeSelection(const TradeBlotterOptions& options)
-    : m_clients(options.SelectedClients)
-    , m_productTypes(options.SelectedProductTypes)
-    , m_agent(options.agent.Name)
+    : clients_(options.SelectedClients)
+    , productTypes_(options.SelectedProductTypes)
+    , agent_(options.agent.Name)
 {
 }
 
 bool TradeSelection::accepts(const TradeRow& row) const
 {
-    return row.complete && row.agentName == m_agent && m_clients.contains(row.client)
-        && m_productTypes.contains(row.productType);
+    return row.complete && row.agentName == agent_ && clients_.contains(row.client)
+        && productTypes_.contains(row.productType);
 }
 
 // ---- paper ----
@@ -232,35 +232,35 @@ constexpr double kSmallestIdentifierSize = 6.0;
 
 } // namespace
 
-void SetBodyTabs(ReportCanvas& canvas)
+void setBodyTabs(ReportCanvas& canvas)
 {
-    canvas.ClearTabs();
+    canvas.clearTabs();
     for (double x : kLeftStops)
-        canvas.SetTab(x, Justify::Left);
+        canvas.setTab(x, Justify::Left);
     for (double x : {8.8, 9.4, 10.2})
-        canvas.SetTab(x, Justify::Right);
+        canvas.setTab(x, Justify::Right);
 }
 
-void PrintBodyHeader(ReportCanvas& canvas, const ReportContext& ctx)
+void printBodyHeader(ReportCanvas& canvas, const ReportContext& ctx)
 {
-    SetBodyTabs(canvas);
-    canvas.NewLine();
-    SetReportFont(canvas, ctx, 2);
+    setBodyTabs(canvas);
+    canvas.newLine();
+    setReportFont(canvas, ctx, 2);
     for (const char* heading : {"Date", "Client/Owner", "SSN", "Account", "Company", "Product Type",
              "Buy", "CUSIP", "FundCode", "Units", "Share", "Trade"})
-        canvas.Print(u'\t' + QString::fromLatin1(heading));
-    canvas.NewLine();
+        canvas.print(u'\t' + QString::fromLatin1(heading));
+    canvas.newLine();
     for (const char* text : {"\t\t\t\tNumber", "\t\t\t/Sell", "\t\t\t\tPrice", "\tAmount"})
-        canvas.Print(QString::fromLatin1(text));
-    canvas.NewLine();
-    canvas.MoveTo(0, canvas.YPos() - 0.15);
-    canvas.LineTo(11.0, canvas.YPos() - 0.15);
-    canvas.NewLine();
+        canvas.print(QString::fromLatin1(text));
+    canvas.newLine();
+    canvas.moveTo(0, canvas.yPos() - 0.15);
+    canvas.lineTo(11.0, canvas.yPos() - 0.15);
+    canvas.newLine();
 }
 
 BlotterBody tradeBlotterBody()
 {
-    return {tradeblotter::Title, SetBodyTabs, PrintBodyHeader, tradeblotter::EmptySection};
+    return {tradeblotter::Title, setBodyTabs, printBodyHeader, tradeblotter::EmptySection};
 }
 
 namespace {
@@ -269,21 +269,21 @@ void printRow(ReportCanvas& canvas, const TradeRow& r, const SectionSpec& s)
 {
     int column = 0;
     const auto cell = [&canvas, &column](const QString& text, double width) {
-        canvas.Print(QLatin1Char('\t') % canvas.FitText(text, columnWidth(++column, width)));
+        canvas.print(QLatin1Char('\t') % canvas.fitText(text, columnWidth(++column, width)));
     };
     // Identifiers are never cut: a smaller size where they do not fit.
     const auto identifier = [&canvas, &column](const QString& text, double width) {
-        canvas.PrintTabUncut(
+        canvas.printTabUncut(
             text, columnWidth(++column, width, kIdentifierGap), kSmallestIdentifierSize);
     };
-    canvas.Print(QLatin1Char('\t') % blotterDateText(r.date));
+    canvas.print(QLatin1Char('\t') % blotterDateText(r.date));
     cell(r.client, 1.0);
     identifier(r.ssn, 1.0);
     identifier(r.account, 0.8);
     cell(r.company, s.companyWidth);
     cell(r.productType, 1.15);
     ++column;
-    canvas.Print(r.units >= 0 ? QStringLiteral("\tBuy") : QStringLiteral("\tSell"));
+    canvas.print(r.units >= 0 ? QStringLiteral("\tBuy") : QStringLiteral("\tSell"));
     identifier(r.cusip, 1.0);
     identifier(r.fundCode, 1.0);
     cell(formatNumber(kUnits, r.units), 1.0);
@@ -295,26 +295,26 @@ void printSection(ReportCanvas& canvas, const ReportContext& ctx,
     const TradeBlotterOptions& options, const SectionSpec& s)
 {
     const BlotterBody body = tradeBlotterBody();
-    PrintSectionTitle(canvas, ctx, body, s.title, s.fontFirst);
+    printSectionTitle(canvas, ctx, body, s.title, s.fontFirst);
     TradeRows rows(
         *ctx.database, s.section, options.dateStart, options.dateEnd, options.agent.Name);
     startSectionProgress(ctx, rows.count(), s.statusMessage);
-    SetReportFont(canvas, ctx, 3);
+    setReportFont(canvas, ctx, 3);
     const TradeSelection selection(options);
     qint64 printed = 0;
     while (rows.next()) {
         checkCancel(canvas, ctx);
         if (selection.accepts(rows.row())) {
             // The break comes before a row, so no page ends on bare headings.
-            CheckForNewPage(canvas, ctx, body);
+            checkForNewPage(canvas, ctx, body);
             printRow(canvas, rows.row(), s);
-            canvas.NewLine();
+            canvas.newLine();
             ++printed;
         }
         rowDone(ctx);
     }
     if (printed == 0)
-        PrintEmptySection(canvas, ctx, body);
+        printEmptySection(canvas, ctx, body);
     ctx.countRows(s.title, printed);
     endSectionProgress(ctx);
 }
@@ -332,72 +332,72 @@ BlotterHeading heading(ClientDatabase& db, const TradeBlotterOptions& options)
 
 } // namespace
 
-void PrintStockTransactions(
+void printStockTransactions(
     ReportCanvas& canvas, const ReportContext& ctx, const TradeBlotterOptions& options)
 {
     printSection(canvas, ctx, options, spec(TradeSection::Stocks));
 }
 
-void PrintVannTransactions(
+void printVannTransactions(
     ReportCanvas& canvas, const ReportContext& ctx, const TradeBlotterOptions& options)
 {
     printSection(canvas, ctx, options, spec(TradeSection::Vann));
 }
 
-void PrintVLifeTransactions(
+void printVLifeTransactions(
     ReportCanvas& canvas, const ReportContext& ctx, const TradeBlotterOptions& options)
 {
     printSection(canvas, ctx, options, spec(TradeSection::VLife));
 }
 
-void PrintTransactions(ReportCanvas& canvas, ReportContext& ctx, const TradeBlotterOptions& options)
+void printTransactions(ReportCanvas& canvas, ReportContext& ctx, const TradeBlotterOptions& options)
 {
     useComplianceFonts(ctx);
     ctx.database->refresh();
-    canvas.SetMarginTop(0.5);
-    canvas.SetMarginLeft(0.5);
-    canvas.SetMarginBottom(0.5);
-    PrintReportHeader(canvas, ctx, heading(*ctx.database, options));
-    SetBodyTabs(canvas);
-    canvas.NewLine();
+    canvas.setMarginTop(0.5);
+    canvas.setMarginLeft(0.5);
+    canvas.setMarginBottom(0.5);
+    printReportHeader(canvas, ctx, heading(*ctx.database, options));
+    setBodyTabs(canvas);
+    canvas.newLine();
     if (options.chkStocks)
-        PrintStockTransactions(canvas, ctx, options);
+        printStockTransactions(canvas, ctx, options);
     if (options.chkvann)
-        PrintVannTransactions(canvas, ctx, options);
+        printVannTransactions(canvas, ctx, options);
     if (options.chkVLife)
-        PrintVLifeTransactions(canvas, ctx, options);
+        printVLifeTransactions(canvas, ctx, options);
 }
 
 // ---- HTML ----
 
-void SetHTMLBodyTabs(ReportCanvas& canvas)
+void setHTMLBodyTabs(ReportCanvas& canvas)
 {
-    canvas.ClearTabs();
-    canvas.ClearAllTabs();
+    canvas.clearTabs();
+    canvas.clearAllTabs();
     const double widths[] = {0.75, 0.75, 0.75, 0.5, 0.75, 1.0, 0.35, 0.5, 0.5, 0.5, 0.5, 0.75};
     for (int i = 0; i < 12; ++i)
-        canvas.SetTab(i == 0 ? 0.0 : -1.0, i < 9 ? Justify::Left : Justify::Right, widths[i]);
+        canvas.setTab(i == 0 ? 0.0 : -1.0, i < 9 ? Justify::Left : Justify::Right, widths[i]);
 }
 
-void PrintHTMLBodyHeader(ReportCanvas& canvas, const ReportContext& ctx)
+void printHTMLBodyHeader(ReportCanvas& canvas, const ReportContext& ctx)
 {
     const FontSpec& font = ctx.fonts.font(RoleName::bodyheader);
-    canvas.NewLine();
+    canvas.newLine();
     for (const char* heading : {"Date", "Client/Owner", "SSN", "Account", "Company", "Product Type",
              "Buy", "CUSIP", "FundCode", "Units", "Share", "Trade"})
-        PrintFormatText(canvas, QString::fromLatin1(heading), font);
-    canvas.NewLine();
-    canvas.Print(QStringLiteral("\t\t\t"));
-    PrintFormatText(canvas, QStringLiteral("Number"), font);
-    canvas.Print(QStringLiteral("\t\t"));
-    PrintFormatText(canvas, QStringLiteral("/Sell"), font);
-    canvas.Print(QStringLiteral("\t\t\t"));
-    PrintFormatText(canvas, QStringLiteral("Price"), font);
-    PrintFormatText(canvas, QStringLiteral("Amount"), font);
-    canvas.NewLine();
-    canvas.PrintRaw(QStringLiteral("<HR>"));
-    canvas.NewLine();
-    canvas.NewLine();
+        printFormatText(canvas, QString::fromLatin1(heading), font);
+    canvas.newLine();
+    canvas.print(QStringLiteral("\t\t\t"));
+    printFormatText(canvas, QStringLiteral("Number"), font);
+    canvas.print(QStringLiteral("\t\t"));
+    printFormatText(canvas, QStringLiteral("/Sell"), font);
+    canvas.print(QStringLiteral("\t\t\t"));
+    printFormatText(canvas, QStringLiteral("Price"), font);
+    printFormatText(canvas, QStringLiteral("Amount"), font);
+    canvas.newLine();
+    canvas.printRaw(QStringLiteral("<HR>"));
+    canvas.newLine();
+    canvas.newLine();
 }
 
 namespace {
@@ -411,7 +411,7 @@ void printHtmlRow(
 {
     const FontSpec& font = ctx.fonts.font(RoleName::reportbody);
     const auto cell = [&](const QString& text, double width) {
-        PrintFormatText(canvas, fitHtmlText(measure, kHtmlDpi, text, width), font);
+        printFormatText(canvas, fitHtmlText(measure, kHtmlDpi, text, width), font);
     };
     cell(blotterDateText(r.date), 0);
     cell(r.client, 0.75);
@@ -426,22 +426,22 @@ void printHtmlRow(
     cell(formatNumber(kUnits, r.units), 0.75);
     cell(formatNumber(kPrice, r.price), 0.75);
     cell(formatNumber(kAmount, r.amount), 0.75);
-    canvas.NewLine();
+    canvas.newLine();
 }
 
 void printHtmlSection(ReportCanvas& canvas, const ReportContext& ctx,
     const TradeBlotterOptions& options, const SectionSpec& s)
 {
-    PrintHTMLSectionTitle(canvas, ctx, s.title);
-    SetHTMLBodyTabs(canvas);
-    PrintHTMLBodyHeader(canvas, ctx);
+    printHTMLSectionTitle(canvas, ctx, s.title);
+    setHTMLBodyTabs(canvas);
+    printHTMLBodyHeader(canvas, ctx);
     TradeRows rows(
         *ctx.database, s.section, options.dateStart, options.dateEnd, options.agent.Name);
     if (ctx.status) {
-        ctx.status->SetProgressMin(0);
-        ctx.status->SetProgress(0);
-        ctx.status->SetProgressMax(rows.count());
-        ctx.status->SetStatusInfo(s.statusMessage);
+        ctx.status->setProgressMin(0);
+        ctx.status->setProgress(0);
+        ctx.status->setProgressMax(rows.count());
+        ctx.status->setStatusInfo(s.statusMessage);
     }
     const TradeSelection selection(options);
     const TextMeasure measure(ctx.fonts.font(RoleName::reportbody), kHtmlDpi);
@@ -458,17 +458,17 @@ void printHtmlSection(ReportCanvas& canvas, const ReportContext& ctx,
 
 } // namespace
 
-void HTMFilerPrint(ReportCanvas& canvas, ReportContext& ctx, const TradeBlotterOptions& options)
+void hTMFilerPrint(ReportCanvas& canvas, ReportContext& ctx, const TradeBlotterOptions& options)
 {
     useComplianceFonts(ctx);
     ctx.database->refresh();
-    PrintHTMLHeader(canvas, ctx, heading(*ctx.database, options));
+    printHTMLHeader(canvas, ctx, heading(*ctx.database, options));
     const TradeSection sections[] = {TradeSection::Stocks, TradeSection::Vann, TradeSection::VLife};
     const bool checked[] = {options.chkStocks, options.chkvann, options.chkVLife};
     for (int i = 0; i < 3; ++i)
         if (checked[i])
             printHtmlSection(canvas, ctx, options, spec(sections[i]));
-    PrintHTMLFooter(canvas);
+    printHTMLFooter(canvas);
 }
 
 QString sectionCountSql(TradeSection s)
@@ -516,7 +516,7 @@ QList<ExportColumn> tradeExportColumns()
     };
 }
 
-void ExportTransactions(TableExport& out, ReportContext& ctx, const TradeBlotterOptions& options)
+void exportTransactions(TableExport& out, ReportContext& ctx, const TradeBlotterOptions& options)
 {
     ctx.database->refresh();
     const TradeSection sections[] = {TradeSection::Stocks, TradeSection::Vann, TradeSection::VLife};

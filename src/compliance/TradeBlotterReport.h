@@ -67,17 +67,17 @@ public:
         const QString& agent);
     ~TradeRows();
 
-    qint64 count() const { return m_count; } // the agent's rows in range
+    qint64 count() const { return count_; } // the agent's rows in range
     bool next(); // false after the last row
-    const TradeRow& row() const { return m_row; }
+    const TradeRow& row() const { return row_; }
 
     static QString sql(TradeSection section, bool emptyAgent = false);
 
 private:
     struct Impl;
-    std::unique_ptr<Impl> m_impl;
-    qint64 m_count = 0;
-    TradeRow m_row;
+    std::unique_ptr<Impl> impl_;
+    qint64 count_ = 0;
+    TradeRow row_;
 };
 
 // The record selection of every section: the client and the product type
@@ -89,32 +89,32 @@ public:
     bool accepts(const TradeRow& row) const;
 
 private:
-    NameList m_clients;
-    NameList m_productTypes;
-    QString m_agent;
+    NameList clients_;
+    NameList productTypes_;
+    QString agent_;
 };
 
 // The paper layout.
-void SetBodyTabs(ReportCanvas& canvas);
-void PrintBodyHeader(ReportCanvas& canvas, const ReportContext& ctx);
+void setBodyTabs(ReportCanvas& canvas);
+void printBodyHeader(ReportCanvas& canvas, const ReportContext& ctx);
 BlotterBody tradeBlotterBody();
 
 // The report on paper (landscape): header, then the checked sections.
-void PrintTransactions(
+void printTransactions(
     ReportCanvas& canvas, ReportContext& ctx, const TradeBlotterOptions& options);
-void PrintStockTransactions(
+void printStockTransactions(
     ReportCanvas& canvas, const ReportContext& ctx, const TradeBlotterOptions& options);
-void PrintVannTransactions(
+void printVannTransactions(
     ReportCanvas& canvas, const ReportContext& ctx, const TradeBlotterOptions& options);
-void PrintVLifeTransactions(
+void printVLifeTransactions(
     ReportCanvas& canvas, const ReportContext& ctx, const TradeBlotterOptions& options);
 
 // The printout's rows as data (CSV, XLSX): the same sections, selection and
 // order, full texts (nothing fitted), typed dates and amounts.
 QList<ExportColumn> tradeExportColumns();
-void ExportTransactions(TableExport& out, ReportContext& ctx, const TradeBlotterOptions& options);
+void exportTransactions(TableExport& out, ReportContext& ctx, const TradeBlotterOptions& options);
 
 // The HTML edition: no page numbers, no page breaks, no cancel.
-void SetHTMLBodyTabs(ReportCanvas& canvas);
-void PrintHTMLBodyHeader(ReportCanvas& canvas, const ReportContext& ctx);
-void HTMFilerPrint(ReportCanvas& canvas, ReportContext& ctx, const TradeBlotterOptions& options);
+void setHTMLBodyTabs(ReportCanvas& canvas);
+void printHTMLBodyHeader(ReportCanvas& canvas, const ReportContext& ctx);
+void hTMFilerPrint(ReportCanvas& canvas, ReportContext& ctx, const TradeBlotterOptions& options);

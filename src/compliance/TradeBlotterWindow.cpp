@@ -16,7 +16,7 @@ TradeBlotterWindow* TradeBlotterWindow::create()
 {
     auto* window = new TradeBlotterWindow;
     try {
-        window->FormCreate();
+        window->formCreate();
     } catch (...) {
         delete window;
         throw;
@@ -40,15 +40,15 @@ TradeBlotterOptions TradeBlotterWindow::options() const
 
 void TradeBlotterWindow::printBlotter(ReportCanvas& canvas, ReportContext& ctx)
 {
-    PrintTransactions(canvas, ctx, options());
+    printTransactions(canvas, ctx, options());
 }
 
 void TradeBlotterWindow::printHtmlEdition(ReportCanvas& canvas, ReportContext& ctx)
 {
-    HTMFilerPrint(canvas, ctx, options());
+    hTMFilerPrint(canvas, ctx, options());
 }
 
 void TradeBlotterWindow::exportBlotter(TableExport& out, ReportContext& ctx)
 {
-    ExportTransactions(out, ctx, options());
+    exportTransactions(out, ctx, options());
 }

@@ -35,7 +35,7 @@ constexpr std::array<IraType, 21> iraTypes = {{
 
 } // namespace
 
-QString IraTypeName(const QString& code)
+QString iraTypeName(const QString& code)
 {
     if (code.isEmpty())
         return {};

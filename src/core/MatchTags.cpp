@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-bool MatchTags(const QString& wanted, const QString& clientTags)
+bool matchTags(const QString& wanted, const QString& clientTags)
 {
     const QStringList want = wanted.split(QLatin1Char(','), Qt::SkipEmptyParts);
     if (want.isEmpty())
@@ -17,8 +17,8 @@ bool MatchTags(const QString& wanted, const QString& clientTags)
     return true;
 }
 
-bool PassesTagFilter(const QString& include, const QString& exclude, const QString& clientTags)
+bool passesTagFilter(const QString& include, const QString& exclude, const QString& clientTags)
 {
-    return (include.isEmpty() || MatchTags(include, clientTags))
-        && (exclude.isEmpty() || !MatchTags(exclude, clientTags));
+    return (include.isEmpty() || matchTags(include, clientTags))
+        && (exclude.isEmpty() || !matchTags(exclude, clientTags));
 }

@@ -6,9 +6,9 @@
 // lists are comma-separated; empty pieces are dropped, spaces are kept, and
 // items compare without regard to case. Yes when nothing is wanted; otherwise
 // yes exactly when the client's list holds every wanted item.
-bool MatchTags(const QString& wanted, const QString& clientTags);
+bool matchTags(const QString& wanted, const QString& clientTags);
 
 // The "Include Tag:" / "Exclude Tag:" client filter: a client is reported when
 // the include text is empty or matches its tags, and the exclude text is
 // empty or does not match them (left out only when it carries every exclude tag).
-bool PassesTagFilter(const QString& include, const QString& exclude, const QString& clientTags);
+bool passesTagFilter(const QString& include, const QString& exclude, const QString& clientTags);

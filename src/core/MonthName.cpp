@@ -2,7 +2,7 @@
 
 #include <array>
 
-QString MonthName(int month)
+QString monthName(int month)
 {
     static const std::array<const char*, 12> names = {"January", "February", "March", "April",
         "May", "June", "July", "August", "September", "October", "November", "December"};

@@ -3,4 +3,4 @@
 #include <QString>
 
 // English month name for 1..12; "Error" for any other number.
-QString MonthName(int month);
+QString monthName(int month);

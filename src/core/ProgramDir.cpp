@@ -22,7 +22,7 @@ QString defaultProgramDir()
 
 } // namespace
 
-QString ProgramDir()
+QString programDir()
 {
     if (programDirValue().isEmpty())
         programDirValue() = normalizeDir(defaultProgramDir());

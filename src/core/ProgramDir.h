@@ -7,10 +7,10 @@
 // By default the directory of the running program file; "--program-dir DIR"
 // (or "--program-dir=DIR") on the command line, or the environment variable
 // MERIVANE_PROGRAM_DIR, points it elsewhere (packaged install, demo set, tests).
-QString ProgramDir();
+QString programDir();
 void setProgramDir(const QString& dir);
 
 // Takes "--program-dir" out of the arguments (so the rest can be parsed as
-// usual) and sets ProgramDir(): argument first, then the environment, then
+// usual) and sets programDir(): argument first, then the environment, then
 // the program file's directory. Returns the remaining arguments.
 QStringList applyProgramDirArguments(const QStringList& arguments);

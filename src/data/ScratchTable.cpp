@@ -91,7 +91,7 @@ void ScratchTable::drop(ClientDatabase& db, const QString& name)
         QStringLiteral("Scratch table %1").arg(name));
 }
 
-void DeleteScratchTables(ClientDatabase& db)
+void deleteScratchTables(ClientDatabase& db)
 {
     const char* names[] = {
         "pTemp", "aTemp", "AnnTemp", "sTemp", "vTemp", "vLTemp", "oTable", "tmpTable", "totTemp"};

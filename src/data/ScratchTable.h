@@ -43,4 +43,4 @@ private:
 // Removes the scratch tables the reports leave behind (pTemp, aTemp, AnnTemp,
 // sTemp, vTemp, vLTemp, oTable, tmpTable, totTemp) from the user's store.
 // A table that cannot be dropped is skipped.
-void DeleteScratchTables(ClientDatabase& db);
+void deleteScratchTables(ClientDatabase& db);

@@ -3,84 +3,84 @@
 #include <unistd.h>
 
 ConsoleStatus::ConsoleStatus(std::FILE* out)
-    : m_out(out)
-    , m_terminal(isatty(fileno(out)) != 0)
+    : out_(out)
+    , terminal_(isatty(fileno(out)) != 0)
 {
 }
 
-void ConsoleStatus::ShowPageNumber(int n)
+void ConsoleStatus::showPageNumber(int n)
 {
-    m_page = n;
+    page_ = n;
     update();
 }
 
-void ConsoleStatus::NextPageNumber()
+void ConsoleStatus::nextPageNumber()
 {
-    ShowPageNumber(m_page + 1);
+    showPageNumber(page_ + 1);
 }
 
-void ConsoleStatus::SetStatusInfo(const QString& text)
+void ConsoleStatus::setStatusInfo(const QString& text)
 {
-    m_info = text;
+    info_ = text;
     update();
 }
 
-void ConsoleStatus::HideProgress()
+void ConsoleStatus::hideProgress()
 {
-    m_progressShown = false;
+    progressShown_ = false;
     update();
 }
 
 QString ConsoleStatus::line() const
 {
-    QString text = QStringLiteral("Generating Page: %1").arg(m_page);
-    if (m_progressShown)
+    QString text = QStringLiteral("Generating Page: %1").arg(page_);
+    if (progressShown_)
         text += QStringLiteral("  %1%").arg(progress().percent(), 3);
-    if (!m_info.isEmpty())
-        text += QStringLiteral("  ") + m_info;
+    if (!info_.isEmpty())
+        text += QStringLiteral("  ") + info_;
     return text;
 }
 
 void ConsoleStatus::update()
 {
     // Called for every row: compare what the line is made of before making it.
-    const int percent = m_progressShown ? progress().percent() : -1;
-    if (m_page == m_madePage && percent == m_madePercent && m_info == m_madeInfo)
+    const int percent = progressShown_ ? progress().percent() : -1;
+    if (page_ == madePage_ && percent == madePercent_ && info_ == madeInfo_)
         return;
-    m_madePage = m_page;
-    m_madePercent = percent;
-    m_madeInfo = m_info;
+    madePage_ = page_;
+    madePercent_ = percent;
+    madeInfo_ = info_;
     const QString text = line();
-    if (text == m_written)
+    if (text == written_)
         return;
-    if (!m_terminal) {
+    if (!terminal_) {
         // A log file gets a line when the step changes and at most one per
         // 5 % of progress, not one per page.
-        const int step = m_progressShown ? progress().percent() / 5 : -1;
-        if (m_info == m_loggedInfo && step == m_loggedStep)
+        const int step = progressShown_ ? progress().percent() / 5 : -1;
+        if (info_ == loggedInfo_ && step == loggedStep_)
             return;
-        m_loggedInfo = m_info;
-        m_loggedStep = step;
+        loggedInfo_ = info_;
+        loggedStep_ = step;
     }
     write(text);
 }
 
 void ConsoleStatus::write(const QString& text)
 {
-    if (m_terminal) // pad so a shorter line covers the longer one before it
-        std::fprintf(m_out, "\r%-*s", int(m_written.size()), text.toLocal8Bit().constData());
+    if (terminal_) // pad so a shorter line covers the longer one before it
+        std::fprintf(out_, "\r%-*s", int(written_.size()), text.toLocal8Bit().constData());
     else
-        std::fprintf(m_out, "%s\n", text.toLocal8Bit().constData());
-    std::fflush(m_out);
-    m_written = text;
+        std::fprintf(out_, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(out_);
+    written_ = text;
 }
 
 void ConsoleStatus::closeStatus()
 {
     // The last state (the page count reached) is worth a line of its own.
-    if (!m_terminal && !m_written.isEmpty() && line() != m_written)
+    if (!terminal_ && !written_.isEmpty() && line() != written_)
         write(line());
-    if (m_terminal && !m_written.isEmpty())
-        std::fputc('\n', m_out);
-    m_written.clear();
+    if (terminal_ && !written_.isEmpty())
+        std::fputc('\n', out_);
+    written_.clear();
 }

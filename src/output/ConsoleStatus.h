@@ -13,32 +13,32 @@ class ConsoleStatus : public ProgressStatus {
 public:
     explicit ConsoleStatus(std::FILE* out = stderr);
 
-    void ShowPageNumber(int n) override;
-    void NextPageNumber() override;
-    void SetStatusInfo(const QString& text) override;
-    void StartAnimation() override { }
-    void StopAnimation() override { }
-    void HideProgress() override;
-    bool CancelRequested() const override { return false; }
+    void showPageNumber(int n) override;
+    void nextPageNumber() override;
+    void setStatusInfo(const QString& text) override;
+    void startAnimation() override { }
+    void stopAnimation() override { }
+    void hideProgress() override;
+    bool cancelRequested() const override { return false; }
     void closeStatus() override;
 
     QString line() const; // what the line shows now
-    int pageCounter() const { return m_page; }
+    int pageCounter() const { return page_; }
 
 private:
     void progressChanged(bool) override { update(); }
     void update();
     void write(const QString& text);
 
-    std::FILE* m_out;
-    bool m_terminal;
-    int m_page = 1;
-    bool m_progressShown = true;
-    QString m_info;
-    QString m_written;
-    int m_madePage = -1; // what the last line was made of
-    int m_madePercent = -2;
-    QString m_madeInfo;
-    QString m_loggedInfo;
-    int m_loggedStep = -2;
+    std::FILE* out_;
+    bool terminal_;
+    int page_ = 1;
+    bool progressShown_ = true;
+    QString info_;
+    QString written_;
+    int madePage_ = -1; // what the last line was made of
+    int madePercent_ = -2;
+    QString madeInfo_;
+    QString loggedInfo_;
+    int loggedStep_ = -2;
 };

@@ -6,28 +6,28 @@ void DetailShell::fire(const Event& event)
         event(*this);
 }
 
-void DetailShell::Execute()
+void DetailShell::execute()
 {
-    m_rows = 0;
+    rows_ = 0;
     fire(BodyBefore);
     fire(BodyHeader);
     do {
-        ++m_rows;
-        m_rowFlag = true;
+        ++rows_;
+        rowFlag_ = true;
         fire(RowBefore);
-        if (m_rowFlag)
+        if (rowFlag_)
             fire(RowPrint);
-        m_rowFlag = true;
+        rowFlag_ = true;
         fire(RowAfter);
         // Without a RowAfter nothing could end the loop: one row only.
         if (!RowAfter)
-            m_rowFlag = false;
-    } while (m_rowFlag);
+            rowFlag_ = false;
+    } while (rowFlag_);
     fire(BodyFooter);
     fire(BodyAfter);
 }
 
-void DetailShell::ReprintBodyHeader()
+void DetailShell::reprintBodyHeader()
 {
     fire(BodyHeader);
 }

@@ -20,17 +20,17 @@ public:
     Event BodyFooter;
     Event BodyAfter;
 
-    void Execute();
+    void execute();
     // Fires BodyHeader again (after a page break, for instance).
-    void ReprintBodyHeader();
+    void reprintBodyHeader();
 
-    bool rowFlag() const { return m_rowFlag; }
-    void setRowFlag(bool on) { m_rowFlag = on; }
-    int rowCount() const { return m_rows; } // rows started in this run
+    bool rowFlag() const { return rowFlag_; }
+    void setRowFlag(bool on) { rowFlag_ = on; }
+    int rowCount() const { return rows_; } // rows started in this run
 
 private:
     void fire(const Event& event);
 
-    bool m_rowFlag = true;
-    int m_rows = 0;
+    bool rowFlag_ = true;
+    int rows_ = 0;
 };

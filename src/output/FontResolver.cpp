@@ -93,19 +93,19 @@ bool pairMeasurable(QStringView text)
 } // namespace
 
 TextMeasure::TextMeasure(const FontSpec& spec, double dpi)
-    : m_metrics(FontResolver::toQFont(spec), deviceAt(dpi))
-    , m_advances(256, kUnknown)
+    : metrics_(FontResolver::toQFont(spec), deviceAt(dpi))
+    , advances_(256, kUnknown)
 {
 }
 
 double TextMeasure::shapedWidth(QStringView text) const
 {
-    return m_metrics.horizontalAdvance(text.toString());
+    return metrics_.horizontalAdvance(text.toString());
 }
 
 double TextMeasure::advance(char16_t c) const
 {
-    double& a = m_advances[c];
+    double& a = advances_[c];
     if (std::isnan(a))
         a = shapedWidth(QStringView(&c, 1));
     return a;
@@ -113,9 +113,9 @@ double TextMeasure::advance(char16_t c) const
 
 double TextMeasure::pairCorrection(char16_t a, char16_t b) const
 {
-    if (m_pairs.empty())
-        m_pairs.assign(65536, kUnknown);
-    double& p = m_pairs[size_t(a) << 8 | b];
+    if (pairs_.empty())
+        pairs_.assign(65536, kUnknown);
+    double& p = pairs_[size_t(a) << 8 | b];
     if (std::isnan(p)) {
         const char16_t pair[2] = {a, b};
         p = shapedWidth(QStringView(pair, 2)) - advance(a) - advance(b);

@@ -32,14 +32,14 @@ public:
 
     double width(QStringView text) const; // in device pixels
     double shapedWidth(QStringView text) const; // always through the shaper
-    double ascent() const { return m_metrics.ascent(); }
-    double descent() const { return m_metrics.descent(); }
+    double ascent() const { return metrics_.ascent(); }
+    double descent() const { return metrics_.descent(); }
 
 private:
     double advance(char16_t c) const;
     double pairCorrection(char16_t a, char16_t b) const;
 
-    QFontMetricsF m_metrics;
-    mutable std::vector<double> m_advances; // 256, NaN until measured
-    mutable std::vector<double> m_pairs; // 65536, allocated on first use
+    QFontMetricsF metrics_;
+    mutable std::vector<double> advances_; // 256, NaN until measured
+    mutable std::vector<double> pairs_; // 65536, allocated on first use
 };

@@ -21,8 +21,8 @@ const QColor navy(0, 0, 128);
 } // namespace
 
 FontRoles::FontRoles(QList<FontRole> defaults)
-    : m_defaults(std::move(defaults))
-    , m_roles(m_defaults)
+    : defaults_(std::move(defaults))
+    , roles_(defaults_)
 {
 }
 
@@ -55,8 +55,8 @@ FontRoles FontRoles::compliance()
 
 int FontRoles::indexOf(const QString& name) const
 {
-    for (int i = 0; i < m_roles.size(); ++i)
-        if (m_roles[i].name == name)
+    for (int i = 0; i < roles_.size(); ++i)
+        if (roles_[i].name == name)
             return i;
     return -1;
 }
@@ -71,7 +71,7 @@ const FontSpec& FontRoles::font(const QString& name) const
     const int i = indexOf(name);
     if (i < 0)
         throw std::out_of_range("No font role " + name.toStdString());
-    return m_roles[i].font;
+    return roles_[i].font;
 }
 
 const FontSpec& FontRoles::defaultFont(const QString& name) const
@@ -79,7 +79,7 @@ const FontSpec& FontRoles::defaultFont(const QString& name) const
     const int i = indexOf(name);
     if (i < 0)
         throw std::out_of_range("No font role " + name.toStdString());
-    return m_defaults[i].font;
+    return defaults_[i].font;
 }
 
 void FontRoles::setFont(const QString& name, const FontSpec& font)
@@ -87,7 +87,7 @@ void FontRoles::setFont(const QString& name, const FontSpec& font)
     const int i = indexOf(name);
     if (i < 0)
         throw std::out_of_range("No font role " + name.toStdString());
-    m_roles[i].font = font;
+    roles_[i].font = font;
 }
 
 QString FontRoles::complianceListRole(int index)

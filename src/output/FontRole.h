@@ -49,11 +49,11 @@ public:
     const FontSpec& font(const QString& name) const;
     const FontSpec& defaultFont(const QString& name) const;
     void setFont(const QString& name, const FontSpec& font);
-    void resetToDefaults() { m_roles = m_defaults; }
-    const QList<FontRole>& roles() const { return m_roles; }
+    void resetToDefaults() { roles_ = defaults_; }
+    const QList<FontRole>& roles() const { return roles_; }
 
     // Compliance windows: the role of an item of the role list ("Report
-    // Header" ...), and of a SetReportFont code. Empty when out of range.
+    // Header" ...), and of a setReportFont code. Empty when out of range.
     static QString complianceListRole(int index);
     static QString complianceListCaption(int index);
     static QString complianceCodeRole(int code);
@@ -62,6 +62,6 @@ private:
     explicit FontRoles(QList<FontRole> defaults);
     int indexOf(const QString& name) const;
 
-    QList<FontRole> m_defaults;
-    QList<FontRole> m_roles;
+    QList<FontRole> defaults_;
+    QList<FontRole> roles_;
 };

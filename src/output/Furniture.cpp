@@ -8,7 +8,7 @@
 
 void ReportContext::assignFont(ReportCanvas& canvas, const QString& role) const
 {
-    canvas.AssignFont(fonts.font(role));
+    canvas.assignFont(fonts.font(role));
 }
 
 // ---- rows ----
@@ -212,7 +212,7 @@ PageBreakRule CombinedAssetAllocation()
     return {2, true, true, false, false};
 }
 
-PageBreakRule Blotter(bool nextPageNumber)
+PageBreakRule blotter(bool nextPageNumber)
 {
     return {7, false, false, false, nextPageNumber};
 }
@@ -241,30 +241,30 @@ QString clientCityLine(const FurnitureVariant& v, const ClientInfo& c)
 void printTitle(ReportCanvas& canvas, const ReportContext& ctx, const FurnitureVariant& v)
 {
     ctx.assignFont(canvas, RoleName::ReportTitle);
-    canvas.Print(v.title);
+    canvas.print(v.title);
     if (v.titleRule) {
         ctx.assignFont(canvas, RoleName::clientInformation);
-        const double y = canvas.YPos() + 0.02;
-        canvas.MoveTo(0.5, y);
-        canvas.LineTo(7.5, y);
+        const double y = canvas.yPos() + 0.02;
+        canvas.moveTo(0.5, y);
+        canvas.lineTo(7.5, y);
     }
-    canvas.NewLine();
-    canvas.NewLine();
+    canvas.newLine();
+    canvas.newLine();
 }
 
 } // namespace
 
-void PrintReportHeader(ReportCanvas& canvas, const ReportContext& ctx, const FurnitureVariant& v,
+void printReportHeader(ReportCanvas& canvas, const ReportContext& ctx, const FurnitureVariant& v,
     const ClientInfo& client, const QString& familyLine, const QStringList& extraNames)
 {
     if (v.headerTopMargin)
-        canvas.SetMarginTop(0.5);
-    canvas.ClearTabs();
-    canvas.SetTab(v.titleStop, Justify::Center, v.titleStopWidth);
+        canvas.setMarginTop(0.5);
+    canvas.clearTabs();
+    canvas.setTab(v.titleStop, Justify::Center, v.titleStopWidth);
     const bool justifySet = v.titleStopWidth == 0;
     if (justifySet)
-        canvas.TabJustify(Justify::Center);
-    canvas.NewLine();
+        canvas.tabJustify(Justify::Center);
+    canvas.newLine();
     printTitle(canvas, ctx, v);
 
     ctx.assignFont(canvas, RoleName::clientInformation);
@@ -275,12 +275,12 @@ void PrintReportHeader(ReportCanvas& canvas, const ReportContext& ctx, const Fur
     if (v.printAddress2 && !client.Address2.isEmpty())
         lines << client.Address2;
     for (const QString& line : lines) {
-        canvas.Print(u'\t' + line);
-        canvas.NewLine();
+        canvas.print(u'\t' + line);
+        canvas.newLine();
     }
-    canvas.Print(u'\t' + clientCityLine(v, client));
+    canvas.print(u'\t' + clientCityLine(v, client));
     if (justifySet)
-        canvas.TabJustify(Justify::None);
+        canvas.tabJustify(Justify::None);
 }
 
 namespace {
@@ -290,12 +290,12 @@ void brokerLine(
     ReportCanvas& canvas, const ReportContext& ctx, const QString& left, const QString* right)
 {
     ctx.assignFont(canvas, RoleName::brokerInformation);
-    canvas.Print(u'\t' + left);
+    canvas.print(u'\t' + left);
     if (right) {
         ctx.assignFont(canvas, RoleName::AgentInformation);
-        canvas.Print(u'\t' + *right);
+        canvas.print(u'\t' + *right);
     }
-    canvas.NewLine();
+    canvas.newLine();
 }
 
 QString brokerCityLine(const FurnitureVariant& v, const BrokerInfo& b)
@@ -306,20 +306,20 @@ QString brokerCityLine(const FurnitureVariant& v, const BrokerInfo& b)
 
 } // namespace
 
-void PrintBrokerInfo(ReportCanvas& canvas, const ReportContext& ctx, const FurnitureVariant& v,
+void printBrokerInfo(ReportCanvas& canvas, const ReportContext& ctx, const FurnitureVariant& v,
     const BrokerInfo& broker, const AgentInfo& agent)
 {
     if (v.brokerTopMargin)
-        canvas.SetMarginTop(0.5);
-    canvas.ClearTabs();
-    canvas.TabJustify(Justify::None);
-    canvas.SetTab(0.5, Justify::Left);
-    canvas.SetTab(v.agentStop, Justify::Right);
+        canvas.setMarginTop(0.5);
+    canvas.clearTabs();
+    canvas.tabJustify(Justify::None);
+    canvas.setTab(0.5, Justify::Left);
+    canvas.setTab(v.agentStop, Justify::Right);
     for (int i = 0; i < v.brokerNewLines; ++i)
-        canvas.NewLine();
+        canvas.newLine();
     ctx.assignFont(canvas, RoleName::AgentInformation);
-    canvas.Print(QStringLiteral("\t\tAgent / Representative"));
-    canvas.NewLine();
+    canvas.print(QStringLiteral("\t\tAgent / Representative"));
+    canvas.newLine();
 
     const bool showName = v.agentNameWhenEmpty || !agent.Name.isEmpty();
     brokerLine(canvas, ctx, broker.Name, showName ? &agent.Name : nullptr);
@@ -334,58 +334,58 @@ void PrintBrokerInfo(ReportCanvas& canvas, const ReportContext& ctx, const Furni
     if (v.brokerAddress2 && !broker.Address2.isEmpty())
         brokerLine(canvas, ctx, broker.Address2, nullptr);
     if (!v.brokerCityOnlyWithCity || !broker.City.isEmpty())
-        canvas.Print(u'\t' + brokerCityLine(v, broker));
-    canvas.NewLine();
-    canvas.Print(u'\t' + broker.Phone1);
-    canvas.TabJustify(Justify::None);
+        canvas.print(u'\t' + brokerCityLine(v, broker));
+    canvas.newLine();
+    canvas.print(u'\t' + broker.Phone1);
+    canvas.tabJustify(Justify::None);
 }
 
-void PrintDisclaimer(
+void printDisclaimer(
     ReportCanvas& canvas, const ReportContext& ctx, const FurnitureVariant& v, bool push)
 {
     const QDate today = ctx.today;
     const int n = int(ctx.DisclaimerLines.size());
     if (push) {
         // Stops when the foot is reached, and also if a line would not move down.
-        for (int left = canvas.LinesLeft(); left > n + v.disclaimerReserve;) {
-            canvas.NewLine();
-            const int now = canvas.LinesLeft();
+        for (int left = canvas.linesLeft(); left > n + v.disclaimerReserve;) {
+            canvas.newLine();
+            const int now = canvas.linesLeft();
             if (now >= left)
                 break;
             left = now;
         }
         // Line feeds from wherever the body ended land anywhere within the
         // last line; the block starts at one place on every page instead.
-        if (canvas.LinesLeft() == n + v.disclaimerReserve && n + v.disclaimerReserve > 0)
-            canvas.SetYPos(canvas.PageHeight() - canvas.MarginBottom()
-                - (n + v.disclaimerReserve - 1) * canvas.LineHeight());
+        if (canvas.linesLeft() == n + v.disclaimerReserve && n + v.disclaimerReserve > 0)
+            canvas.setYPos(canvas.pageHeight() - canvas.marginBottom()
+                - (n + v.disclaimerReserve - 1) * canvas.lineHeight());
     } else {
-        canvas.NewLine();
-        canvas.NewLine();
+        canvas.newLine();
+        canvas.newLine();
     }
-    canvas.ClearTabs();
-    canvas.SetTab(v.disclaimerStop, Justify::Center, 0);
-    canvas.SetFont(QStringLiteral("Arial"), 8);
+    canvas.clearTabs();
+    canvas.setTab(v.disclaimerStop, Justify::Center, 0);
+    canvas.setFont(QStringLiteral("Arial"), 8);
     for (const QString& line : ctx.DisclaimerLines) {
-        canvas.Print(u'\t' + line);
-        canvas.NewLine();
+        canvas.print(u'\t' + line);
+        canvas.newLine();
     }
-    canvas.Print(u'\t' + formatDate(QStringLiteral("mm/dd/yyyy"), today));
+    canvas.print(u'\t' + formatDate(QStringLiteral("mm/dd/yyyy"), today));
 }
 
-bool CheckForNewPage(ReportCanvas& canvas, const ReportContext& ctx, const FurnitureVariant& v,
+bool checkForNewPage(ReportCanvas& canvas, const ReportContext& ctx, const FurnitureVariant& v,
     const PageBreakRule& rule, int extraLines, const std::function<void(ReportCanvas&)>& reprint)
 {
     int limit = rule.threshold;
     if (rule.addDisclaimerLines)
         limit += int(ctx.DisclaimerLines.size()) + extraLines;
-    if (canvas.LinesLeft() >= limit)
+    if (canvas.linesLeft() >= limit)
         return false;
     if (rule.disclaimer)
-        PrintDisclaimer(canvas, ctx, v, rule.pushDisclaimer);
-    canvas.NewPage();
+        printDisclaimer(canvas, ctx, v, rule.pushDisclaimer);
+    canvas.newPage();
     if (rule.nextPageNumber && ctx.status)
-        ctx.status->NextPageNumber();
+        ctx.status->nextPageNumber();
     if (reprint)
         reprint(canvas);
     return true;

@@ -45,8 +45,8 @@ struct FurnitureVariant {
 
     // Title and client block.
     double titleStop = 4.0;
-    double titleStopWidth = 0; // 0: TabJustify centre on the stop; else a centred cell
-    bool headerTopMargin = false; // SetMarginTop 0.5 first
+    double titleStopWidth = 0; // 0: tabJustify centre on the stop; else a centred cell
+    bool headerTopMargin = false; // setMarginTop 0.5 first
     bool titleRule = false; // rule 0.5..7.5 in, 0.02 in under the title baseline
     bool printAddress2 = true;
     bool cityLinePiecewise = false; // each part only when set, with ZIP+4
@@ -82,22 +82,22 @@ FurnitureVariant AssetReportsReport(); // its heading is its own; disclaimer val
 
 // The title and client block. familyLine (Year to Date's product family) and
 // extraNames (Combined Asset Allocation's dependents) print when not empty.
-void PrintReportHeader(ReportCanvas& canvas, const ReportContext& ctx,
+void printReportHeader(ReportCanvas& canvas, const ReportContext& ctx,
     const FurnitureVariant& variant, const ClientInfo& client, const QString& familyLine = {},
     const QStringList& extraNames = {});
 
 // The broker (left column) and agent (right column) block.
-void PrintBrokerInfo(ReportCanvas& canvas, const ReportContext& ctx,
+void printBrokerInfo(ReportCanvas& canvas, const ReportContext& ctx,
     const FurnitureVariant& variant, const BrokerInfo& broker, const AgentInfo& agent);
 
 // The disclaimer lines and today's date, pushed to the foot of the page
 // (push = false: two NewLines instead, for a block printed mid-page).
-void PrintDisclaimer(ReportCanvas& canvas, const ReportContext& ctx,
+void printDisclaimer(ReportCanvas& canvas, const ReportContext& ctx,
     const FurnitureVariant& variant, bool push = true);
 
 // When a page breaks and what ends the old page.
 struct PageBreakRule {
-    int threshold = 0; // break when LinesLeft < threshold (+ N + extra lines when asked)
+    int threshold = 0; // break when linesLeft < threshold (+ N + extra lines when asked)
     bool addDisclaimerLines = false;
     bool disclaimer = true; // client reports end the page with the disclaimer
     bool pushDisclaimer = true;
@@ -105,13 +105,13 @@ struct PageBreakRule {
 };
 
 namespace pagebreak {
-PageBreakRule PortfolioPerformance(); // LinesLeft <= 8
-PageBreakRule CombinedAssetAllocation(); // LinesLeft < N + n + 2, short disclaimer
-PageBreakRule Blotter(bool nextPageNumber = false); // LinesLeft <= 6, no disclaimer
+PageBreakRule PortfolioPerformance(); // linesLeft <= 8
+PageBreakRule CombinedAssetAllocation(); // linesLeft < N + n + 2, short disclaimer
+PageBreakRule blotter(bool nextPageNumber = false); // linesLeft <= 6, no disclaimer
 } // namespace pagebreak
 
 // Breaks the page when the rule says so and lets `reprint` put back what the
 // new page needs (headings, tab stops). Answers whether it broke the page.
-bool CheckForNewPage(ReportCanvas& canvas, const ReportContext& ctx,
+bool checkForNewPage(ReportCanvas& canvas, const ReportContext& ctx,
     const FurnitureVariant& variant, const PageBreakRule& rule, int extraLines = 0,
     const std::function<void(ReportCanvas&)>& reprint = {});

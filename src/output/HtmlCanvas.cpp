@@ -46,9 +46,9 @@ bool isCourier(const QString& face)
 } // namespace
 
 HtmlCanvas::HtmlCanvas(QString title)
-    : m_title(std::move(title))
+    : title_(std::move(title))
 {
-    m_y = LineHeight();
+    y_ = lineHeight();
 }
 
 int HtmlCanvas::fontTagSize(double points)
@@ -62,7 +62,7 @@ int HtmlCanvas::fontTagSize(double points)
 
 void HtmlCanvas::checkAbort() const
 {
-    if (m_aborted)
+    if (aborted_)
         throw ReportAborted {};
 }
 
@@ -72,13 +72,12 @@ QString HtmlCanvas::head() const
 {
     QString doc = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
                                  "\"http://www.w3.org/TR/html4/loose.dtd\">\n<html>\n");
-    if (!m_title.isEmpty() || !m_styleSheet.isEmpty()) {
+    if (!title_.isEmpty() || !styleSheet_.isEmpty()) {
         doc += QStringLiteral("<head>\n");
-        if (!m_title.isEmpty())
-            doc += QStringLiteral("  <title>%1</title>\n").arg(htmlEscape(m_title));
-        if (!m_styleSheet.isEmpty())
-            doc += QStringLiteral("  <style type=\"text/css\">\n%1\n  </style>\n")
-                       .arg(m_styleSheet);
+        if (!title_.isEmpty())
+            doc += QStringLiteral("  <title>%1</title>\n").arg(htmlEscape(title_));
+        if (!styleSheet_.isEmpty())
+            doc += QStringLiteral("  <style type=\"text/css\">\n%1\n  </style>\n").arg(styleSheet_);
         doc += QStringLiteral("</head>\n");
     }
     return doc;
@@ -87,9 +86,9 @@ QString HtmlCanvas::head() const
 QString HtmlCanvas::html() const
 {
     QString doc = head();
-    if (!m_bodyOpen)
+    if (!bodyOpen_)
         doc += QStringLiteral("<body>\n");
-    doc += m_body;
+    doc += body_;
     doc += QStringLiteral("</body>\n</html>\n");
     return doc;
 }
@@ -108,44 +107,44 @@ bool HtmlCanvas::writeFile(const QString& path, QString* error) const
 
 void HtmlCanvas::append(const QString& text)
 {
-    if (!m_out) {
-        m_body += text;
+    if (!out_) {
+        body_ += text;
         return;
     }
-    if (!m_headWritten) {
-        m_headWritten = true;
-        m_pending += head().toUtf8();
+    if (!headWritten_) {
+        headWritten_ = true;
+        pending_ += head().toUtf8();
     }
-    m_pending += text.toUtf8();
+    pending_ += text.toUtf8();
     constexpr qsizetype kBlock = 256 * 1024;
-    if (m_pending.size() >= kBlock)
+    if (pending_.size() >= kBlock)
         flushOutput();
 }
 
 void HtmlCanvas::flushOutput()
 {
-    if (!m_out || m_pending.isEmpty())
+    if (!out_ || pending_.isEmpty())
         return;
     // A write the disk cuts short says nothing; the next one says why.
-    for (qsizetype done = 0; done < m_pending.size();) {
-        const qint64 n = m_out->write(m_pending.constData() + done, m_pending.size() - done);
+    for (qsizetype done = 0; done < pending_.size();) {
+        const qint64 n = out_->write(pending_.constData() + done, pending_.size() - done);
         if (n <= 0) {
-            const auto* file = qobject_cast<QFileDevice*>(m_out);
+            const auto* file = qobject_cast<QFileDevice*>(out_);
             throw RenderError(
                 QStringLiteral("Cannot write file %1: %2")
                     .arg(file ? QDir::toNativeSeparators(file->fileName()) : QString(),
-                        m_out->errorString()));
+                        out_->errorString()));
         }
         done += n;
     }
-    m_pending.clear();
+    pending_.clear();
 }
 
 void HtmlCanvas::write(const QString& markup)
 {
     // A report that opens its own body (with a colour) replaces ours.
-    if (!m_bodyOpen) {
-        m_bodyOpen = true;
+    if (!bodyOpen_) {
+        bodyOpen_ = true;
         if (markup.trimmed().startsWith(QLatin1String("<body"), Qt::CaseInsensitive)) {
             append(markup + QLatin1Char('\n'));
             return;
@@ -157,23 +156,23 @@ void HtmlCanvas::write(const QString& markup)
 
 void HtmlCanvas::beginReport()
 {
-    fireEvent(m_header);
+    fireEvent(header_);
 }
 
 void HtmlCanvas::endReport()
 {
     checkAbort();
-    if (m_ended)
+    if (ended_)
         return;
     // A line left open is written; no empty line is added at the end.
-    if (!m_line.empty())
+    if (!line_.empty())
         flushLine();
-    fireEvent(m_footer);
-    if (!m_line.empty())
+    fireEvent(footer_);
+    if (!line_.empty())
         flushLine();
-    m_ended = true;
-    if (m_out) {
-        if (!m_bodyOpen)
+    ended_ = true;
+    if (out_) {
+        if (!bodyOpen_)
             append(QStringLiteral("<body>\n"));
         append(QStringLiteral("</body>\n</html>\n"));
         flushOutput();
@@ -187,97 +186,97 @@ QString HtmlCanvas::styled(const QString& text) const
     QString out = htmlEscape(text);
     if (out.isEmpty())
         return out;
-    if (m_font.underline)
+    if (font_.underline)
         out = QStringLiteral("<u>%1</u>").arg(out);
-    if (m_font.italic)
+    if (font_.italic)
         out = QStringLiteral("<i>%1</i>").arg(out);
-    if (m_font.bold)
+    if (font_.bold)
         out = QStringLiteral("<b>%1</b>").arg(out);
-    if (isCourier(m_font.name))
+    if (isCourier(font_.name))
         return QStringLiteral("<pre>%1</pre>").arg(out);
     const QString face
-        = m_trueTypeNames ? QStringLiteral(" face=\"%1\"").arg(htmlEscape(m_font.name)) : QString();
+        = trueTypeNames_ ? QStringLiteral(" face=\"%1\"").arg(htmlEscape(font_.name)) : QString();
     return QStringLiteral("<font size=\"%1\"%2>%3</font>")
-        .arg(fontTagSize(m_font.size))
+        .arg(fontTagSize(font_.size))
         .arg(face, out);
 }
 
 void HtmlCanvas::placePiece(const QString& markup)
 {
-    if (m_line.tabbed)
-        m_line.cells.back() += markup;
+    if (line_.tabbed)
+        line_.cells.back() += markup;
     else
-        m_line.lead += markup;
+        line_.lead += markup;
 }
 
-void HtmlCanvas::Print(const QString& text)
+void HtmlCanvas::print(const QString& text)
 {
     checkAbort();
     const QStringList pieces = text.split(QLatin1Char('\t'));
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         // A TAB opens the next stop's cell; past the last stop the text
         // continues where it is, as on paper.
-        if (i > 0 && m_line.cells.size() < m_tabs.size()) {
-            m_line.tabbed = true;
-            m_line.cells.emplace_back();
+        if (i > 0 && line_.cells.size() < tabs_.size()) {
+            line_.tabbed = true;
+            line_.cells.emplace_back();
         }
         placePiece(styled(pieces[i]));
     }
-    m_x += TextWidth(text);
+    x_ += textWidth(text);
 }
 
-void HtmlCanvas::PrintLine(const QString& text)
+void HtmlCanvas::printLine(const QString& text)
 {
-    Print(text);
-    NewLine();
+    print(text);
+    newLine();
 }
 
-void HtmlCanvas::PrintTab(const QString& text)
+void HtmlCanvas::printTab(const QString& text)
 {
     checkAbort();
-    if (m_line.cells.size() < m_tabs.size()) {
-        const TabStop& stop = m_tabs[m_line.cells.size()];
-        m_line.tabbed = true;
-        m_line.cells.emplace_back();
+    if (line_.cells.size() < tabs_.size()) {
+        const TabStop& stop = tabs_[line_.cells.size()];
+        line_.tabbed = true;
+        line_.cells.emplace_back();
         if (stop.width > 0) {
-            placePiece(styled(FitText(text, stop.width - 2 * stop.margin)));
+            placePiece(styled(fitText(text, stop.width - 2 * stop.margin)));
             return;
         }
     }
     placePiece(styled(text));
 }
 
-void HtmlCanvas::PrintLeft(const QString& text, double x)
+void HtmlCanvas::printLeft(const QString& text, double x)
 {
     checkAbort();
-    if (!m_line.tabbed)
-        m_line.align = Justify::Left;
+    if (!line_.tabbed)
+        line_.align = Justify::Left;
     placePiece(styled(text));
-    m_x = x + TextWidth(text);
+    x_ = x + textWidth(text);
 }
 
-void HtmlCanvas::PrintCenter(const QString& text, double x)
+void HtmlCanvas::printCenter(const QString& text, double x)
 {
     checkAbort();
-    if (!m_line.tabbed)
-        m_line.align = Justify::Center;
+    if (!line_.tabbed)
+        line_.align = Justify::Center;
     placePiece(styled(text));
-    m_x = x + TextWidth(text) / 2;
+    x_ = x + textWidth(text) / 2;
 }
 
-void HtmlCanvas::PrintRight(const QString& text, double x)
+void HtmlCanvas::printRight(const QString& text, double x)
 {
     checkAbort();
-    if (!m_line.tabbed)
-        m_line.align = Justify::Right;
+    if (!line_.tabbed)
+        line_.align = Justify::Right;
     placePiece(styled(text));
-    m_x = x;
+    x_ = x;
 }
 
-void HtmlCanvas::PrintRaw(const QString& text)
+void HtmlCanvas::printRaw(const QString& text)
 {
     checkAbort();
-    if (m_line.empty())
+    if (line_.empty())
         write(text);
     else
         placePiece(text);
@@ -285,19 +284,19 @@ void HtmlCanvas::PrintRaw(const QString& text)
 
 const TextMeasure& HtmlCanvas::measure() const
 {
-    for (const auto& [font, measure] : m_measures)
-        if (font == m_font)
+    for (const auto& [font, measure] : measures_)
+        if (font == font_)
             return *measure;
-    m_measures.emplace_back(m_font, std::make_unique<TextMeasure>(m_font, kMeasureDpi));
-    return *m_measures.back().second;
+    measures_.emplace_back(font_, std::make_unique<TextMeasure>(font_, kMeasureDpi));
+    return *measures_.back().second;
 }
 
-double HtmlCanvas::TextWidth(const QString& text) const
+double HtmlCanvas::textWidth(const QString& text) const
 {
     return measure().width(text) / kMeasureDpi;
 }
 
-QString HtmlCanvas::FitText(const QString& text, double width) const
+QString HtmlCanvas::fitText(const QString& text, double width) const
 {
     const TextMeasure& m = measure();
     QString fitted = text;
@@ -310,21 +309,21 @@ QString HtmlCanvas::FitText(const QString& text, double width) const
 
 Justify HtmlCanvas::cellJustify(const TabStop& stop) const
 {
-    return m_tabJustify == Justify::None ? stop.justify : m_tabJustify;
+    return tabJustify_ == Justify::None ? stop.justify : tabJustify_;
 }
 
 QString HtmlCanvas::tabRow() const
 {
-    const bool boxed = std::any_of(m_tabs.stops().begin(), m_tabs.stops().end(),
+    const bool boxed = std::any_of(tabs_.stops().begin(), tabs_.stops().end(),
         [](const TabStop& s) { return s.boxLines != 0; });
     QString row = QStringLiteral("<table border=\"%1\" cellspacing=\"0\" cellpadding=\"0\"><tr>")
                       .arg(boxed ? 1 : 0);
-    const double lead = m_tabs.empty() ? 0 : m_tabs.front().position;
-    row += QStringLiteral("<td width=\"%1\">%2</td>").arg(pixels(lead)).arg(m_line.lead);
+    const double lead = tabs_.empty() ? 0 : tabs_.front().position;
+    row += QStringLiteral("<td width=\"%1\">%2</td>").arg(pixels(lead)).arg(line_.lead);
     // Cells past the stops remain when the stops were cleared mid-line.
-    for (size_t i = 0; i < std::max(m_tabs.size(), m_line.cells.size()); ++i) {
-        const TabStop stop = i < m_tabs.size() ? m_tabs[i] : TabStop {};
-        const QString content = i < m_line.cells.size() ? m_line.cells[i] : QString();
+    for (size_t i = 0; i < std::max(tabs_.size(), line_.cells.size()); ++i) {
+        const TabStop stop = i < tabs_.size() ? tabs_[i] : TabStop {};
+        const QString content = i < line_.cells.size() ? line_.cells[i] : QString();
         const QString width
             = stop.width > 0 ? QStringLiteral(" width=\"%1\"").arg(pixels(stop.width)) : QString();
         const Justify j = cellJustify(stop);
@@ -338,79 +337,79 @@ QString HtmlCanvas::tabRow() const
 
 void HtmlCanvas::flushLine()
 {
-    if (m_line.tabbed)
+    if (line_.tabbed)
         write(tabRow());
-    else if (!m_line.lead.isEmpty())
+    else if (!line_.lead.isEmpty())
         write(QStringLiteral("<table border=\"0\" cellspacing=\"0\" cellpadding=\"0\" "
                              "width=\"100%\"><tr><td align=\"%1\">%2</td></tr></table>\n")
-                  .arg(alignName(m_line.align), m_line.lead));
+                  .arg(alignName(line_.align), line_.lead));
     else
         write(QStringLiteral("<br>\n"));
-    m_line = Line {};
+    line_ = Line {};
 }
 
-void HtmlCanvas::NewLine()
+void HtmlCanvas::newLine()
 {
     checkAbort();
     flushLine();
-    m_x = MarginLeft();
-    m_y += LineHeight();
+    x_ = marginLeft();
+    y_ += lineHeight();
 }
 
-void HtmlCanvas::NewPage()
+void HtmlCanvas::newPage()
 {
     checkAbort();
-    if (!m_line.empty())
+    if (!line_.empty())
         flushLine();
-    m_x = MarginLeft();
+    x_ = marginLeft();
 }
 
-int HtmlCanvas::LinesLeft() const
+int HtmlCanvas::linesLeft() const
 {
     return kNoPageBreaks; // the document is one long page
 }
 
-double HtmlCanvas::PageWidth() const
+double HtmlCanvas::pageWidth() const
 {
-    return m_orientation == Orientation::Portrait ? 8.5 : 11.0;
+    return orientation_ == Orientation::Portrait ? 8.5 : 11.0;
 }
 
-double HtmlCanvas::PageHeight() const
+double HtmlCanvas::pageHeight() const
 {
-    return m_orientation == Orientation::Portrait ? 11.0 : 8.5;
+    return orientation_ == Orientation::Portrait ? 11.0 : 8.5;
 }
 
 // ---- tab stops and fonts --------------------------------------------------
 
-void HtmlCanvas::SetTab(
+void HtmlCanvas::setTab(
     double position, Justify justify, double width, int margin, int boxLines, int shade)
 {
-    m_tabs.add(position, justify, width, margin, boxLines, shade, MarginLeft());
+    tabs_.add(position, justify, width, margin, boxLines, shade, marginLeft());
 }
 
-void HtmlCanvas::ClearTabs()
+void HtmlCanvas::clearTabs()
 {
-    m_tabs.clear();
+    tabs_.clear();
 }
 
-void HtmlCanvas::ClearAllTabs()
+void HtmlCanvas::clearAllTabs()
 {
-    m_tabs.clearAll();
+    tabs_.clearAll();
 }
 
-void HtmlCanvas::SaveTabs(int set)
+void HtmlCanvas::saveTabs(int set)
 {
-    m_tabs.save(set);
+    tabs_.save(set);
 }
 
-void HtmlCanvas::RestoreTabs(int set)
+void HtmlCanvas::restoreTabs(int set)
 {
-    m_tabs.restore(set);
+    tabs_.restore(set);
 }
 
-void HtmlCanvas::SetFont(const QString& name, double size)
+void HtmlCanvas::setFont(const QString& name, double size)
 {
-    m_font = FontSpec {};
-    m_font.name = name;
-    m_font.size = size;
+    font_ = FontSpec {};
+    font_.name = name;
+    font_.size = size;
 }

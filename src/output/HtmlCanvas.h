@@ -19,7 +19,7 @@
 // (cell widths at 96 pixels an inch, border 1 when a stop has box lines),
 // other text a one-cell table; fonts become font, b, i and u tags, Courier a
 // pre block. Lines and pictures write nothing and pages never break. Text is
-// HTML-escaped; only PrintRaw writes markup.
+// HTML-escaped; only printRaw writes markup.
 
 class HtmlCanvas : public ReportCanvas {
 public:
@@ -33,76 +33,76 @@ public:
     // Writes the document to device as it is printed, in UTF-8, instead of
     // keeping it: set before anything is printed; complete once endReport()
     // has run. A failed write throws RenderError.
-    void setOutput(QIODevice* device) { m_out = device; }
+    void setOutput(QIODevice* device) { out_ = device; }
 
-    void setUseTrueTypeNames(bool on) { m_trueTypeNames = on; }
+    void setUseTrueTypeNames(bool on) { trueTypeNames_ = on; }
     // A style sheet for the document's head (cell fonts, padding); none by default.
-    void setStyleSheet(const QString& css) { m_styleSheet = css; }
+    void setStyleSheet(const QString& css) { styleSheet_ = css; }
 
-    void Print(const QString& text) override;
-    void PrintLine(const QString& text) override;
-    void PrintTab(const QString& text) override;
-    void PrintLeft(const QString& text, double x) override;
-    void PrintCenter(const QString& text, double x) override;
-    void PrintRight(const QString& text, double x) override;
-    void PrintRaw(const QString& text) override;
-    QString FitText(const QString& text, double width) const override;
-    double TextWidth(const QString& text) const override;
+    void print(const QString& text) override;
+    void printLine(const QString& text) override;
+    void printTab(const QString& text) override;
+    void printLeft(const QString& text, double x) override;
+    void printCenter(const QString& text, double x) override;
+    void printRight(const QString& text, double x) override;
+    void printRaw(const QString& text) override;
+    QString fitText(const QString& text, double width) const override;
+    double textWidth(const QString& text) const override;
 
-    void SetTab(double position, Justify justify, double width = 0, int margin = 0,
+    void setTab(double position, Justify justify, double width = 0, int margin = 0,
         int boxLines = 0, int shade = 0) override;
-    void ClearTabs() override;
-    void ClearAllTabs() override;
-    void SaveTabs(int set) override;
-    void RestoreTabs(int set) override;
-    void TabJustify(Justify justify) override { m_tabJustify = justify; }
-    void ShadeColor(const QColor&) override { }
+    void clearTabs() override;
+    void clearAllTabs() override;
+    void saveTabs(int set) override;
+    void restoreTabs(int set) override;
+    void tabJustify(Justify justify) override { tabJustify_ = justify; }
+    void shadeColor(const QColor&) override { }
 
-    void NewLine() override;
-    void NewPage() override;
-    int LinesLeft() const override;
-    double LineHeight() const override { return 1.2 * m_font.size / 72.0; }
-    void MoveToLastLine() override { }
-    int CurrentPage() const override { return 1; }
+    void newLine() override;
+    void newPage() override;
+    int linesLeft() const override;
+    double lineHeight() const override { return 1.2 * font_.size / 72.0; }
+    void moveToLastLine() override { }
+    int currentPage() const override { return 1; }
 
-    double XPos() const override { return m_x; }
-    double YPos() const override { return m_y; }
-    void SetXPos(double x) override { m_x = x; }
-    void SetYPos(double y) override { m_y = y; }
+    double xPos() const override { return x_; }
+    double yPos() const override { return y_; }
+    void setXPos(double x) override { x_ = x; }
+    void setYPos(double y) override { y_ = y; }
 
-    double PageWidth() const override;
-    double PageHeight() const override;
-    void SetMarginTop(double v) override { m_margins[0] = v; }
-    void SetMarginBottom(double v) override { m_margins[1] = v; }
-    void SetMarginLeft(double v) override { m_margins[2] = v; }
-    void SetMarginRight(double v) override { m_margins[3] = v; }
-    double MarginTop() const override { return m_margins[0]; }
-    double MarginBottom() const override { return m_margins[1]; }
-    double MarginLeft() const override { return m_margins[2]; }
-    double MarginRight() const override { return m_margins[3]; }
-    void SetOrientation(Orientation o) override { m_orientation = o; }
-    Orientation GetOrientation() const override { return m_orientation; }
+    double pageWidth() const override;
+    double pageHeight() const override;
+    void setMarginTop(double v) override { margins_[0] = v; }
+    void setMarginBottom(double v) override { margins_[1] = v; }
+    void setMarginLeft(double v) override { margins_[2] = v; }
+    void setMarginRight(double v) override { margins_[3] = v; }
+    double marginTop() const override { return margins_[0]; }
+    double marginBottom() const override { return margins_[1]; }
+    double marginLeft() const override { return margins_[2]; }
+    double marginRight() const override { return margins_[3]; }
+    void setOrientation(Orientation o) override { orientation_ = o; }
+    Orientation getOrientation() const override { return orientation_; }
 
-    void SetFont(const QString& name, double size) override;
-    void AssignFont(const FontSpec& font) override { m_font = font; }
-    FontSpec Font() const override { return m_font; }
-    void SetBold(bool on) override { m_font.bold = on; }
-    void SetItalic(bool on) override { m_font.italic = on; }
-    void SetUnderline(bool on) override { m_font.underline = on; }
-    void SetFontName(const QString& name) override { m_font.name = name; }
-    void SetFontSize(double size) override { m_font.size = size; }
-    void SetFontColor(const QColor& color) override { m_font.color = color; }
+    void setFont(const QString& name, double size) override;
+    void assignFont(const FontSpec& font) override { font_ = font; }
+    FontSpec font() const override { return font_; }
+    void setBold(bool on) override { font_.bold = on; }
+    void setItalic(bool on) override { font_.italic = on; }
+    void setUnderline(bool on) override { font_.underline = on; }
+    void setFontName(const QString& name) override { font_.name = name; }
+    void setFontSize(double size) override { font_.size = size; }
+    void setFontColor(const QColor& color) override { font_.color = color; }
 
-    void SetPen(const QColor&, double = 1.0, Qt::PenStyle = Qt::SolidLine) override { }
-    void MoveTo(double, double) override { }
-    void LineTo(double, double) override { }
-    void DrawPicture(const QPicture&, double, double, double, double) override { }
+    void setPen(const QColor&, double = 1.0, Qt::PenStyle = Qt::SolidLine) override { }
+    void moveTo(double, double) override { }
+    void lineTo(double, double) override { }
+    void drawPicture(const QPicture&, double, double, double, double) override { }
 
-    void Abort() override { m_aborted = true; }
-    bool Aborted() const override { return m_aborted; }
+    void abort() override { aborted_ = true; }
+    bool aborted() const override { return aborted_; }
 
-    void setPageHeaderEvent(PageEvent event) override { m_header = std::move(event); }
-    void setPageFooterEvent(PageEvent event) override { m_footer = std::move(event); }
+    void setPageHeaderEvent(PageEvent event) override { header_ = std::move(event); }
+    void setPageFooterEvent(PageEvent event) override { footer_ = std::move(event); }
     void beginReport() override;
     void endReport() override;
 
@@ -131,28 +131,28 @@ private:
     void flushOutput();
     QString head() const;
 
-    QString m_title;
-    QString m_styleSheet;
-    QString m_body;
-    QIODevice* m_out = nullptr;
-    QByteArray m_pending; // written to m_out in large blocks
-    bool m_headWritten = false;
-    bool m_bodyOpen = false;
-    bool m_ended = false;
-    bool m_trueTypeNames = false;
+    QString title_;
+    QString styleSheet_;
+    QString body_;
+    QIODevice* out_ = nullptr;
+    QByteArray pending_; // written to out_ in large blocks
+    bool headWritten_ = false;
+    bool bodyOpen_ = false;
+    bool ended_ = false;
+    bool trueTypeNames_ = false;
     // Text measures by font, made once: building one per call made the HTML
     // edition of a long report slow.
     const TextMeasure& measure() const;
-    mutable std::vector<std::pair<FontSpec, std::unique_ptr<TextMeasure>>> m_measures;
-    FontSpec m_font;
-    TabStops m_tabs;
-    Justify m_tabJustify = Justify::None;
-    Line m_line;
-    double m_x = 0;
-    double m_y = 0;
-    std::array<double, 4> m_margins {}; // top, bottom, left, right
-    Orientation m_orientation = Orientation::Portrait;
-    bool m_aborted = false;
-    PageEvent m_header;
-    PageEvent m_footer;
+    mutable std::vector<std::pair<FontSpec, std::unique_ptr<TextMeasure>>> measures_;
+    FontSpec font_;
+    TabStops tabs_;
+    Justify tabJustify_ = Justify::None;
+    Line line_;
+    double x_ = 0;
+    double y_ = 0;
+    std::array<double, 4> margins_ {}; // top, bottom, left, right
+    Orientation orientation_ = Orientation::Portrait;
+    bool aborted_ = false;
+    PageEvent header_;
+    PageEvent footer_;
 };

@@ -22,16 +22,16 @@ QString systemMessage(int error)
 } // namespace
 
 OutputFile::OutputFile(const QString& path)
-    : m_path(path)
-    , m_file(path)
+    : path_(path)
+    , file_(path)
 {
 }
 
 void OutputFile::open()
 {
-    if (!m_file.open(QIODevice::WriteOnly))
+    if (!file_.open(QIODevice::WriteOnly))
         throw RenderError(QStringLiteral("Cannot create file %1: %2")
-                              .arg(QDir::toNativeSeparators(m_path), m_file.errorString()));
+                              .arg(QDir::toNativeSeparators(path_), file_.errorString()));
 }
 
 QString OutputFile::failureReason(const QString& reported) const
@@ -44,10 +44,10 @@ QString OutputFile::failureReason(const QString& reported) const
     rlimit limit {};
     struct stat file { };
     if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
-        && ::fstat(m_file.handle(), &file) == 0 && file.st_size >= off_t(limit.rlim_cur))
+        && ::fstat(file_.handle(), &file) == 0 && file.st_size >= off_t(limit.rlim_cur))
         return systemMessage(EFBIG);
     struct statvfs disk { };
-    const QByteArray dir = QFile::encodeName(QFileInfo(m_path).absolutePath());
+    const QByteArray dir = QFile::encodeName(QFileInfo(path_).absolutePath());
     if (::statvfs(dir.constData(), &disk) == 0 && disk.f_bavail == 0)
         return systemMessage(ENOSPC);
     return reported.isEmpty() ? QStringLiteral("the data could not be written") : reported;
@@ -56,19 +56,19 @@ QString OutputFile::failureReason(const QString& reported) const
 void OutputFile::fail(const QString& reported) const
 {
     throw RenderError(QStringLiteral("Cannot write file %1: %2")
-                          .arg(QDir::toNativeSeparators(m_path), failureReason(reported)));
+                          .arg(QDir::toNativeSeparators(path_), failureReason(reported)));
 }
 
 void OutputFile::flush()
 {
-    if (m_file.error() != QFileDevice::NoError || !m_file.flush())
-        fail(m_file.errorString());
+    if (file_.error() != QFileDevice::NoError || !file_.flush())
+        fail(file_.errorString());
 }
 
 void OutputFile::commit()
 {
     // A failed write is remembered by the save file; commit then refuses.
     flush();
-    if (!m_file.commit())
-        fail(m_file.errorString());
+    if (!file_.commit())
+        fail(file_.errorString());
 }

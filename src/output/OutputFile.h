@@ -14,7 +14,7 @@ public:
     // Throws RenderError naming the file when it cannot be created: called
     // before the report is built, it finds an unwritable destination early.
     void open();
-    QIODevice* device() { return &m_file; }
+    QIODevice* device() { return &file_; }
     // Writes out what is buffered; throws RenderError naming the file and the
     // reason when any write so far failed.
     void flush();
@@ -23,11 +23,11 @@ public:
     // Throws RenderError naming the file and why (reported, or found again
     // where the library lost it: a full disk, a file size limit).
     [[noreturn]] void fail(const QString& reported) const;
-    QString path() const { return m_path; }
+    QString path() const { return path_; }
 
 private:
     QString failureReason(const QString& reported) const;
 
-    QString m_path;
-    QSaveFile m_file;
+    QString path_;
+    QSaveFile file_;
 };

@@ -19,9 +19,9 @@ QColor blend(const QColor& color, int percent)
 } // namespace
 
 PageCanvas::PageCanvas(PaperSize paper, Orientation orientation)
-    : m_doc(paper)
-    , m_paper(paper)
-    , m_orientation(orientation)
+    : doc_(paper)
+    , paper_(paper)
+    , orientation_(orientation)
 {
     fontChanged();
     startPage();
@@ -31,45 +31,45 @@ PageCanvas::~PageCanvas() = default;
 
 PageDocument PageCanvas::takeDocument()
 {
-    return std::move(m_doc);
+    return std::move(doc_);
 }
 
 void PageCanvas::checkAbort() const
 {
-    if (m_aborted)
+    if (aborted_)
         throw ReportAborted {};
 }
 
-Page& PageCanvas::currentPage()
+Page& PageCanvas::openPage()
 {
-    return m_doc.page(m_doc.pageCount());
+    return doc_.page(doc_.pageCount());
 }
 
 void PageCanvas::fontChanged()
 {
-    m_fontIndex = m_doc.fontIndex(m_font);
-    if (m_measures.size() <= size_t(m_fontIndex))
-        m_measures.resize(size_t(m_fontIndex) + 1);
-    auto& measure = m_measures[size_t(m_fontIndex)];
+    fontIndex_ = doc_.fontIndex(font_);
+    if (measures_.size() <= size_t(fontIndex_))
+        measures_.resize(size_t(fontIndex_) + 1);
+    auto& measure = measures_[size_t(fontIndex_)];
     if (!measure)
-        measure = std::make_unique<TextMeasure>(m_font, kMeasureDpi);
-    m_measure = measure.get();
-    if (m_fresh)
+        measure = std::make_unique<TextMeasure>(font_, kMeasureDpi);
+    measure_ = measure.get();
+    if (fresh_)
         homeCursor();
 }
 
 void PageCanvas::homeCursor()
 {
-    m_x = m_marginLeft;
-    m_y = m_marginTop + LineHeight();
+    x_ = marginLeft_;
+    y_ = marginTop_ + lineHeight();
 }
 
 void PageCanvas::handOver()
 {
-    if (!m_sink || m_doc.pageCount() == 0)
+    if (!sink_ || doc_.pageCount() == 0)
         return;
-    Page& page = currentPage();
-    m_sink(m_doc, page);
+    Page& page = openPage();
+    sink_(doc_, page);
     // The page stays counted; its drawing is gone.
     std::vector<PageOp>().swap(page.ops);
 }
@@ -77,48 +77,48 @@ void PageCanvas::handOver()
 void PageCanvas::startPage()
 {
     handOver();
-    m_doc.addPage(PageWidth(), PageHeight(), m_orientation);
-    m_fresh = true;
-    m_nextTab = 0;
-    m_pendingStop.reset();
+    doc_.addPage(pageWidth(), pageHeight(), orientation_);
+    fresh_ = true;
+    nextTab_ = 0;
+    pendingStop_.reset();
     homeCursor();
 }
 
 void PageCanvas::beginReport()
 {
-    if (m_begun)
+    if (begun_)
         return;
-    m_begun = true;
-    fireEvent(m_header);
+    begun_ = true;
+    fireEvent(header_);
 }
 
 void PageCanvas::endReport()
 {
     checkAbort();
-    if (m_ended)
+    if (ended_)
         return;
-    fireEvent(m_footer);
+    fireEvent(footer_);
     checkAbort();
-    m_ended = true;
+    ended_ = true;
     handOver();
 }
 
 // ---- text -----------------------------------------------------------------
 
-double PageCanvas::TextWidth(const QString& text) const
+double PageCanvas::textWidth(const QString& text) const
 {
-    return m_measure->width(text) / kMeasureDpi;
+    return measure_->width(text) / kMeasureDpi;
 }
 
-QString PageCanvas::FitText(const QString& text, double width) const
+QString PageCanvas::fitText(const QString& text, double width) const
 {
-    if (TextWidth(text) <= width + kEps)
+    if (textWidth(text) <= width + kEps)
         return text;
     // Widths grow with the prefix length: find the longest prefix that fits.
     qsizetype lo = 0, hi = text.size() - 1;
     while (lo < hi) {
         const qsizetype mid = (lo + hi + 1) / 2;
-        if (TextWidth(text.left(mid)) <= width + kEps)
+        if (textWidth(text.left(mid)) <= width + kEps)
             lo = mid;
         else
             hi = mid - 1;
@@ -128,39 +128,39 @@ QString PageCanvas::FitText(const QString& text, double width) const
 
 void PageCanvas::addText(const QString& text, double x, double width, double blockWidth)
 {
-    m_fresh = false;
+    fresh_ = false;
     if (text.isEmpty())
         return;
     TextOp op;
     op.text = text;
     op.x = x;
-    op.y = m_y;
+    op.y = y_;
     op.width = width;
-    op.font = m_fontIndex;
+    op.font = fontIndex_;
     op.blockWidth = blockWidth;
-    currentPage().ops.emplace_back(std::move(op));
+    openPage().ops.emplace_back(std::move(op));
 }
 
 void PageCanvas::addCell(const TabStop& stop)
 {
     if (stop.width <= 0 || (stop.boxLines == 0 && stop.shade <= 0))
         return;
-    const double ascent = m_measure->ascent() / kMeasureDpi;
-    const double descent = m_measure->descent() / kMeasureDpi;
-    const double lead = (LineHeight() - ascent - descent) / 2;
-    const double bottom = m_y + descent + lead;
+    const double ascent = measure_->ascent() / kMeasureDpi;
+    const double descent = measure_->descent() / kMeasureDpi;
+    const double lead = (lineHeight() - ascent - descent) / 2;
+    const double bottom = y_ + descent + lead;
     CellOp cell;
-    cell.rect = QRectF(stop.position, bottom - LineHeight(), stop.width, LineHeight());
+    cell.rect = QRectF(stop.position, bottom - lineHeight(), stop.width, lineHeight());
     cell.boxLines = stop.boxLines & BoxAll;
     if (stop.shade > 0)
-        cell.shade = blend(m_shadeColor, stop.shade);
-    currentPage().ops.emplace_back(cell);
-    m_fresh = false;
+        cell.shade = blend(shadeColor_, stop.shade);
+    openPage().ops.emplace_back(cell);
+    fresh_ = false;
 }
 
 double PageCanvas::placeInStop(const TabStop& stop, double textWidth, double* blockWidth) const
 {
-    const Justify j = m_tabJustify != Justify::None ? m_tabJustify : stop.justify;
+    const Justify j = tabJustify_ != Justify::None ? tabJustify_ : stop.justify;
     const double p = stop.position, w = stop.width, m = stop.margin;
     *blockWidth = 0;
     if (w <= 0) {
@@ -188,40 +188,40 @@ double PageCanvas::placeInStop(const TabStop& stop, double textWidth, double* bl
 
 void PageCanvas::tabToNextStop()
 {
-    m_pendingStop.reset();
-    if (m_nextTab >= m_tabs.size())
-        return; // no stop left: the piece continues at XPos
-    m_pendingStop = m_tabs[m_nextTab++];
-    addCell(*m_pendingStop);
-    m_x = m_pendingStop->position;
+    pendingStop_.reset();
+    if (nextTab_ >= tabs_.size())
+        return; // no stop left: the piece continues at xPos
+    pendingStop_ = tabs_[nextTab_++];
+    addCell(*pendingStop_);
+    x_ = pendingStop_->position;
 }
 
 void PageCanvas::placePiece(const QString& piece)
 {
-    const double width = TextWidth(piece);
-    if (!m_pendingStop) {
-        addText(piece, m_x, width);
-        m_x += width;
+    const double width = textWidth(piece);
+    if (!pendingStop_) {
+        addText(piece, x_, width);
+        x_ += width;
         return;
     }
     double blockWidth = 0;
-    const double x = placeInStop(*m_pendingStop, width, &blockWidth);
-    m_pendingStop.reset();
+    const double x = placeInStop(*pendingStop_, width, &blockWidth);
+    pendingStop_.reset();
     // A single word cannot be spread; it sits at the left of the block.
     if (blockWidth > 0 && !piece.trimmed().contains(QLatin1Char(' ')))
         blockWidth = 0;
     addText(piece, x, width, blockWidth);
-    m_x = x + (blockWidth > 0 ? blockWidth : width);
+    x_ = x + (blockWidth > 0 ? blockWidth : width);
 }
 
-void PageCanvas::Print(const QString& text)
+void PageCanvas::print(const QString& text)
 {
     checkAbort();
     // The pieces between tabs, without a list of copies: a row prints many.
     for (qsizetype start = 0;;) {
         const qsizetype tab = text.indexOf(u'\t', start);
         const qsizetype end = tab < 0 ? text.size() : tab;
-        if (end > start || m_pendingStop)
+        if (end > start || pendingStop_)
             placePiece(start == 0 && end == text.size() ? text : text.sliced(start, end - start));
         if (tab < 0)
             break;
@@ -230,286 +230,285 @@ void PageCanvas::Print(const QString& text)
     }
 }
 
-void PageCanvas::PrintLine(const QString& text)
+void PageCanvas::printLine(const QString& text)
 {
-    Print(text);
-    NewLine();
+    print(text);
+    newLine();
 }
 
-void PageCanvas::PrintTab(const QString& text)
+void PageCanvas::printTab(const QString& text)
 {
     checkAbort();
     tabToNextStop();
-    if (m_pendingStop && m_pendingStop->width > 0)
-        placePiece(FitText(text, m_pendingStop->width - 2 * m_pendingStop->margin));
+    if (pendingStop_ && pendingStop_->width > 0)
+        placePiece(fitText(text, pendingStop_->width - 2 * pendingStop_->margin));
     else
         placePiece(text);
 }
 
-void PageCanvas::PrintLeft(const QString& text, double x)
+void PageCanvas::printLeft(const QString& text, double x)
 {
     checkAbort();
-    const double w = TextWidth(text);
+    const double w = textWidth(text);
     addText(text, x, w);
-    m_x = x + w;
+    x_ = x + w;
 }
 
-void PageCanvas::PrintCenter(const QString& text, double x)
+void PageCanvas::printCenter(const QString& text, double x)
 {
     checkAbort();
-    const double w = TextWidth(text);
+    const double w = textWidth(text);
     addText(text, x - w / 2, w);
-    m_x = x + w / 2;
+    x_ = x + w / 2;
 }
 
-void PageCanvas::PrintRight(const QString& text, double x)
+void PageCanvas::printRight(const QString& text, double x)
 {
     checkAbort();
-    const double w = TextWidth(text);
+    const double w = textWidth(text);
     addText(text, x - w, w);
-    m_x = x;
+    x_ = x;
 }
 
-void PageCanvas::PrintRaw(const QString&)
+void PageCanvas::printRaw(const QString&)
 {
     checkAbort();
 }
 
 // ---- tab stops ------------------------------------------------------------
 
-void PageCanvas::SetTab(
+void PageCanvas::setTab(
     double position, Justify justify, double width, int margin, int boxLines, int shade)
 {
-    m_tabs.add(position, justify, width, margin, boxLines, shade, m_marginLeft);
+    tabs_.add(position, justify, width, margin, boxLines, shade, marginLeft_);
 }
 
-void PageCanvas::ClearTabs()
+void PageCanvas::clearTabs()
 {
-    m_tabs.clear();
-    m_nextTab = 0;
-    m_pendingStop.reset();
+    tabs_.clear();
+    nextTab_ = 0;
+    pendingStop_.reset();
 }
 
-void PageCanvas::ClearAllTabs()
+void PageCanvas::clearAllTabs()
 {
-    ClearTabs();
-    m_tabs.clearAll();
+    clearTabs();
+    tabs_.clearAll();
 }
 
-void PageCanvas::SaveTabs(int set)
+void PageCanvas::saveTabs(int set)
 {
-    m_tabs.save(set);
+    tabs_.save(set);
 }
 
-void PageCanvas::RestoreTabs(int set)
+void PageCanvas::restoreTabs(int set)
 {
-    m_tabs.restore(set);
-    m_nextTab = 0;
-    m_pendingStop.reset();
+    tabs_.restore(set);
+    nextTab_ = 0;
+    pendingStop_.reset();
 }
 
-void PageCanvas::TabJustify(Justify justify)
+void PageCanvas::tabJustify(Justify justify)
 {
-    m_tabJustify = justify;
+    tabJustify_ = justify;
 }
-void PageCanvas::ShadeColor(const QColor& color)
+void PageCanvas::shadeColor(const QColor& color)
 {
-    m_shadeColor = color;
+    shadeColor_ = color;
 }
 
 // ---- lines and pages ------------------------------------------------------
 
-double PageCanvas::LineHeight() const
+double PageCanvas::lineHeight() const
 {
-    return 1.2 * m_font.size / 72.0;
+    return 1.2 * font_.size / 72.0;
 }
 
-void PageCanvas::NewLine()
+void PageCanvas::newLine()
 {
     checkAbort();
-    m_x = m_marginLeft;
-    m_y += LineHeight();
-    m_nextTab = 0;
-    m_pendingStop.reset();
-    m_fresh = false;
+    x_ = marginLeft_;
+    y_ += lineHeight();
+    nextTab_ = 0;
+    pendingStop_.reset();
+    fresh_ = false;
 }
 
-void PageCanvas::NewPage()
+void PageCanvas::newPage()
 {
     checkAbort();
-    fireEvent(m_footer);
+    fireEvent(footer_);
     checkAbort();
     startPage();
-    fireEvent(m_header);
+    fireEvent(header_);
 }
 
-int PageCanvas::LinesLeft() const
+int PageCanvas::linesLeft() const
 {
-    const double bottom = PageHeight() - m_marginBottom;
-    if (m_y > bottom + kEps)
+    const double bottom = pageHeight() - marginBottom_;
+    if (y_ > bottom + kEps)
         return 0;
-    return int(std::trunc((bottom - m_y) / LineHeight() + kEps)) + 1;
+    return int(std::trunc((bottom - y_) / lineHeight() + kEps)) + 1;
 }
 
-void PageCanvas::MoveToLastLine()
+void PageCanvas::moveToLastLine()
 {
     checkAbort();
-    const int left = LinesLeft();
+    const int left = linesLeft();
     if (left > 1)
-        m_y += (left - 1) * LineHeight();
-    m_x = m_marginLeft;
-    m_nextTab = 0;
-    m_pendingStop.reset();
-    m_fresh = false;
+        y_ += (left - 1) * lineHeight();
+    x_ = marginLeft_;
+    nextTab_ = 0;
+    pendingStop_.reset();
+    fresh_ = false;
 }
 
-void PageCanvas::SetXPos(double x)
+void PageCanvas::setXPos(double x)
 {
     checkAbort();
-    m_x = x;
-    m_pendingStop.reset();
+    x_ = x;
+    pendingStop_.reset();
 }
 
-void PageCanvas::SetYPos(double y)
+void PageCanvas::setYPos(double y)
 {
     checkAbort();
-    m_y = y;
-    m_fresh = false;
+    y_ = y;
+    fresh_ = false;
 }
 
 // ---- paper and margins ----------------------------------------------------
 
-double PageCanvas::PageWidth() const
+double PageCanvas::pageWidth() const
 {
-    return m_orientation == Orientation::Portrait ? paperWidth(m_paper) : paperHeight(m_paper);
+    return orientation_ == Orientation::Portrait ? paperWidth(paper_) : paperHeight(paper_);
 }
 
-double PageCanvas::PageHeight() const
+double PageCanvas::pageHeight() const
 {
-    return m_orientation == Orientation::Portrait ? paperHeight(m_paper) : paperWidth(m_paper);
+    return orientation_ == Orientation::Portrait ? paperHeight(paper_) : paperWidth(paper_);
 }
 
-void PageCanvas::SetMarginTop(double v)
+void PageCanvas::setMarginTop(double v)
 {
-    m_marginTop = v;
-    if (m_fresh)
+    marginTop_ = v;
+    if (fresh_)
         homeCursor();
 }
 
-void PageCanvas::SetMarginBottom(double v)
+void PageCanvas::setMarginBottom(double v)
 {
-    m_marginBottom = v;
+    marginBottom_ = v;
 }
 
-void PageCanvas::SetMarginLeft(double v)
+void PageCanvas::setMarginLeft(double v)
 {
-    m_marginLeft = v;
-    if (m_fresh)
+    marginLeft_ = v;
+    if (fresh_)
         homeCursor();
 }
 
-void PageCanvas::SetMarginRight(double v)
+void PageCanvas::setMarginRight(double v)
 {
-    m_marginRight = v;
+    marginRight_ = v;
 }
 
-void PageCanvas::SetOrientation(Orientation o)
+void PageCanvas::setOrientation(Orientation o)
 {
     // Applies to the current page while it is still blank, else from the next.
-    m_orientation = o;
-    if (m_fresh) {
-        Page& p = currentPage();
-        p.width = PageWidth();
-        p.height = PageHeight();
+    orientation_ = o;
+    if (fresh_) {
+        Page& p = openPage();
+        p.width = pageWidth();
+        p.height = pageHeight();
         p.orientation = o;
     }
 }
 
 // ---- fonts ----------------------------------------------------------------
 
-void PageCanvas::SetFont(const QString& name, double size)
+void PageCanvas::setFont(const QString& name, double size)
 {
     FontSpec f;
     f.name = name;
-    f.size = size > 0 ? size : m_font.size;
-    m_font = f;
+    f.size = size > 0 ? size : font_.size;
+    font_ = f;
     fontChanged();
 }
 
-void PageCanvas::AssignFont(const FontSpec& font)
+void PageCanvas::assignFont(const FontSpec& font)
 {
-    m_font = font;
-    if (m_font.size <= 0)
-        m_font.size = 10.0;
-    if (!m_font.color.isValid())
-        m_font.color = Qt::black;
+    font_ = font;
+    if (font_.size <= 0)
+        font_.size = 10.0;
+    if (!font_.color.isValid())
+        font_.color = Qt::black;
     fontChanged();
 }
 
-void PageCanvas::SetBold(bool on)
+void PageCanvas::setBold(bool on)
 {
-    m_font.bold = on;
+    font_.bold = on;
     fontChanged();
 }
 
-void PageCanvas::SetItalic(bool on)
+void PageCanvas::setItalic(bool on)
 {
-    m_font.italic = on;
+    font_.italic = on;
     fontChanged();
 }
 
-void PageCanvas::SetUnderline(bool on)
+void PageCanvas::setUnderline(bool on)
 {
-    m_font.underline = on;
+    font_.underline = on;
     fontChanged();
 }
 
-void PageCanvas::SetFontName(const QString& name)
+void PageCanvas::setFontName(const QString& name)
 {
-    m_font.name = name;
+    font_.name = name;
     fontChanged();
 }
 
-void PageCanvas::SetFontSize(double size)
+void PageCanvas::setFontSize(double size)
 {
     if (size > 0)
-        m_font.size = size;
+        font_.size = size;
     fontChanged();
 }
 
-void PageCanvas::SetFontColor(const QColor& color)
+void PageCanvas::setFontColor(const QColor& color)
 {
-    m_font.color = color.isValid() ? color : QColor(Qt::black);
+    font_.color = color.isValid() ? color : QColor(Qt::black);
     fontChanged();
 }
 
 // ---- graphics -------------------------------------------------------------
 
-void PageCanvas::SetPen(const QColor& color, double width, Qt::PenStyle style)
+void PageCanvas::setPen(const QColor& color, double width, Qt::PenStyle style)
 {
-    m_penColor = color.isValid() ? color : QColor(Qt::black);
-    m_penWidth = width > 0 ? width : 1.0;
-    m_penStyle = style;
+    penColor_ = color.isValid() ? color : QColor(Qt::black);
+    penWidth_ = width > 0 ? width : 1.0;
+    penStyle_ = style;
 }
 
-void PageCanvas::MoveTo(double x, double y)
-{
-    checkAbort();
-    m_penX = x;
-    m_penY = y;
-}
-
-void PageCanvas::LineTo(double x, double y)
+void PageCanvas::moveTo(double x, double y)
 {
     checkAbort();
-    currentPage().ops.emplace_back(
-        LineOp {m_penX, m_penY, x, y, m_penColor, m_penWidth, m_penStyle});
-    m_penX = x;
-    m_penY = y;
-    m_fresh = false;
+    penX_ = x;
+    penY_ = y;
 }
 
-void PageCanvas::DrawPicture(
+void PageCanvas::lineTo(double x, double y)
+{
+    checkAbort();
+    openPage().ops.emplace_back(LineOp {penX_, penY_, x, y, penColor_, penWidth_, penStyle_});
+    penX_ = x;
+    penY_ = y;
+    fresh_ = false;
+}
+
+void PageCanvas::drawPicture(
     const QPicture& picture, double left, double top, double right, double bottom)
 {
     checkAbort();
@@ -518,6 +517,6 @@ void PageCanvas::DrawPicture(
     const QRectF rect = QRectF(QPointF(left, top), QPointF(right, bottom)).normalized();
     if (rect.isEmpty())
         throw std::invalid_argument("The picture cannot be drawn: its rectangle is empty.");
-    currentPage().ops.emplace_back(PictureOp {picture, rect});
-    m_fresh = false;
+    openPage().ops.emplace_back(PictureOp {picture, rect});
+    fresh_ = false;
 }

@@ -30,81 +30,81 @@ public:
         PaperSize paper = PaperSize::Letter, Orientation orientation = Orientation::Portrait);
     ~PageCanvas() override;
 
-    const PageDocument& document() const { return m_doc; }
+    const PageDocument& document() const { return doc_; }
     PageDocument takeDocument();
 
-    void setPageSink(PageSink sink) { m_sink = std::move(sink); }
+    void setPageSink(PageSink sink) { sink_ = std::move(sink); }
 
-    void Print(const QString& text) override;
-    void PrintLine(const QString& text) override;
-    void PrintTab(const QString& text) override;
-    void PrintLeft(const QString& text, double x) override;
-    void PrintCenter(const QString& text, double x) override;
-    void PrintRight(const QString& text, double x) override;
-    void PrintRaw(const QString& text) override;
-    QString FitText(const QString& text, double width) const override;
-    double TextWidth(const QString& text) const override;
+    void print(const QString& text) override;
+    void printLine(const QString& text) override;
+    void printTab(const QString& text) override;
+    void printLeft(const QString& text, double x) override;
+    void printCenter(const QString& text, double x) override;
+    void printRight(const QString& text, double x) override;
+    void printRaw(const QString& text) override;
+    QString fitText(const QString& text, double width) const override;
+    double textWidth(const QString& text) const override;
 
-    void SetTab(double position, Justify justify, double width = 0, int margin = 0,
+    void setTab(double position, Justify justify, double width = 0, int margin = 0,
         int boxLines = 0, int shade = 0) override;
-    void ClearTabs() override;
-    void ClearAllTabs() override;
-    void SaveTabs(int set) override;
-    void RestoreTabs(int set) override;
-    void TabJustify(Justify justify) override;
-    void ShadeColor(const QColor& color) override;
+    void clearTabs() override;
+    void clearAllTabs() override;
+    void saveTabs(int set) override;
+    void restoreTabs(int set) override;
+    void tabJustify(Justify justify) override;
+    void shadeColor(const QColor& color) override;
 
-    void NewLine() override;
-    void NewPage() override;
-    int LinesLeft() const override;
-    double LineHeight() const override;
-    void MoveToLastLine() override;
-    int CurrentPage() const override { return m_doc.pageCount(); }
+    void newLine() override;
+    void newPage() override;
+    int linesLeft() const override;
+    double lineHeight() const override;
+    void moveToLastLine() override;
+    int currentPage() const override { return doc_.pageCount(); }
 
-    double XPos() const override { return m_x; }
-    double YPos() const override { return m_y; }
-    void SetXPos(double x) override;
-    void SetYPos(double y) override;
+    double xPos() const override { return x_; }
+    double yPos() const override { return y_; }
+    void setXPos(double x) override;
+    void setYPos(double y) override;
 
-    double PageWidth() const override;
-    double PageHeight() const override;
-    void SetMarginTop(double v) override;
-    void SetMarginBottom(double v) override;
-    void SetMarginLeft(double v) override;
-    void SetMarginRight(double v) override;
-    double MarginTop() const override { return m_marginTop; }
-    double MarginBottom() const override { return m_marginBottom; }
-    double MarginLeft() const override { return m_marginLeft; }
-    double MarginRight() const override { return m_marginRight; }
-    void SetOrientation(Orientation o) override;
-    Orientation GetOrientation() const override { return m_orientation; }
+    double pageWidth() const override;
+    double pageHeight() const override;
+    void setMarginTop(double v) override;
+    void setMarginBottom(double v) override;
+    void setMarginLeft(double v) override;
+    void setMarginRight(double v) override;
+    double marginTop() const override { return marginTop_; }
+    double marginBottom() const override { return marginBottom_; }
+    double marginLeft() const override { return marginLeft_; }
+    double marginRight() const override { return marginRight_; }
+    void setOrientation(Orientation o) override;
+    Orientation getOrientation() const override { return orientation_; }
 
-    void SetFont(const QString& name, double size) override;
-    void AssignFont(const FontSpec& font) override;
-    FontSpec Font() const override { return m_font; }
-    void SetBold(bool on) override;
-    void SetItalic(bool on) override;
-    void SetUnderline(bool on) override;
-    void SetFontName(const QString& name) override;
-    void SetFontSize(double size) override;
-    void SetFontColor(const QColor& color) override;
+    void setFont(const QString& name, double size) override;
+    void assignFont(const FontSpec& font) override;
+    FontSpec font() const override { return font_; }
+    void setBold(bool on) override;
+    void setItalic(bool on) override;
+    void setUnderline(bool on) override;
+    void setFontName(const QString& name) override;
+    void setFontSize(double size) override;
+    void setFontColor(const QColor& color) override;
 
-    void SetPen(
+    void setPen(
         const QColor& color, double width = 1.0, Qt::PenStyle style = Qt::SolidLine) override;
-    void MoveTo(double x, double y) override;
-    void LineTo(double x, double y) override;
-    void DrawPicture(
+    void moveTo(double x, double y) override;
+    void lineTo(double x, double y) override;
+    void drawPicture(
         const QPicture& picture, double left, double top, double right, double bottom) override;
 
-    void Abort() override { m_aborted = true; }
-    bool Aborted() const override { return m_aborted; }
+    void abort() override { aborted_ = true; }
+    bool aborted() const override { return aborted_; }
 
-    void setPageHeaderEvent(PageEvent event) override { m_header = std::move(event); }
-    void setPageFooterEvent(PageEvent event) override { m_footer = std::move(event); }
+    void setPageHeaderEvent(PageEvent event) override { header_ = std::move(event); }
+    void setPageFooterEvent(PageEvent event) override { footer_ = std::move(event); }
     void beginReport() override;
     void endReport() override;
 
-    const std::vector<TabStop>& tabs() const { return m_tabs.stops(); }
+    const std::vector<TabStop>& tabs() const { return tabs_.stops(); }
 
 private:
     void checkAbort() const;
@@ -117,35 +117,35 @@ private:
     void addText(const QString& text, double x, double width, double blockWidth = 0);
     void addCell(const TabStop& stop);
     double placeInStop(const TabStop& stop, double textWidth, double* blockWidth) const;
-    Page& currentPage();
+    Page& openPage(); // the page being drawn, made when first drawn on
 
-    PageDocument m_doc;
-    PaperSize m_paper;
-    Orientation m_orientation;
-    double m_marginTop = 0, m_marginBottom = 0, m_marginLeft = 0, m_marginRight = 0;
-    double m_x = 0, m_y = 0;
-    bool m_fresh = true; // nothing drawn and the cursor not moved on this page
+    PageDocument doc_;
+    PaperSize paper_;
+    Orientation orientation_;
+    double marginTop_ = 0, marginBottom_ = 0, marginLeft_ = 0, marginRight_ = 0;
+    double x_ = 0, y_ = 0;
+    bool fresh_ = true; // nothing drawn and the cursor not moved on this page
 
-    FontSpec m_font;
-    int m_fontIndex = 0;
-    const TextMeasure* m_measure = nullptr;
-    std::vector<std::unique_ptr<TextMeasure>> m_measures; // by font index
+    FontSpec font_;
+    int fontIndex_ = 0;
+    const TextMeasure* measure_ = nullptr;
+    std::vector<std::unique_ptr<TextMeasure>> measures_; // by font index
 
-    TabStops m_tabs;
-    size_t m_nextTab = 0;
-    std::optional<TabStop> m_pendingStop;
-    Justify m_tabJustify = Justify::None;
-    QColor m_shadeColor = Qt::black;
+    TabStops tabs_;
+    size_t nextTab_ = 0;
+    std::optional<TabStop> pendingStop_;
+    Justify tabJustify_ = Justify::None;
+    QColor shadeColor_ = Qt::black;
 
-    QColor m_penColor = Qt::black;
-    double m_penWidth = 1.0;
-    Qt::PenStyle m_penStyle = Qt::SolidLine;
-    double m_penX = 0, m_penY = 0;
+    QColor penColor_ = Qt::black;
+    double penWidth_ = 1.0;
+    Qt::PenStyle penStyle_ = Qt::SolidLine;
+    double penX_ = 0, penY_ = 0;
 
-    bool m_aborted = false;
-    bool m_begun = false;
-    bool m_ended = false;
-    PageSink m_sink;
-    PageEvent m_header;
-    PageEvent m_footer;
+    bool aborted_ = false;
+    bool begun_ = false;
+    bool ended_ = false;
+    PageSink sink_;
+    PageEvent header_;
+    PageEvent footer_;
 };

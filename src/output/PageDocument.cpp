@@ -15,7 +15,7 @@ double paperHeight(PaperSize paper)
 }
 
 PageDocument::PageDocument(PaperSize paper)
-    : m_paper(paper)
+    : paper_(paper)
 {
 }
 
@@ -23,7 +23,7 @@ const Page& PageDocument::page(int number) const
 {
     if (number < 1 || number > pageCount())
         throw std::out_of_range("page number out of range");
-    return m_pages[size_t(number - 1)];
+    return pages_[size_t(number - 1)];
 }
 
 Page& PageDocument::page(int number)
@@ -33,7 +33,7 @@ Page& PageDocument::page(int number)
 
 Page& PageDocument::addPage(double width, double height, Orientation orientation)
 {
-    Page& p = m_pages.emplace_back();
+    Page& p = pages_.emplace_back();
     p.width = width;
     p.height = height;
     p.orientation = orientation;
@@ -44,12 +44,12 @@ int PageDocument::fontIndex(const FontSpec& font)
 {
     // Few distinct fonts per report: a linear search from the back finds the
     // recent ones first.
-    for (size_t i = m_fonts.size(); i-- > 0;) {
-        if (m_fonts[i] == font)
+    for (size_t i = fonts_.size(); i-- > 0;) {
+        if (fonts_[i] == font)
             return int(i);
     }
-    m_fonts.push_back(font);
-    return int(m_fonts.size() - 1);
+    fonts_.push_back(font);
+    return int(fonts_.size() - 1);
 }
 
 namespace {

@@ -57,17 +57,17 @@ class PageDocument {
 public:
     explicit PageDocument(PaperSize paper = PaperSize::Letter);
 
-    PaperSize paperSize() const { return m_paper; }
-    int pageCount() const { return int(m_pages.size()); }
+    PaperSize paperSize() const { return paper_; }
+    int pageCount() const { return int(pages_.size()); }
     // Pages are numbered from 1, as the report numbers them.
     const Page& page(int number) const;
     Page& page(int number);
-    const std::vector<Page>& pages() const { return m_pages; }
+    const std::vector<Page>& pages() const { return pages_; }
     Page& addPage(double width, double height, Orientation orientation);
 
     int fontIndex(const FontSpec& font);
-    const FontSpec& font(int index) const { return m_fonts.at(size_t(index)); }
-    const std::vector<FontSpec>& fonts() const { return m_fonts; }
+    const FontSpec& font(int index) const { return fonts_.at(size_t(index)); }
+    const std::vector<FontSpec>& fonts() const { return fonts_; }
 
     // Query helpers for tests and tools.
     const TextOp* findText(int page, const QString& text) const;
@@ -80,9 +80,9 @@ public:
     QStringList textLines(int page) const;
 
 private:
-    PaperSize m_paper;
-    std::vector<Page> m_pages;
-    std::vector<FontSpec> m_fonts;
+    PaperSize paper_;
+    std::vector<Page> pages_;
+    std::vector<FontSpec> fonts_;
 };
 
 // Paper sizes in inches, portrait.

@@ -105,50 +105,50 @@ PdfRenderer::PdfRenderer(const QString& path, const QString& title)
 }
 
 PdfRenderer::PdfRenderer(const QString& path, const Info& info)
-    : m_file(path)
-    , m_info(info)
+    : file_(path)
+    , info_(info)
 {
-    m_file.open();
+    file_.open();
 }
 
 PdfRenderer::~PdfRenderer()
 {
     // An unfinished file is thrown away with the temporary file.
-    if (m_painter && m_painter->isActive())
-        m_painter->end();
+    if (painter_ && painter_->isActive())
+        painter_->end();
 }
 
 void PdfRenderer::addPage(const PageDocument& doc, const Page& page)
 {
-    if (!m_writer) {
-        m_writer = std::make_unique<QPdfWriter>(m_file.device());
-        m_writer->setResolution(kResolution);
-        m_writer->setCreator(QStringLiteral("Merivane"));
-        m_writer->setTitle(m_info.title);
-        if (m_info.archival) {
-            m_writer->setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
-            m_writer->setDocumentXmpMetadata(archivalXmp(m_info, QDateTime::currentDateTimeUtc()));
+    if (!writer_) {
+        writer_ = std::make_unique<QPdfWriter>(file_.device());
+        writer_->setResolution(kResolution);
+        writer_->setCreator(QStringLiteral("Merivane"));
+        writer_->setTitle(info_.title);
+        if (info_.archival) {
+            writer_->setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
+            writer_->setDocumentXmpMetadata(archivalXmp(info_, QDateTime::currentDateTimeUtc()));
         }
-        m_writer->setPageLayout(layoutFor(doc, page));
-        m_painter = std::make_unique<QPainter>();
-        if (!m_painter->begin(m_writer.get()))
+        writer_->setPageLayout(layoutFor(doc, page));
+        painter_ = std::make_unique<QPainter>();
+        if (!painter_->begin(writer_.get()))
             throw RenderError(QStringLiteral("Cannot write the PDF file \"%1\".")
-                                  .arg(QDir::toNativeSeparators(m_file.path())));
-        m_renderer = std::make_unique<Renderer>(doc);
+                                  .arg(QDir::toNativeSeparators(file_.path())));
+        renderer_ = std::make_unique<Renderer>(doc);
     } else {
-        m_writer->setPageLayout(layoutFor(doc, page));
-        m_writer->newPage();
+        writer_->setPageLayout(layoutFor(doc, page));
+        writer_->newPage();
     }
-    m_renderer->paintPage(*m_painter, page, kResolution);
-    ++m_pages;
+    renderer_->paintPage(*painter_, page, kResolution);
+    ++pages_;
 }
 
 void PdfRenderer::finish()
 {
-    if (m_pages == 0)
+    if (pages_ == 0)
         throw RenderError(QStringLiteral("The report has no pages."));
-    if (!m_painter->end())
+    if (!painter_->end())
         throw RenderError(QStringLiteral("Cannot write the PDF file \"%1\".")
-                              .arg(QDir::toNativeSeparators(m_file.path())));
-    m_file.commit();
+                              .arg(QDir::toNativeSeparators(file_.path())));
+    file_.commit();
 }

@@ -48,15 +48,15 @@ public:
 
     // doc is the document the page belongs to (its fonts); the same for every page.
     void addPage(const PageDocument& doc, const Page& page);
-    int pageCount() const { return m_pages; }
+    int pageCount() const { return pages_; }
     // Completes the file and puts it in place of the target.
     void finish();
 
 private:
-    OutputFile m_file;
-    Info m_info;
-    std::unique_ptr<QPdfWriter> m_writer;
-    std::unique_ptr<QPainter> m_painter;
-    std::unique_ptr<Renderer> m_renderer;
-    int m_pages = 0;
+    OutputFile file_;
+    Info info_;
+    std::unique_ptr<QPdfWriter> writer_;
+    std::unique_ptr<QPainter> painter_;
+    std::unique_ptr<Renderer> renderer_;
+    int pages_ = 0;
 };

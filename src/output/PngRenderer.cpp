@@ -43,8 +43,8 @@ QString PngRenderer::pageFileName(int number)
 }
 
 PngRenderer::PngRenderer(const QString& dir, double dpi)
-    : m_dir(dir)
-    , m_dpi(dpi)
+    : dir_(dir)
+    , dpi_(dpi)
 {
     const QString native = QDir::toNativeSeparators(dir);
     if (!QDir().mkpath(dir))
@@ -57,27 +57,27 @@ PngRenderer::PngRenderer(const QString& dir, double dpi)
 
 void PngRenderer::addPage(const PageDocument& doc, const Page& page)
 {
-    const QString path = QDir(m_dir).filePath(pageFileName(int(m_files.size()) + 1));
+    const QString path = QDir(dir_).filePath(pageFileName(int(files_.size()) + 1));
     OutputFile file(path);
     file.open();
     QImageWriter writer(file.device(), "png");
-    if (!writer.write(renderPage(doc, page, m_dpi)))
+    if (!writer.write(renderPage(doc, page, dpi_)))
         file.fail(writer.errorString());
     file.commit();
-    m_files << path;
+    files_ << path;
 }
 
 QStringList PngRenderer::finish()
 {
     static const QRegularExpression pageFile(QStringLiteral("^page-\\d{3,}\\.png$"));
     QSet<QString> written;
-    for (const QString& f : m_files)
+    for (const QString& f : files_)
         written.insert(QFileInfo(f).fileName());
-    QDir dir(m_dir);
+    QDir dir(dir_);
     for (const QString& name : dir.entryList(QDir::Files)) {
         if (pageFile.match(name).hasMatch() && !written.contains(name) && !dir.remove(name))
             throw RenderError(QStringLiteral("Cannot remove the old page %1.")
                                   .arg(QDir::toNativeSeparators(dir.filePath(name))));
     }
-    return m_files;
+    return files_;
 }

@@ -33,7 +33,7 @@ public:
     static QString pageFileName(int number);
 
 private:
-    QString m_dir;
-    double m_dpi;
-    QStringList m_files;
+    QString dir_;
+    double dpi_;
+    QStringList files_;
 };

@@ -4,53 +4,53 @@
 
 void ProgressState::setMin(qint64 v)
 {
-    m_min = v;
-    m_max = std::max(m_max, v);
-    setPosition(m_position);
+    min_ = v;
+    max_ = std::max(max_, v);
+    setPosition(position_);
 }
 
 void ProgressState::setMax(qint64 v)
 {
     if (v <= 0)
         return;
-    m_max = v;
-    m_min = std::min(m_min, v);
-    setPosition(m_position);
+    max_ = v;
+    min_ = std::min(min_, v);
+    setPosition(position_);
 }
 
 void ProgressState::setPosition(qint64 v)
 {
-    m_position = std::clamp(v, m_min, m_max);
+    position_ = std::clamp(v, min_, max_);
 }
 
 int ProgressState::percent() const
 {
-    if (m_max <= m_min)
+    if (max_ <= min_)
         return 0;
     // Both differences fit comfortably in a double's exact range here.
-    return int(double(m_position - m_min) * 100.0 / double(m_max - m_min));
+    return int(double(position_ - min_) * 100.0 / double(max_ - min_));
 }
 
-void ProgressStatus::SetProgressMin(qint64 v)
+void ProgressStatus::setProgressMin(qint64 v)
 {
-    m_progress.setMin(v);
+    progress_.setMin(v);
     progressChanged(false);
 }
 
-void ProgressStatus::SetProgressMax(qint64 v)
+void ProgressStatus::setProgressMax(qint64 v)
 {
-    m_progress.setMax(v);
+    progress_.setMax(v);
     progressChanged(false);
 }
 
-void ProgressStatus::SetProgress(qint64 v)
+void ProgressStatus::setProgress(qint64 v)
 {
-    m_progress.setPosition(v);
+    progress_.setPosition(v);
     progressChanged(false);
 }
 
-void ProgressStatus::AddProgress(qint64 n)
+void ProgressStatus::addProgress(qint64 n)
 {
-    m_progress.add(n);
+    progress_.add(n);
     progressChanged(true);
 }

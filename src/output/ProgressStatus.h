@@ -9,34 +9,34 @@ public:
     void setMin(qint64 v);
     void setMax(qint64 v);
     void setPosition(qint64 v);
-    void add(qint64 n) { setPosition(m_position + n); }
+    void add(qint64 n) { setPosition(position_ + n); }
 
-    qint64 min() const { return m_min; }
-    qint64 max() const { return m_max; }
-    qint64 position() const { return m_position; }
+    qint64 min() const { return min_; }
+    qint64 max() const { return max_; }
+    qint64 position() const { return position_; }
     int percent() const; // 0..100, whole percent reached
 
 private:
-    qint64 m_min = 0;
-    qint64 m_max = 400000000;
-    qint64 m_position = 0;
+    qint64 min_ = 0;
+    qint64 max_ = 400000000;
+    qint64 position_ = 0;
 };
 
 // The progress half of a status face, shared by the window and the command
 // line: the four progress operations keep their range rules in one place and
-// then tell the face to show the new state (at once for AddProgress).
+// then tell the face to show the new state (at once for addProgress).
 class ProgressStatus : public ReportStatus {
 public:
-    void SetProgressMin(qint64 v) override;
-    void SetProgressMax(qint64 v) override;
-    void SetProgress(qint64 v) override;
-    void AddProgress(qint64 n) override;
+    void setProgressMin(qint64 v) override;
+    void setProgressMax(qint64 v) override;
+    void setProgress(qint64 v) override;
+    void addProgress(qint64 n) override;
 
-    const ProgressState& progress() const { return m_progress; }
+    const ProgressState& progress() const { return progress_; }
 
 protected:
     virtual void progressChanged(bool immediate) = 0;
 
 private:
-    ProgressState m_progress;
+    ProgressState progress_;
 };

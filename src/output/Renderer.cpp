@@ -39,14 +39,14 @@ bool plainLatin(QStringView text)
 class Renderer::GlyphRuns {
 public:
     GlyphRuns(const QFont& font, const QPaintDevice* device, Qt::LayoutDirection direction)
-        : m_font(font, device)
-        , m_device(device)
-        , m_direction(direction)
-        , m_raw(QRawFont::fromFont(m_font))
+        : font_(font, device)
+        , device_(device)
+        , direction_(direction)
+        , raw_(QRawFont::fromFont(font_))
     {
     }
 
-    const QRawFont& rawFont() const { return m_raw; }
+    const QRawFont& rawFont() const { return raw_; }
 
     // Adds the glyphs of `text` drawn with its baseline origin at `origin`;
     // false (and nothing added) when the text must be drawn with drawText().
@@ -92,19 +92,19 @@ private:
     // nullptr when the text must be drawn with drawText().
     const QGlyphRun* find(const QString& text)
     {
-        if (auto it = m_recent.constFind(text); it != m_recent.constEnd())
+        if (auto it = recent_.constFind(text); it != recent_.constEnd())
             return valid(*it);
         QGlyphRun run;
-        if (auto it = m_older.constFind(text); it != m_older.constEnd())
+        if (auto it = older_.constFind(text); it != older_.constEnd())
             run = *it;
         else
             run = shape(text);
         // Two generations keep the strings in use without growing with the report.
-        if (m_recent.size() >= kGeneration) {
-            m_older = std::move(m_recent);
-            m_recent = QHash<QString, QGlyphRun>();
+        if (recent_.size() >= kGeneration) {
+            older_ = std::move(recent_);
+            recent_ = QHash<QString, QGlyphRun>();
         }
-        return valid(*m_recent.insert(text, run));
+        return valid(*recent_.insert(text, run));
     }
 
     bool compose(const QString& text, const QPointF& origin, std::vector<quint32>& glyphs,
@@ -140,7 +140,7 @@ private:
     // The figure's glyph when shaped alone, kNoGlyph when it is not one glyph.
     quint32 glyph(size_t c)
     {
-        auto& g = m_glyphs[c];
+        auto& g = glyphs_[c];
         if (!g) {
             const QGlyphRun run = shape(QString(QChar(kFigures[c])));
             g = run.glyphIndexes().size() == 1 && run.positions()[0] == QPointF(0, 0)
@@ -154,7 +154,7 @@ private:
     // kerning; NaN when the pair does not shape as the two glyphs.
     double step(size_t a, size_t b)
     {
-        auto& s = m_steps[a * kN + b];
+        auto& s = steps_[a * kN + b];
         if (!s) {
             s = std::numeric_limits<double>::quiet_NaN();
             const QChar pair[2] = {QChar(kFigures[a]), QChar(kFigures[b])};
@@ -169,12 +169,12 @@ private:
 
     QGlyphRun shape(const QString& text) const
     {
-        if (!m_raw.isValid() || !plainLatin(text) || m_font.underline() || m_font.strikeOut()
-            || m_font.overline())
+        if (!raw_.isValid() || !plainLatin(text) || font_.underline() || font_.strikeOut()
+            || font_.overline())
             return {};
-        QTextLayout layout(text, m_font, const_cast<QPaintDevice*>(m_device));
+        QTextLayout layout(text, font_, const_cast<QPaintDevice*>(device_));
         QTextOption option;
-        option.setTextDirection(m_direction);
+        option.setTextDirection(direction_);
         option.setFlags(QTextOption::IncludeTrailingSpaces);
         option.setWrapMode(QTextOption::NoWrap);
         layout.setTextOption(option);
@@ -185,7 +185,7 @@ private:
         if (layout.lineCount() != 1 || line.textLength() != text.size())
             return {};
         const QList<QGlyphRun> runs = line.glyphRuns();
-        if (runs.size() != 1 || runs[0].rawFont() != m_raw || runs[0].isRightToLeft())
+        if (runs.size() != 1 || runs[0].rawFont() != raw_ || runs[0].isRightToLeft())
             return {};
         QGlyphRun run = runs[0];
         QList<QPointF> positions = run.positions();
@@ -200,18 +200,18 @@ private:
         return run;
     }
 
-    QFont m_font; // at the device's resolution
-    const QPaintDevice* m_device;
-    Qt::LayoutDirection m_direction; // as drawText() would lay out
-    QRawFont m_raw;
-    QHash<QString, QGlyphRun> m_recent;
-    QHash<QString, QGlyphRun> m_older;
-    std::array<std::optional<quint32>, kN> m_glyphs;
-    std::array<std::optional<double>, kN * kN> m_steps;
+    QFont font_; // at the device's resolution
+    const QPaintDevice* device_;
+    Qt::LayoutDirection direction_; // as drawText() would lay out
+    QRawFont raw_;
+    QHash<QString, QGlyphRun> recent_;
+    QHash<QString, QGlyphRun> older_;
+    std::array<std::optional<quint32>, kN> glyphs_;
+    std::array<std::optional<double>, kN * kN> steps_;
 };
 
 Renderer::Renderer(const PageDocument& doc)
-    : m_doc(doc)
+    : doc_(doc)
 {
 }
 
@@ -219,13 +219,13 @@ Renderer::~Renderer() = default;
 
 void Renderer::paintPage(QPainter& painter, int number, double dpi)
 {
-    paintPage(painter, m_doc.page(number), dpi);
+    paintPage(painter, doc_.page(number), dpi);
 }
 
 void Renderer::paintPage(QPainter& painter, const Page& page, double dpi)
 {
-    m_currentFont = -1;
-    m_currentColor = QColor();
+    currentFont_ = -1;
+    currentColor_ = QColor();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -245,18 +245,18 @@ void Renderer::paintPage(QPainter& painter, const Page& page, double dpi)
 
 void Renderer::useFont(QPainter& painter, int index)
 {
-    const QColor& color = m_doc.font(index).color;
-    if (index != m_currentFont || color != m_currentColor)
+    const QColor& color = doc_.font(index).color;
+    if (index != currentFont_ || color != currentColor_)
         flushGlyphs(painter);
-    if (index != m_currentFont) {
-        m_currentFont = index;
+    if (index != currentFont_) {
+        currentFont_ = index;
         // A document still being recorded gains fonts as it goes.
-        while (m_fonts.size() <= size_t(index))
-            m_fonts.push_back(FontResolver::toQFont(m_doc.font(int(m_fonts.size()))));
-        painter.setFont(m_fonts[size_t(index)]);
+        while (fonts_.size() <= size_t(index))
+            fonts_.push_back(FontResolver::toQFont(doc_.font(int(fonts_.size()))));
+        painter.setFont(fonts_[size_t(index)]);
     }
-    if (color != m_currentColor) {
-        m_currentColor = color;
+    if (color != currentColor_) {
+        currentColor_ = color;
         painter.setPen(color);
     }
 }
@@ -264,32 +264,31 @@ void Renderer::useFont(QPainter& painter, int index)
 void Renderer::drawString(QPainter& painter, const QPointF& baseline, const QString& text)
 {
     const QPaintEngine* engine = painter.paintEngine();
-    if (!m_glyphRunCache || !engine || engine->type() != QPaintEngine::Pdf
+    if (!glyphRunCache_ || !engine || engine->type() != QPaintEngine::Pdf
         || painter.layoutDirection() == Qt::RightToLeft) {
         flushGlyphs(painter);
         painter.drawText(baseline, text);
         return;
     }
-    if (painter.device() != m_runDevice || painter.layoutDirection() != m_runDirection) {
-        m_runs.clear();
-        m_runDevice = painter.device();
-        m_runDirection = painter.layoutDirection();
+    if (painter.device() != runDevice_ || painter.layoutDirection() != runDirection_) {
+        runs_.clear();
+        runDevice_ = painter.device();
+        runDirection_ = painter.layoutDirection();
     }
-    if (m_runs.size() <= size_t(m_currentFont))
-        m_runs.resize(size_t(m_currentFont) + 1);
-    auto& runs = m_runs[size_t(m_currentFont)];
+    if (runs_.size() <= size_t(currentFont_))
+        runs_.resize(size_t(currentFont_) + 1);
+    auto& runs = runs_[size_t(currentFont_)];
     if (!runs)
-        runs = std::make_unique<GlyphRuns>(
-            m_fonts[size_t(m_currentFont)], m_runDevice, m_runDirection);
+        runs = std::make_unique<GlyphRuns>(fonts_[size_t(currentFont_)], runDevice_, runDirection_);
     // Consecutive strings of one font go out as one run: the same glyphs at
     // the same places, without a text object of their own each.
-    if (m_batchFont != runs->rawFont())
+    if (batchFont_ != runs->rawFont())
         flushGlyphs(painter);
-    m_batchFont = runs->rawFont();
+    batchFont_ = runs->rawFont();
     // drawText() starts on the 1/64-pixel grid (cut, not rounded); the run's
     // offsets are on it.
     const QPointF origin(std::trunc(baseline.x() * 64) / 64, baseline.y());
-    if (!runs->append(text, origin, m_batchGlyphs, m_batchPositions)) {
+    if (!runs->append(text, origin, batchGlyphs_, batchPositions_)) {
         flushGlyphs(painter);
         painter.drawText(baseline, text);
     }
@@ -297,14 +296,14 @@ void Renderer::drawString(QPainter& painter, const QPointF& baseline, const QStr
 
 void Renderer::flushGlyphs(QPainter& painter)
 {
-    if (m_batchGlyphs.empty())
+    if (batchGlyphs_.empty())
         return;
     QGlyphRun run;
-    run.setRawFont(m_batchFont);
-    run.setRawData(m_batchGlyphs.data(), m_batchPositions.data(), int(m_batchGlyphs.size()));
+    run.setRawFont(batchFont_);
+    run.setRawData(batchGlyphs_.data(), batchPositions_.data(), int(batchGlyphs_.size()));
     painter.drawGlyphRun(QPointF(0, 0), run);
-    m_batchGlyphs.clear();
-    m_batchPositions.clear();
+    batchGlyphs_.clear();
+    batchPositions_.clear();
 }
 
 void Renderer::paintText(QPainter& painter, const TextOp& op, double dpi)
@@ -349,7 +348,7 @@ void Renderer::paintCell(QPainter& painter, const CellOp& op, double dpi)
     if (op.boxLines & BoxBottom)
         painter.drawLine(r.bottomLeft(), r.bottomRight());
     painter.restore();
-    m_currentColor = QColor(); // the pen was replaced
+    currentColor_ = QColor(); // the pen was replaced
 }
 
 void Renderer::paintLine(QPainter& painter, const LineOp& op, double dpi)
@@ -359,7 +358,7 @@ void Renderer::paintLine(QPainter& painter, const LineOp& op, double dpi)
     painter.setPen(QPen(op.color, op.width * dpi / 72.0, op.style, Qt::FlatCap));
     painter.drawLine(QPointF(op.x1 * dpi, op.y1 * dpi), QPointF(op.x2 * dpi, op.y2 * dpi));
     painter.restore();
-    m_currentColor = QColor();
+    currentColor_ = QColor();
 }
 
 void Renderer::paintPicture(QPainter& painter, const PictureOp& op, double dpi)
@@ -380,6 +379,6 @@ void Renderer::paintPicture(QPainter& painter, const PictureOp& op, double dpi)
     painter.translate(-source.left() * kx, -source.top() * ky);
     painter.drawPicture(0, 0, op.picture);
     painter.restore();
-    m_currentFont = -1;
-    m_currentColor = QColor();
+    currentFont_ = -1;
+    currentColor_ = QColor();
 }

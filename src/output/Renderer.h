@@ -40,7 +40,7 @@ public:
     // On a PDF device each string is shaped once and painted as a glyph run,
     // which writes what drawText() writes; off, every string goes through
     // drawText() (to compare the two).
-    void setGlyphRunCache(bool on) { m_glyphRunCache = on; }
+    void setGlyphRunCache(bool on) { glyphRunCache_ = on; }
 
 private:
     void paintText(QPainter& painter, const TextOp& op, double dpi);
@@ -53,15 +53,15 @@ private:
 
     class GlyphRuns;
 
-    const PageDocument& m_doc;
-    std::vector<QFont> m_fonts;
-    std::vector<std::unique_ptr<GlyphRuns>> m_runs; // by font index, PDF only
-    const QPaintDevice* m_runDevice = nullptr;
-    Qt::LayoutDirection m_runDirection = Qt::LayoutDirectionAuto;
-    bool m_glyphRunCache = true;
-    QRawFont m_batchFont; // of the glyphs not yet painted
-    std::vector<quint32> m_batchGlyphs;
-    std::vector<QPointF> m_batchPositions;
-    int m_currentFont = -1;
-    QColor m_currentColor;
+    const PageDocument& doc_;
+    std::vector<QFont> fonts_;
+    std::vector<std::unique_ptr<GlyphRuns>> runs_; // by font index, PDF only
+    const QPaintDevice* runDevice_ = nullptr;
+    Qt::LayoutDirection runDirection_ = Qt::LayoutDirectionAuto;
+    bool glyphRunCache_ = true;
+    QRawFont batchFont_; // of the glyphs not yet painted
+    std::vector<quint32> batchGlyphs_;
+    std::vector<QPointF> batchPositions_;
+    int currentFont_ = -1;
+    QColor currentColor_;
 };

@@ -10,15 +10,15 @@ constexpr double kSizeStep = 0.5;
 constexpr double kEps = 1e-9;
 } // namespace
 
-double ReportCanvas::UncutSize(const QString& text, double width, double minSize)
+double ReportCanvas::uncutSize(const QString& text, double width, double minSize)
 {
-    const FontSpec font = Font();
-    const double full = TextWidth(text);
+    const FontSpec font = this->font();
+    const double full = textWidth(text);
     if (width <= 0 || full <= width + kEps || font.size <= minSize)
         return font.size;
     const auto fits = [&](double size) {
-        SetFontSize(size);
-        return TextWidth(text) <= width + kEps;
+        setFontSize(size);
+        return textWidth(text) <= width + kEps;
     };
     // Widths scale almost linearly with the size: start from that guess, then
     // move in half points to the largest size that fits, as hinting decides.
@@ -35,17 +35,17 @@ double ReportCanvas::UncutSize(const QString& text, double width, double minSize
                 break;
         }
     }
-    AssignFont(font);
+    assignFont(font);
     return size;
 }
 
-void ReportCanvas::PrintTabUncut(const QString& text, double width, double minSize)
+void ReportCanvas::printTabUncut(const QString& text, double width, double minSize)
 {
-    const FontSpec font = Font();
-    const double size = UncutSize(text, width, minSize);
+    const FontSpec font = this->font();
+    const double size = uncutSize(text, width, minSize);
     if (size != font.size)
-        SetFontSize(size);
-    Print(QLatin1Char('\t') % text);
+        setFontSize(size);
+    print(QLatin1Char('\t') % text);
     if (size != font.size)
-        AssignFont(font);
+        assignFont(font);
 }

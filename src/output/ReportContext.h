@@ -26,5 +26,5 @@ struct ReportContext {
     void countRows(const QString& section, qint64 n) const;
 
     void assignFont(ReportCanvas& canvas, const QString& role) const;
-    bool cancelRequested() const { return status && status->CancelRequested(); }
+    bool cancelRequested() const { return status && status->cancelRequested(); }
 };

@@ -9,17 +9,17 @@ class ReportStatus {
 public:
     virtual ~ReportStatus() = default;
 
-    virtual void SetProgressMin(qint64 v) = 0;
-    virtual void SetProgressMax(qint64 v) = 0; // ignored unless v > 0
-    virtual void SetProgress(qint64 v) = 0; // kept within min and max
-    virtual void AddProgress(qint64 n) = 0;
-    virtual void ShowPageNumber(int n) = 0;
-    virtual void NextPageNumber() = 0;
-    virtual void SetStatusInfo(const QString& text) = 0;
-    virtual void StartAnimation() = 0;
-    virtual void StopAnimation() = 0;
-    virtual void HideProgress() = 0;
-    virtual bool CancelRequested() const = 0;
+    virtual void setProgressMin(qint64 v) = 0;
+    virtual void setProgressMax(qint64 v) = 0; // ignored unless v > 0
+    virtual void setProgress(qint64 v) = 0; // kept within min and max
+    virtual void addProgress(qint64 n) = 0;
+    virtual void showPageNumber(int n) = 0;
+    virtual void nextPageNumber() = 0;
+    virtual void setStatusInfo(const QString& text) = 0;
+    virtual void startAnimation() = 0;
+    virtual void stopAnimation() = 0;
+    virtual void hideProgress() = 0;
+    virtual bool cancelRequested() const = 0;
 
     // Lets pending window messages run, so Cancel and the animation stay alive
     // during a long loop. The command line face does nothing here.

@@ -182,7 +182,7 @@ QString RunLog::defaultPath()
 }
 
 RunLog::RunLog(const QString& path)
-    : m_path(path)
+    : path_(path)
 {
 }
 
@@ -219,21 +219,21 @@ const QByteArray recordStart = QByteArrayLiteral("{\"destination\":");
 
 void RunLog::checkWritable() const
 {
-    ::close(openLog(m_path));
+    ::close(openLog(path_));
 }
 
 void RunLog::append(const RunRecord& record) const
 {
     QByteArray line = record.toJson() + '\n';
-    const Fd f {openLog(m_path)};
+    const Fd f {openLog(path_)};
     // The lock keeps a line whole even where one write could be split
     // (network file systems, lines longer than the pipe buffer).
     while (::flock(f.fd, LOCK_EX) != 0)
         if (errno != EINTR)
-            throw logError(m_path, "cannot lock it");
+            throw logError(path_, "cannot lock it");
     const off_t size = ::lseek(f.fd, 0, SEEK_END);
     if (size < 0)
-        throw logError(m_path, "cannot append to it");
+        throw logError(path_, "cannot append to it");
     // A record a killed run left unfinished keeps a line of its own.
     if (!endsLine(f.fd, size))
         line.prepend('\n');
@@ -246,14 +246,14 @@ void RunLog::append(const RunRecord& record) const
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            const std::runtime_error error = logError(m_path, "cannot append to it");
+            const std::runtime_error error = logError(path_, "cannot append to it");
             takeBack();
             throw error;
         }
         done += n;
     }
     if (::fsync(f.fd) != 0) {
-        const std::runtime_error error = logError(m_path, "cannot save it");
+        const std::runtime_error error = logError(path_, "cannot save it");
         takeBack();
         throw error;
     }
@@ -264,7 +264,7 @@ QList<RunRecord> RunLog::readAll(int* bad) const
     QList<RunRecord> records;
     if (bad)
         *bad = 0;
-    QFile file(m_path);
+    QFile file(path_);
     if (!file.open(QIODevice::ReadOnly))
         return records;
     while (!file.atEnd()) {

@@ -63,7 +63,7 @@ public:
     static QString defaultPath();
 
     explicit RunLog(const QString& path = defaultPath());
-    QString path() const { return m_path; }
+    QString path() const { return path_; }
 
     // Throws std::runtime_error naming the file when it cannot be written.
     // A record is written whole or not at all; the file is the user's alone
@@ -77,5 +77,5 @@ public:
     QList<RunRecord> readAll(int* bad = nullptr) const;
 
 private:
-    QString m_path;
+    QString path_;
 };

@@ -73,7 +73,7 @@ QString SettingsStore::defaultPath()
 }
 
 SettingsStore::SettingsStore(const QString& path)
-    : m_settings(std::make_unique<QSettings>(path, QSettings::IniFormat))
+    : settings_(std::make_unique<QSettings>(path, QSettings::IniFormat))
 {
 }
 
@@ -81,7 +81,7 @@ SettingsStore::~SettingsStore() = default;
 
 QString SettingsStore::path() const
 {
-    return m_settings->fileName();
+    return settings_->fileName();
 }
 
 QString SettingsStore::key(const QString& section, const QString& item) const
@@ -91,12 +91,12 @@ QString SettingsStore::key(const QString& section, const QString& item) const
 
 void SettingsStore::writeBool(const QString& section, const QString& item, bool value)
 {
-    m_settings->setValue(key(section, item), value);
+    settings_->setValue(key(section, item), value);
 }
 
 bool SettingsStore::readBool(const QString& section, const QString& item, bool fallback) const
 {
-    const QVariant v = m_settings->value(key(section, item));
+    const QVariant v = settings_->value(key(section, item));
     const QString text = v.toString().toLower();
     if (text == u"true" || text == u"1")
         return true;
@@ -107,25 +107,25 @@ bool SettingsStore::readBool(const QString& section, const QString& item, bool f
 
 void SettingsStore::writeInt(const QString& section, const QString& item, int value)
 {
-    m_settings->setValue(key(section, item), value);
+    settings_->setValue(key(section, item), value);
 }
 
 int SettingsStore::readInt(const QString& section, const QString& item, int fallback) const
 {
     bool ok = false;
-    const int v = m_settings->value(key(section, item)).toString().toInt(&ok);
+    const int v = settings_->value(key(section, item)).toString().toInt(&ok);
     return ok ? v : fallback;
 }
 
 void SettingsStore::writeText(const QString& section, const QString& item, const QString& value)
 {
-    m_settings->setValue(key(section, item), value);
+    settings_->setValue(key(section, item), value);
 }
 
 QString SettingsStore::readText(
     const QString& section, const QString& item, const QString& fallback) const
 {
-    const QVariant v = m_settings->value(key(section, item));
+    const QVariant v = settings_->value(key(section, item));
     return v.isValid() ? v.toString() : fallback;
 }
 
@@ -133,20 +133,20 @@ void SettingsStore::writeStrings(
     const QString& section, const QString& item, const QStringList& values)
 {
     const QString base = key(section, item);
-    m_settings->remove(base); // no stale items past the new count
-    m_settings->setValue(base + QStringLiteral("/Count"), values.size());
+    settings_->remove(base); // no stale items past the new count
+    settings_->setValue(base + QStringLiteral("/Count"), values.size());
     for (int i = 0; i < values.size(); ++i)
-        m_settings->setValue(base + QStringLiteral("/Item%1").arg(i), values[i]);
+        settings_->setValue(base + QStringLiteral("/Item%1").arg(i), values[i]);
 }
 
 QStringList SettingsStore::readStrings(const QString& section, const QString& item) const
 {
     const QString base = key(section, item);
     bool ok = false;
-    const int count = m_settings->value(base + QStringLiteral("/Count")).toString().toInt(&ok);
+    const int count = settings_->value(base + QStringLiteral("/Count")).toString().toInt(&ok);
     QStringList values;
     for (int i = 0; ok && i < count; ++i) {
-        const QVariant v = m_settings->value(base + QStringLiteral("/Item%1").arg(i));
+        const QVariant v = settings_->value(base + QStringLiteral("/Item%1").arg(i));
         if (!v.isValid())
             break; // a damaged list keeps the items it has
         values << v.toString();
@@ -157,13 +157,13 @@ QStringList SettingsStore::readStrings(const QString& section, const QString& it
 void SettingsStore::writeFont(const QString& section, const QString& item, const FontSpec& font)
 {
     const QString base = key(section, item) + u'/';
-    m_settings->setValue(base + QStringLiteral("Name"), font.name);
-    m_settings->setValue(base + QStringLiteral("Size"), font.size);
-    m_settings->setValue(base + QStringLiteral("Color"), font.color.name());
-    m_settings->setValue(base + QStringLiteral("Bold"), font.bold);
-    m_settings->setValue(base + QStringLiteral("Italic"), font.italic);
-    m_settings->setValue(base + QStringLiteral("Underline"), font.underline);
-    m_settings->setValue(base + QStringLiteral("StrikeOut"), font.strikeOut);
+    settings_->setValue(base + QStringLiteral("Name"), font.name);
+    settings_->setValue(base + QStringLiteral("Size"), font.size);
+    settings_->setValue(base + QStringLiteral("Color"), font.color.name());
+    settings_->setValue(base + QStringLiteral("Bold"), font.bold);
+    settings_->setValue(base + QStringLiteral("Italic"), font.italic);
+    settings_->setValue(base + QStringLiteral("Underline"), font.underline);
+    settings_->setValue(base + QStringLiteral("StrikeOut"), font.strikeOut);
 }
 
 std::optional<FontSpec> SettingsStore::readFont(const QString& section, const QString& item) const
@@ -171,7 +171,7 @@ std::optional<FontSpec> SettingsStore::readFont(const QString& section, const QS
     const QString name = readText(section, item + QStringLiteral("/Name"), {});
     bool ok = false;
     const double size
-        = m_settings->value(key(section, item) + QStringLiteral("/Size")).toString().toDouble(&ok);
+        = settings_->value(key(section, item) + QStringLiteral("/Size")).toString().toDouble(&ok);
     if (name.isEmpty() || !ok || size <= 0 || size > 1000)
         return std::nullopt;
     FontSpec font;
@@ -203,11 +203,11 @@ void SettingsStore::writePlacement(const QString& section, const WindowPlacement
 {
     const QString base = key(section, QStringLiteral("Placement/"));
     const QRect& r = placement.normalGeometry;
-    m_settings->setValue(base + QStringLiteral("Left"), r.x());
-    m_settings->setValue(base + QStringLiteral("Top"), r.y());
-    m_settings->setValue(base + QStringLiteral("Width"), r.width());
-    m_settings->setValue(base + QStringLiteral("Height"), r.height());
-    m_settings->setValue(base + QStringLiteral("State"),
+    settings_->setValue(base + QStringLiteral("Left"), r.x());
+    settings_->setValue(base + QStringLiteral("Top"), r.y());
+    settings_->setValue(base + QStringLiteral("Width"), r.width());
+    settings_->setValue(base + QStringLiteral("Height"), r.height());
+    settings_->setValue(base + QStringLiteral("State"),
         placement.maximized ? QStringLiteral("Maximized") : QStringLiteral("Normal"));
 }
 
@@ -227,6 +227,6 @@ std::optional<WindowPlacement> SettingsStore::readPlacement(const QString& secti
 
 bool SettingsStore::sync()
 {
-    m_settings->sync();
-    return m_settings->status() == QSettings::NoError;
+    settings_->sync();
+    return settings_->status() == QSettings::NoError;
 }

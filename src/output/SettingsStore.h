@@ -67,5 +67,5 @@ public:
 private:
     QString key(const QString& section, const QString& item) const;
 
-    std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<QSettings> settings_;
 };

@@ -18,7 +18,7 @@ void TabStops::add(double position, Justify justify, double width, int margin, i
     int shade, double leftMargin)
 {
     if (position < 0)
-        position = m_stops.empty() ? leftMargin : m_stops.back().position + m_stops.back().width;
+        position = stops_.empty() ? leftMargin : stops_.back().position + stops_.back().width;
     TabStop stop;
     stop.position = position;
     stop.justify = justify == Justify::None ? Justify::Left : justify;
@@ -26,23 +26,23 @@ void TabStops::add(double position, Justify justify, double width, int margin, i
     stop.margin = std::max(0, margin) / 100.0;
     stop.boxLines = boxLines & BoxAll;
     stop.shade = std::clamp(shade, 0, 100);
-    m_stops.push_back(stop);
+    stops_.push_back(stop);
 }
 
 void TabStops::clearAll()
 {
-    m_stops.clear();
-    for (auto& set : m_saved)
+    stops_.clear();
+    for (auto& set : saved_)
         set.reset();
 }
 
 void TabStops::save(int set)
 {
-    m_saved[setIndex(set)] = m_stops;
+    saved_[setIndex(set)] = stops_;
 }
 
 void TabStops::restore(int set)
 {
-    const auto& saved = m_saved[setIndex(set)];
-    m_stops = saved ? *saved : std::vector<TabStop> {};
+    const auto& saved = saved_[setIndex(set)];
+    stops_ = saved ? *saved : std::vector<TabStop> {};
 }

@@ -44,26 +44,26 @@ QString quoted(const QString& text)
 class CsvSetLock {
 public:
     CsvSetLock(const QString& dir, const QString& base)
-        : m_dir(dir)
-        , m_list(QDir(dir).filePath(QStringLiteral(".%1.csv-set").arg(base)))
+        : dir_(dir)
+        , list_(QDir(dir).filePath(QStringLiteral(".%1.csv-set").arg(base)))
     {
-        m_fd = ::open(QFile::encodeName(m_list).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (m_fd < 0)
+        fd_ = ::open(QFile::encodeName(list_).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ < 0)
             throw exportError(QStringLiteral("Cannot write the CSV files into \"%1\": %2")
                                   .arg(QDir::toNativeSeparators(dir),
                                       QString::fromLocal8Bit(std::strerror(errno))));
-        while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) { }
+        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) { }
     }
-    ~CsvSetLock() { ::close(m_fd); }
+    ~CsvSetLock() { ::close(fd_); }
     CsvSetLock(const CsvSetLock&) = delete;
     CsvSetLock& operator=(const CsvSetLock&) = delete;
 
     void replace(const QStringList& names) const
     {
         QFile list;
-        if (!list.open(m_fd, QIODevice::ReadWrite, QFileDevice::DontCloseHandle))
+        if (!list.open(fd_, QIODevice::ReadWrite, QFileDevice::DontCloseHandle))
             return;
-        QDir dir(m_dir);
+        QDir dir(dir_);
         for (const QByteArray& line : list.readAll().split('\n')) {
             const QString name = QString::fromUtf8(line);
             // Only plain names of files in this directory, never a path.
@@ -78,8 +78,8 @@ public:
     }
 
 private:
-    QString m_dir, m_list;
-    int m_fd = -1;
+    QString dir_, list_;
+    int fd_ = -1;
 };
 
 // Every section's file is held open until the last row: the files take
@@ -87,8 +87,8 @@ private:
 class CsvExport : public TableExport {
 public:
     CsvExport(const QString& directory, const QString& baseName)
-        : m_dir(directory)
-        , m_base(baseName)
+        : dir_(directory)
+        , base_(baseName)
     {
         if (!QFileInfo(directory).isDir())
             throw exportError(QStringLiteral("Cannot write the CSV files: the directory \"%1\" "
@@ -97,16 +97,16 @@ public:
     }
     void beginSection(const QString& name, const QList<ExportColumn>& columns) override
     {
-        m_columns = columns;
-        QString file = exportName(m_base, 80) + QStringLiteral(" - ") + exportName(name, 80);
+        columns_ = columns;
+        QString file = exportName(base_, 80) + QStringLiteral(" - ") + exportName(name, 80);
         // Two sections of one name keep a file each.
         const QString stem = file;
-        for (int n = 2; m_names.contains(file.toLower()); ++n)
+        for (int n = 2; names_.contains(file.toLower()); ++n)
             file = stem + QStringLiteral(" (%1)").arg(n);
-        m_names << file.toLower();
-        m_files.push_back(
-            std::make_unique<OutputFile>(QDir(m_dir).filePath(file + QStringLiteral(".csv"))));
-        m_files.back()->open();
+        names_ << file.toLower();
+        files_.push_back(
+            std::make_unique<OutputFile>(QDir(dir_).filePath(file + QStringLiteral(".csv"))));
+        files_.back()->open();
         QStringList headings;
         for (const ExportColumn& c : columns)
             headings << quoted(c.heading);
@@ -115,23 +115,23 @@ public:
     void row(const QVariantList& cells) override
     {
         QStringList out;
-        for (int i = 0; i < m_columns.size(); ++i)
-            out << csvCell(cells.value(i), m_columns.at(i));
+        for (int i = 0; i < columns_.size(); ++i)
+            out << csvCell(cells.value(i), columns_.at(i));
         line(out);
     }
     QStringList finish() override
     {
         // Every file is complete before the first takes its place.
-        for (const auto& f : m_files)
+        for (const auto& f : files_)
             f->flush();
-        const CsvSetLock set(m_dir, exportName(m_base, 80));
+        const CsvSetLock set(dir_, exportName(base_, 80));
         QStringList written, names;
-        for (const auto& f : m_files) {
+        for (const auto& f : files_) {
             f->commit();
             written << f->path();
             names << QFileInfo(f->path()).fileName();
         }
-        m_files.clear();
+        files_.clear();
         set.replace(names);
         return written;
     }
@@ -139,13 +139,13 @@ public:
 private:
     void line(const QStringList& cells)
     {
-        m_files.back()->device()->write((cells.join(u',') + QStringLiteral("\r\n")).toUtf8());
+        files_.back()->device()->write((cells.join(u',') + QStringLiteral("\r\n")).toUtf8());
     }
 
-    QString m_dir, m_base;
-    QList<ExportColumn> m_columns;
-    std::vector<std::unique_ptr<OutputFile>> m_files;
-    QStringList m_names;
+    QString dir_, base_;
+    QList<ExportColumn> columns_;
+    std::vector<std::unique_ptr<OutputFile>> files_;
+    QStringList names_;
 };
 
 // Whether a workbook file ends as a zip archive must: with its end record
@@ -170,128 +170,128 @@ bool isWholeZip(QFile& file)
 class XlsxExport : public TableExport {
 public:
     explicit XlsxExport(const QString& file)
-        : m_target(file)
+        : target_(file)
     {
         // The target is opened first: an unwritable one is said before the rows are read.
-        m_target.open();
-        if (!m_work.isValid())
+        target_.open();
+        if (!work_.isValid())
             throw exportError(QStringLiteral("Cannot write \"%1\": no temporary directory.")
                                   .arg(QDir::toNativeSeparators(file)));
-        m_temp = m_work.filePath(QStringLiteral("book.xlsx"));
-        m_tmpdir = QFile::encodeName(m_work.path());
+        temp_ = work_.filePath(QStringLiteral("book.xlsx"));
+        tmpdir_ = QFile::encodeName(work_.path());
         // Rows go to disk as they come: a large blotter does not fill memory.
         lxw_workbook_options options {};
         options.constant_memory = LXW_TRUE;
-        options.tmpdir = m_tmpdir.data();
-        m_book = workbook_new_opt(QFile::encodeName(m_temp).constData(), &options);
-        if (!m_book)
+        options.tmpdir = tmpdir_.data();
+        book_ = workbook_new_opt(QFile::encodeName(temp_).constData(), &options);
+        if (!book_)
             throw exportError(
                 QStringLiteral("Cannot write \"%1\".").arg(QDir::toNativeSeparators(file)));
-        m_heading = workbook_add_format(m_book);
-        format_set_bold(m_heading);
-        m_date = workbook_add_format(m_book);
-        format_set_num_format(m_date, "mm/dd/yyyy");
+        heading_ = workbook_add_format(book_);
+        format_set_bold(heading_);
+        date_ = workbook_add_format(book_);
+        format_set_num_format(date_, "mm/dd/yyyy");
     }
     ~XlsxExport() override
     {
-        if (m_book)
-            workbook_close(m_book);
+        if (book_)
+            workbook_close(book_);
     }
     void beginSection(const QString& name, const QList<ExportColumn>& columns) override
     {
         finishSheet();
         QString sheet = exportName(name, 31);
-        for (int n = 2; m_sheetNames.contains(sheet.toLower()); ++n)
+        for (int n = 2; sheetNames_.contains(sheet.toLower()); ++n)
             sheet = exportName(name, 27) + QStringLiteral(" (%1)").arg(n);
-        m_sheetNames << sheet.toLower();
-        m_sheet = workbook_add_worksheet(m_book, sheet.toUtf8().constData());
-        if (!m_sheet)
+        sheetNames_ << sheet.toLower();
+        sheet_ = workbook_add_worksheet(book_, sheet.toUtf8().constData());
+        if (!sheet_)
             throw exportError(QStringLiteral("Cannot add the sheet \"%1\".").arg(sheet));
-        m_columns = columns;
-        m_formats.clear();
+        columns_ = columns;
+        formats_.clear();
         for (int c = 0; c < columns.size(); ++c) {
             lxw_format* f = nullptr;
             if (columns[c].kind == ExportColumn::Date)
-                f = m_date;
+                f = date_;
             else if (columns[c].kind == ExportColumn::Number) {
-                f = workbook_add_format(m_book);
+                f = workbook_add_format(book_);
                 format_set_num_format(f, columns[c].pattern.toUtf8().constData());
             }
-            m_formats.append(f);
+            formats_.append(f);
             worksheet_write_string(
-                m_sheet, 0, lxw_col_t(c), columns[c].heading.toUtf8().constData(), m_heading);
-            worksheet_set_column(m_sheet, lxw_col_t(c), lxw_col_t(c),
+                sheet_, 0, lxw_col_t(c), columns[c].heading.toUtf8().constData(), heading_);
+            worksheet_set_column(sheet_, lxw_col_t(c), lxw_col_t(c),
                 columns[c].kind == ExportColumn::Text ? 18 : 13, nullptr);
         }
-        worksheet_freeze_panes(m_sheet, 1, 0);
-        m_row = 1;
+        worksheet_freeze_panes(sheet_, 1, 0);
+        row_ = 1;
     }
     void row(const QVariantList& cells) override
     {
-        for (int c = 0; c < m_columns.size(); ++c) {
+        for (int c = 0; c < columns_.size(); ++c) {
             const QVariant v = cells.value(c);
             const auto col = lxw_col_t(c);
-            switch (m_columns[c].kind) {
+            switch (columns_[c].kind) {
             case ExportColumn::Date: {
                 const QDate d = v.toDate();
                 if (!d.isValid())
                     break;
                 lxw_datetime dt {d.year(), d.month(), d.day(), 0, 0, 0};
-                worksheet_write_datetime(m_sheet, m_row, col, &dt, m_formats[c]);
+                worksheet_write_datetime(sheet_, row_, col, &dt, formats_[c]);
                 break;
             }
             case ExportColumn::Number:
-                worksheet_write_number(m_sheet, m_row, col, v.toDouble(), m_formats[c]);
+                worksheet_write_number(sheet_, row_, col, v.toDouble(), formats_[c]);
                 break;
             case ExportColumn::Text:
                 // Strings, never formulas, whatever they begin with.
                 worksheet_write_string(
-                    m_sheet, m_row, col, v.toString().toUtf8().constData(), nullptr);
+                    sheet_, row_, col, v.toString().toUtf8().constData(), nullptr);
                 break;
             }
         }
-        ++m_row;
+        ++row_;
     }
     QStringList finish() override
     {
         finishSheet();
         // The library takes char* but only reads.
-        QByteArray title = m_title.toUtf8(), subject = m_subject.toUtf8();
+        QByteArray title = title_.toUtf8(), subject = subject_.toUtf8();
         QByteArray author = QByteArrayLiteral("Merivane");
         lxw_doc_properties props {};
         props.title = title.data();
         props.subject = subject.data();
         props.comments = subject.data();
         props.author = author.data();
-        workbook_set_properties(m_book, &props);
-        const lxw_error e = workbook_close(m_book);
-        m_book = nullptr;
+        workbook_set_properties(book_, &props);
+        const lxw_error e = workbook_close(book_);
+        book_ = nullptr;
         if (e != LXW_NO_ERROR)
             throw exportError(QStringLiteral("Cannot write \"%1\": %2")
-                                  .arg(QDir::toNativeSeparators(m_target.path()),
+                                  .arg(QDir::toNativeSeparators(target_.path()),
                                       QString::fromUtf8(lxw_strerror(e))));
-        QFile book(m_temp);
+        QFile book(temp_);
         if (!book.open(QIODevice::ReadOnly))
             throw exportError(
                 QStringLiteral("Cannot write \"%1\": %2")
-                    .arg(QDir::toNativeSeparators(m_target.path()), book.errorString()));
+                    .arg(QDir::toNativeSeparators(target_.path()), book.errorString()));
         if (!isWholeZip(book))
             throw exportError(QStringLiteral("Cannot write \"%1\": the workbook could not be "
                                              "written whole (is the disk full?)")
-                                  .arg(QDir::toNativeSeparators(m_target.path())));
+                                  .arg(QDir::toNativeSeparators(target_.path())));
         while (!book.atEnd()) {
             const QByteArray part = book.read(1 << 20);
-            if (part.isEmpty() || m_target.device()->write(part) != part.size())
+            if (part.isEmpty() || target_.device()->write(part) != part.size())
                 break; // the target remembers a failed write; commit() reports it
         }
         if (!book.atEnd())
             throw exportError(
                 QStringLiteral("Cannot write \"%1\": %2")
-                    .arg(QDir::toNativeSeparators(m_target.path()),
+                    .arg(QDir::toNativeSeparators(target_.path()),
                         book.error() != QFileDevice::NoError ? book.errorString()
-                                                             : m_target.device()->errorString()));
-        m_target.commit();
-        return {m_target.path()};
+                                                             : target_.device()->errorString()));
+        target_.commit();
+        return {target_.path()};
     }
 
 private:
@@ -301,28 +301,28 @@ private:
     // of leaving rows out of a workbook that is otherwise whole.
     void finishSheet()
     {
-        if (!m_sheet)
+        if (!sheet_)
             return;
-        lxw_worksheet_write_single_row(m_sheet);
-        FILE* rows = m_sheet->optimize_tmpfile;
+        lxw_worksheet_write_single_row(sheet_);
+        FILE* rows = sheet_->optimize_tmpfile;
         if (rows && (std::fflush(rows) != 0 || std::ferror(rows)))
             throw exportError(QStringLiteral("Cannot write \"%1\": the rows could not be "
                                              "written (is the disk full?)")
-                                  .arg(QDir::toNativeSeparators(m_target.path())));
+                                  .arg(QDir::toNativeSeparators(target_.path())));
     }
 
-    OutputFile m_target;
-    QTemporaryDir m_work;
-    QString m_temp;
-    QByteArray m_tmpdir;
-    lxw_workbook* m_book = nullptr;
-    lxw_worksheet* m_sheet = nullptr;
-    lxw_format* m_heading = nullptr;
-    lxw_format* m_date = nullptr;
-    QList<lxw_format*> m_formats;
-    QList<ExportColumn> m_columns;
-    QStringList m_sheetNames;
-    lxw_row_t m_row = 0;
+    OutputFile target_;
+    QTemporaryDir work_;
+    QString temp_;
+    QByteArray tmpdir_;
+    lxw_workbook* book_ = nullptr;
+    lxw_worksheet* sheet_ = nullptr;
+    lxw_format* heading_ = nullptr;
+    lxw_format* date_ = nullptr;
+    QList<lxw_format*> formats_;
+    QList<ExportColumn> columns_;
+    QStringList sheetNames_;
+    lxw_row_t row_ = 0;
 };
 
 } // namespace

@@ -30,12 +30,12 @@ public:
     virtual QStringList finish() = 0;
     void setDescription(const QString& title, const QString& subject)
     {
-        m_title = title;
-        m_subject = subject;
+        title_ = title;
+        subject_ = subject;
     }
 
 protected:
-    QString m_title, m_subject;
+    QString title_, subject_;
 };
 
 // One CSV file per section in a directory: "<base> - <section>.csv", RFC 4180,

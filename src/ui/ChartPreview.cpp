@@ -6,17 +6,17 @@
 
 ChartPreview::ChartPreview(Chart& chart, QWidget* parent)
     : QGraphicsView(chart.scene(), parent)
-    , m_chart(chart)
+    , chart_(chart)
 {
     setRenderHint(QPainter::Antialiasing);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
-    m_chart.refresh();
+    chart_.refresh();
 }
 
 void ChartPreview::resizeEvent(QResizeEvent* event)
 {
     QGraphicsView::resizeEvent(event);
-    fitInView(m_chart.qchart(), Qt::KeepAspectRatio);
+    fitInView(chart_.qchart(), Qt::KeepAspectRatio);
 }

@@ -11,11 +11,11 @@ class ChartPreview : public QGraphicsView {
 public:
     explicit ChartPreview(Chart& chart, QWidget* parent = nullptr);
 
-    Chart& chart() const { return m_chart; }
+    Chart& chart() const { return chart_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    Chart& m_chart;
+    Chart& chart_;
 };

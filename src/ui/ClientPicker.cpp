@@ -541,7 +541,7 @@ bool ClientPicker::passesTagFilter(const QString& clientTags) const
 {
     if (variant_.tags != PickerVariant::Tags::Used)
         return true;
-    return PassesTagFilter(txtInclude_->text(), txtExclude_->text(), clientTags);
+    return ::passesTagFilter(txtInclude_->text(), txtExclude_->text(), clientTags);
 }
 
 // Each marked client is tested with its own Tag.

@@ -63,37 +63,37 @@ const QString GraphOptionsDialog::kQuestion = QStringLiteral(
 GraphOptionsDialog::GraphOptionsDialog(GraphOptions& options, const QStringList& classNames,
     const QStringList& classPercents, QWidget* parent)
     : QDialog(parent)
-    , m_options(options)
-    , m_chart(createClassChart())
-    , m_question(askYesNo)
-    , m_pickColor(colorDialog)
+    , options_(options)
+    , chart_(createClassChart())
+    , question_(askYesNo)
+    , pickColor_(colorDialog)
 {
     setWindowTitle(QStringLiteral("Graph Options"));
-    m_chart->view3D.zoom = 126;
-    m_chart->horizontalOffset = -27;
-    m_chart->margins = QMargins(20, 10, 10, 10);
+    chart_->view3D.zoom = 126;
+    chart_->horizontalOffset = -27;
+    chart_->margins = QMargins(20, 10, 10, 10);
 
-    m_tabs = new QTabWidget;
-    m_tabs->addTab(buildTypeTab(), QStringLiteral("Chart Type"));
-    m_tabs->addTab(buildSettingsTab(), QStringLiteral("3D Settings"));
-    m_tabs->addTab(buildFillTab(), QStringLiteral("Fill Options"));
-    m_ok = new QPushButton(QStringLiteral("&OK"));
-    m_ok->setDefault(true);
-    connect(m_ok, &QPushButton::clicked, this, &GraphOptionsDialog::cmdOKClick);
+    tabs_ = new QTabWidget;
+    tabs_->addTab(buildTypeTab(), QStringLiteral("Chart Type"));
+    tabs_->addTab(buildSettingsTab(), QStringLiteral("3D Settings"));
+    tabs_->addTab(buildFillTab(), QStringLiteral("Fill Options"));
+    ok_ = new QPushButton(QStringLiteral("&OK"));
+    ok_->setDefault(true);
+    connect(ok_, &QPushButton::clicked, this, &GraphOptionsDialog::cmdOKClick);
 
     auto* left = new QVBoxLayout;
-    left->addWidget(m_tabs);
-    left->addWidget(m_ok, 0, Qt::AlignRight);
+    left->addWidget(tabs_);
+    left->addWidget(ok_, 0, Qt::AlignRight);
     fillPreview(classNames, classPercents);
-    m_preview = new ChartPreview(*m_chart);
-    m_preview->setFixedSize(m_chart->pixelSize() / 1.25);
+    preview_ = new ChartPreview(*chart_);
+    preview_->setFixedSize(chart_->pixelSize() / 1.25);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left);
-    layout->addWidget(m_preview);
+    layout->addWidget(preview_);
 
     loadOptions();
-    m_tabs->setCurrentIndex(0);
-    connect(m_tabs, &QTabWidget::currentChanged, this, &GraphOptionsDialog::tabChanged);
+    tabs_->setCurrentIndex(0);
+    connect(tabs_, &QTabWidget::currentChanged, this, &GraphOptionsDialog::tabChanged);
     setFixedSize(sizeHint());
     if (QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
@@ -102,12 +102,12 @@ GraphOptionsDialog::GraphOptionsDialog(GraphOptions& options, const QStringList&
 // The preview shows the chart's scene: it goes before the chart does.
 GraphOptionsDialog::~GraphOptionsDialog()
 {
-    delete m_preview;
+    delete preview_;
 }
 
 QRadioButton* GraphOptionsDialog::typeButton(int chartType) const
 {
-    return chartType >= 1 && chartType <= 4 ? m_types[chartType - 1] : nullptr;
+    return chartType >= 1 && chartType <= 4 ? types_[chartType - 1] : nullptr;
 }
 
 QWidget* GraphOptionsDialog::buildTypeTab()
@@ -117,17 +117,17 @@ QWidget* GraphOptionsDialog::buildTypeTab()
     auto* group = new QButtonGroup(page);
     const char* captions[4] = {"Pie Chart", "Line Chart", "Bar Chart", "Horizontal Bar Chart"};
     for (int i = 0; i < 4; ++i) {
-        m_types[i] = new QRadioButton(QLatin1String(captions[i]));
-        group->addButton(m_types[i], i + 1);
-        box->addWidget(m_types[i]);
+        types_[i] = new QRadioButton(QLatin1String(captions[i]));
+        group->addButton(types_[i], i + 1);
+        box->addWidget(types_[i]);
     }
     connect(group, &QButtonGroup::idClicked, this, &GraphOptionsDialog::chartTypeClicked);
-    m_chk3D = new QCheckBox(QStringLiteral("3 Dimensional"));
-    connect(m_chk3D, &QCheckBox::toggled, this, [this](bool on) {
-        m_chart->view3D.enabled = on;
+    chk3D_ = new QCheckBox(QStringLiteral("3 Dimensional"));
+    connect(chk3D_, &QCheckBox::toggled, this, [this](bool on) {
+        chart_->view3D.enabled = on;
         updatePreview();
     });
-    box->addWidget(m_chk3D);
+    box->addWidget(chk3D_);
     box->addStretch();
     return page;
 }
@@ -136,21 +136,21 @@ QWidget* GraphOptionsDialog::buildSettingsTab()
 {
     auto* page = new QWidget;
     auto* form = new QFormLayout(page);
-    m_elevation = makeSlider(360);
-    m_perspective = makeSlider(100);
-    m_tilt = makeSlider(100);
-    form->addRow(QStringLiteral("Elevation"), m_elevation);
-    form->addRow(QStringLiteral("Perspective"), m_perspective);
-    form->addRow(QStringLiteral("Tilt"), m_tilt);
+    elevation_ = makeSlider(360);
+    perspective_ = makeSlider(100);
+    tilt_ = makeSlider(100);
+    form->addRow(QStringLiteral("Elevation"), elevation_);
+    form->addRow(QStringLiteral("Perspective"), perspective_);
+    form->addRow(QStringLiteral("Tilt"), tilt_);
     auto bind = [this](QSlider* slider, int View3DSettings::*field) {
         connect(slider, &QSlider::valueChanged, this, [this, field](int value) {
-            m_chart->view3D.*field = value;
+            chart_->view3D.*field = value;
             updatePreview();
         });
     };
-    bind(m_elevation, &View3DSettings::elevation);
-    bind(m_perspective, &View3DSettings::perspective);
-    bind(m_tilt, &View3DSettings::tilt);
+    bind(elevation_, &View3DSettings::elevation);
+    bind(perspective_, &View3DSettings::perspective);
+    bind(tilt_, &View3DSettings::tilt);
     return page;
 }
 
@@ -158,32 +158,32 @@ QWidget* GraphOptionsDialog::buildFillTab()
 {
     auto* page = new QWidget;
     auto* box = new QVBoxLayout(page);
-    m_fillColor = new QPushButton(QStringLiteral("&Fill Color"));
-    connect(m_fillColor, &QPushButton::clicked, this, &GraphOptionsDialog::pickFillColor);
-    box->addWidget(m_fillColor, 0, Qt::AlignLeft);
+    fillColor_ = new QPushButton(QStringLiteral("&Fill Color"));
+    connect(fillColor_, &QPushButton::clicked, this, &GraphOptionsDialog::pickFillColor);
+    box->addWidget(fillColor_, 0, Qt::AlignLeft);
 
     auto* group = new QGroupBox(QStringLiteral("Gradient Fill"));
     auto* form = new QFormLayout(group);
-    m_useGradient = new QCheckBox(QStringLiteral("Use Gradient"));
-    m_startColor = new QPushButton(QStringLiteral("Start Color"));
-    m_endColor = new QPushButton(QStringLiteral("End Color"));
-    m_direction = new QComboBox;
+    useGradient_ = new QCheckBox(QStringLiteral("Use Gradient"));
+    startColor_ = new QPushButton(QStringLiteral("Start Color"));
+    endColor_ = new QPushButton(QStringLiteral("End Color"));
+    direction_ = new QComboBox;
     for (const DirectionEntry& entry : kDirectionEntries)
-        m_direction->addItem(QLatin1String(entry.text), int(entry.code));
-    form->addRow(m_useGradient);
-    form->addRow(m_startColor);
-    form->addRow(m_endColor);
-    form->addRow(QStringLiteral("Direction"), m_direction);
+        direction_->addItem(QLatin1String(entry.text), int(entry.code));
+    form->addRow(useGradient_);
+    form->addRow(startColor_);
+    form->addRow(endColor_);
+    form->addRow(QStringLiteral("Direction"), direction_);
     box->addWidget(group);
     box->addStretch();
 
-    connect(m_useGradient, &QCheckBox::toggled, this, &GraphOptionsDialog::gradientChanged);
-    connect(m_startColor, &QPushButton::clicked, this, [this] { pickGradientColor(true); });
-    connect(m_endColor, &QPushButton::clicked, this, [this] { pickGradientColor(false); });
-    connect(m_direction, &QComboBox::currentIndexChanged, this, [this](int index) {
+    connect(useGradient_, &QCheckBox::toggled, this, &GraphOptionsDialog::gradientChanged);
+    connect(startColor_, &QPushButton::clicked, this, [this] { pickGradientColor(true); });
+    connect(endColor_, &QPushButton::clicked, this, [this] { pickGradientColor(false); });
+    connect(direction_, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
-            m_chart->gradient.direction
-                = gradientDirectionOf(std::uint8_t(m_direction->itemData(index).toInt()));
+            chart_->gradient.direction
+                = gradientDirectionOf(std::uint8_t(direction_->itemData(index).toInt()));
         updatePreview();
     });
     return page;
@@ -192,69 +192,69 @@ QWidget* GraphOptionsDialog::buildFillTab()
 void GraphOptionsDialog::fillPreview(const QStringList& names, const QStringList& percents)
 {
     if (!names.isEmpty()) {
-        FillChartFromLists(names, percents, *m_chart, m_chart->seriesCount());
+        fillChartFromLists(names, percents, *chart_, chart_->seriesCount());
         return;
     }
     for (int i = 0; i < 6; ++i) {
         const double value = QRandomGenerator::global()->bounded(30);
-        for (int s = 0; s < m_chart->seriesCount(); ++s)
-            m_chart->series(s).addPoint(value, QStringLiteral("Data %1").arg(i), SeriesColor(i));
+        for (int s = 0; s < chart_->seriesCount(); ++s)
+            chart_->series(s).addPoint(value, QStringLiteral("Data %1").arg(i), seriesColor(i));
     }
 }
 
 void GraphOptionsDialog::loadOptions()
 {
-    ApplyGraphOptions(*m_chart, m_options);
-    if (QRadioButton* button = typeButton(m_options.chartType))
+    applyGraphOptions(*chart_, options_);
+    if (QRadioButton* button = typeButton(options_.chartType))
         button->setChecked(true);
-    m_elevation->setValue(m_options.elevation);
-    m_perspective->setValue(m_options.perspective);
-    m_tilt->setValue(m_options.tilt);
-    const int entry = m_direction->findData(int(m_options.gradientDirection));
-    m_direction->setCurrentIndex(entry >= 0 ? entry : 2);
-    m_useGradient->setChecked(m_options.useGradient);
-    m_chk3D->setChecked(m_options.view3D);
+    elevation_->setValue(options_.elevation);
+    perspective_->setValue(options_.perspective);
+    tilt_->setValue(options_.tilt);
+    const int entry = direction_->findData(int(options_.gradientDirection));
+    direction_->setCurrentIndex(entry >= 0 ? entry : 2);
+    useGradient_->setChecked(options_.useGradient);
+    chk3D_->setChecked(options_.view3D);
     // The widgets' signals above may have touched the preview: the record wins.
-    ApplyGraphOptions(*m_chart, m_options);
+    applyGraphOptions(*chart_, options_);
     updatePreview();
 }
 
 void GraphOptionsDialog::chartTypeClicked(int chartType)
 {
-    for (int i = 0; i < m_chart->seriesCount(); ++i)
-        m_chart->series(i).setActive(i == chartType - 1);
+    for (int i = 0; i < chart_->seriesCount(); ++i)
+        chart_->series(i).setActive(i == chartType - 1);
     updatePreview();
 }
 
 void GraphOptionsDialog::tabChanged(int index)
 {
-    if (m_revertingTab)
+    if (revertingTab_)
         return;
-    if (!m_chk3D->isChecked()) {
-        if (!m_question(this, kQuestion)) {
-            m_revertingTab = true;
-            m_tabs->setCurrentIndex(m_currentTab);
-            m_revertingTab = false;
+    if (!chk3D_->isChecked()) {
+        if (!question_(this, kQuestion)) {
+            revertingTab_ = true;
+            tabs_->setCurrentIndex(currentTab_);
+            revertingTab_ = false;
             return;
         }
-        m_chk3D->setChecked(true);
+        chk3D_->setChecked(true);
     }
-    m_currentTab = index;
+    currentTab_ = index;
 }
 
 void GraphOptionsDialog::pickFillColor()
 {
-    const QColor color = m_pickColor(this, m_chart->backgroundColor);
+    const QColor color = pickColor_(this, chart_->backgroundColor);
     if (color.isValid()) {
-        m_chart->backgroundColor = color;
+        chart_->backgroundColor = color;
         updatePreview();
     }
 }
 
 void GraphOptionsDialog::pickGradientColor(bool start)
 {
-    QColor& field = start ? m_chart->gradient.start : m_chart->gradient.end;
-    const QColor color = m_pickColor(this, field);
+    QColor& field = start ? chart_->gradient.start : chart_->gradient.end;
+    const QColor color = pickColor_(this, field);
     if (color.isValid()) {
         field = color;
         updatePreview();
@@ -263,32 +263,32 @@ void GraphOptionsDialog::pickGradientColor(bool start)
 
 void GraphOptionsDialog::gradientChanged()
 {
-    m_chart->gradient.enabled = m_useGradient->isChecked();
-    const int index = m_direction->currentIndex();
+    chart_->gradient.enabled = useGradient_->isChecked();
+    const int index = direction_->currentIndex();
     if (index >= 0)
-        m_chart->gradient.direction
-            = gradientDirectionOf(std::uint8_t(m_direction->itemData(index).toInt()));
+        chart_->gradient.direction
+            = gradientDirectionOf(std::uint8_t(direction_->itemData(index).toInt()));
     updatePreview();
 }
 
 void GraphOptionsDialog::cmdOKClick()
 {
     for (int type = 1; type <= 4; ++type)
-        if (m_types[type - 1]->isChecked())
-            m_options.chartType = type;
-    m_options.elevation = m_elevation->value();
-    m_options.perspective = m_perspective->value();
-    m_options.tilt = m_tilt->value();
-    m_options.fillColor = colorToWin(m_chart->backgroundColor);
-    m_options.useGradient = m_chart->gradient.enabled;
-    m_options.gradientStart = colorToWin(m_chart->gradient.start);
-    m_options.gradientEnd = colorToWin(m_chart->gradient.end);
-    m_options.gradientDirection = gradientDirectionCode(m_chart->gradient.direction);
-    m_options.view3D = m_chart->view3D.enabled;
+        if (types_[type - 1]->isChecked())
+            options_.chartType = type;
+    options_.elevation = elevation_->value();
+    options_.perspective = perspective_->value();
+    options_.tilt = tilt_->value();
+    options_.fillColor = colorToWin(chart_->backgroundColor);
+    options_.useGradient = chart_->gradient.enabled;
+    options_.gradientStart = colorToWin(chart_->gradient.start);
+    options_.gradientEnd = colorToWin(chart_->gradient.end);
+    options_.gradientDirection = gradientDirectionCode(chart_->gradient.direction);
+    options_.view3D = chart_->view3D.enabled;
     accept();
 }
 
 void GraphOptionsDialog::updatePreview()
 {
-    m_chart->refresh();
+    chart_->refresh();
 }

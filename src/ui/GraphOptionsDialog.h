@@ -32,22 +32,22 @@ public:
         const QStringList& classPercents = {}, QWidget* parent = nullptr);
     ~GraphOptionsDialog() override;
 
-    void setQuestion(Question question) { m_question = std::move(question); }
-    void setColorPicker(ColorPicker picker) { m_pickColor = std::move(picker); }
+    void setQuestion(Question question) { question_ = std::move(question); }
+    void setColorPicker(ColorPicker picker) { pickColor_ = std::move(picker); }
 
-    Chart& previewChart() const { return *m_chart; }
-    QTabWidget* tabs() const { return m_tabs; }
+    Chart& previewChart() const { return *chart_; }
+    QTabWidget* tabs() const { return tabs_; }
     QRadioButton* typeButton(int chartType) const; // 1..4
-    QCheckBox* chk3D() const { return m_chk3D; }
-    QSlider* elevationSlider() const { return m_elevation; }
-    QSlider* perspectiveSlider() const { return m_perspective; }
-    QSlider* tiltSlider() const { return m_tilt; }
-    QPushButton* fillColorButton() const { return m_fillColor; }
-    QCheckBox* useGradientBox() const { return m_useGradient; }
-    QPushButton* startColorButton() const { return m_startColor; }
-    QPushButton* endColorButton() const { return m_endColor; }
-    QComboBox* directionList() const { return m_direction; }
-    QPushButton* okButton() const { return m_ok; }
+    QCheckBox* chk3D() const { return chk3D_; }
+    QSlider* elevationSlider() const { return elevation_; }
+    QSlider* perspectiveSlider() const { return perspective_; }
+    QSlider* tiltSlider() const { return tilt_; }
+    QPushButton* fillColorButton() const { return fillColor_; }
+    QCheckBox* useGradientBox() const { return useGradient_; }
+    QPushButton* startColorButton() const { return startColor_; }
+    QPushButton* endColorButton() const { return endColor_; }
+    QComboBox* directionList() const { return direction_; }
+    QPushButton* okButton() const { return ok_; }
 
     static const QString kQuestion;
 
@@ -65,23 +65,23 @@ private:
     void cmdOKClick();
     void updatePreview();
 
-    GraphOptions& m_options;
-    std::unique_ptr<Chart> m_chart;
-    ChartPreview* m_preview = nullptr;
-    QTabWidget* m_tabs = nullptr;
-    QRadioButton* m_types[4] = {};
-    QCheckBox* m_chk3D = nullptr;
-    QSlider* m_elevation = nullptr;
-    QSlider* m_perspective = nullptr;
-    QSlider* m_tilt = nullptr;
-    QPushButton* m_fillColor = nullptr;
-    QCheckBox* m_useGradient = nullptr;
-    QPushButton* m_startColor = nullptr;
-    QPushButton* m_endColor = nullptr;
-    QComboBox* m_direction = nullptr;
-    QPushButton* m_ok = nullptr;
-    int m_currentTab = 0;
-    bool m_revertingTab = false;
-    Question m_question;
-    ColorPicker m_pickColor;
+    GraphOptions& options_;
+    std::unique_ptr<Chart> chart_;
+    ChartPreview* preview_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    QRadioButton* types_[4] = {};
+    QCheckBox* chk3D_ = nullptr;
+    QSlider* elevation_ = nullptr;
+    QSlider* perspective_ = nullptr;
+    QSlider* tilt_ = nullptr;
+    QPushButton* fillColor_ = nullptr;
+    QCheckBox* useGradient_ = nullptr;
+    QPushButton* startColor_ = nullptr;
+    QPushButton* endColor_ = nullptr;
+    QComboBox* direction_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    int currentTab_ = 0;
+    bool revertingTab_ = false;
+    Question question_;
+    ColorPicker pickColor_;
 };

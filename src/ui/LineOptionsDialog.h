@@ -23,27 +23,27 @@ public:
     explicit LineOptionsDialog(const QStringList& monthTotals, QWidget* parent = nullptr);
     ~LineOptionsDialog() override;
 
-    void setColorPicker(ColorPicker picker) { m_pickColor = std::move(picker); }
+    void setColorPicker(ColorPicker picker) { pickColor_ = std::move(picker); }
 
-    Chart& previewChart() const { return *m_chart; }
-    QSlider* depthBar() const { return m_depth; }
-    QPushButton* selectColorButton() const { return m_selectColor; }
-    QPushButton* okButton() const { return m_ok; }
-    QPushButton* cancelButton() const { return m_cancel; }
-    QColor workingColor() const { return m_color; }
+    Chart& previewChart() const { return *chart_; }
+    QSlider* depthBar() const { return depth_; }
+    QPushButton* selectColorButton() const { return selectColor_; }
+    QPushButton* okButton() const { return ok_; }
+    QPushButton* cancelButton() const { return cancel_; }
+    QColor workingColor() const { return color_; }
 
 private:
     void rebuildPreview();
     void cmdSelectColorClick();
     void cmdOKClick();
 
-    QList<double> m_totals;
-    QColor m_color;
-    std::unique_ptr<Chart> m_chart;
-    ChartPreview* m_preview = nullptr;
-    QSlider* m_depth = nullptr;
-    QPushButton* m_selectColor = nullptr;
-    QPushButton* m_ok = nullptr;
-    QPushButton* m_cancel = nullptr;
-    ColorPicker m_pickColor;
+    QList<double> totals_;
+    QColor color_;
+    std::unique_ptr<Chart> chart_;
+    ChartPreview* preview_ = nullptr;
+    QSlider* depth_ = nullptr;
+    QPushButton* selectColor_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    ColorPicker pickColor_;
 };

@@ -49,9 +49,9 @@ MultiSelectGrid::MultiSelectGrid(const QString& title, const QString& field, QWi
 
 MultiSelectGrid::MultiSelectGrid(QList<QueryRowsModel::Column> columns, QWidget* parent)
     : QTableView(parent)
-    , m_model(new QueryRowsModel(std::move(columns), this))
+    , model_(new QueryRowsModel(std::move(columns), this))
 {
-    setModel(m_model);
+    setModel(model_);
     setSelectionMode(QAbstractItemView::MultiSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -68,15 +68,15 @@ MultiSelectGrid::MultiSelectGrid(QList<QueryRowsModel::Column> columns, QWidget*
 void MultiSelectGrid::load(ClientDatabase& db, const QString& sql)
 {
     Query q(db, sql);
-    m_model->load(q);
+    model_->load(q);
     // The widest text, measured once (in bold, as the current row shows).
     QFont bold = font();
     bold.setBold(true);
     const QFontMetrics metrics(bold);
-    m_textWidth = 0;
+    textWidth_ = 0;
     for (int row = 0; row < rows(); ++row)
-        m_textWidth = qMax(m_textWidth, metrics.horizontalAdvance(textAt(row)));
-    m_textWidth += 16; // the cell's margins
+        textWidth_ = qMax(textWidth_, metrics.horizontalAdvance(textAt(row)));
+    textWidth_ += 16; // the cell's margins
     fitColumns();
 }
 
@@ -86,25 +86,25 @@ void MultiSelectGrid::fitColumns()
 {
     // The first column's texts are never cut ("Guaranteed Fixe…"): the grid
     // scrolls instead.
-    const int columns = m_model->columnCount();
+    const int columns = model_->columnCount();
     int left = width() - 20;
     for (int c = 0; c + 1 < columns; ++c) {
         resizeColumnToContents(c);
-        if (c == 0 && columnWidth(0) < m_textWidth)
-            setColumnWidth(0, m_textWidth);
+        if (c == 0 && columnWidth(0) < textWidth_)
+            setColumnWidth(0, textWidth_);
         left -= columnWidth(c);
     }
-    setColumnWidth(columns - 1, qMax(columns == 1 ? m_textWidth : 40, left));
+    setColumnWidth(columns - 1, qMax(columns == 1 ? textWidth_ : 40, left));
 }
 
 int MultiSelectGrid::rows() const
 {
-    return m_model->rowCount();
+    return model_->rowCount();
 }
 
 QString MultiSelectGrid::textAt(int row) const
 {
-    return m_model->data(m_model->index(row, 0)).toString();
+    return model_->data(model_->index(row, 0)).toString();
 }
 
 QStringList MultiSelectGrid::selectedTexts() const
@@ -120,7 +120,7 @@ void MultiSelectGrid::selectAllRows()
 {
     if (rows() == 0)
         return;
-    const QItemSelection all(m_model->index(0, 0), m_model->index(rows() - 1, 0));
+    const QItemSelection all(model_->index(0, 0), model_->index(rows() - 1, 0));
     selectionModel()->select(all, QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
@@ -131,7 +131,7 @@ void MultiSelectGrid::unselectAllRows()
 
 void MultiSelectGrid::setRowSelected(int row, bool on)
 {
-    selectionModel()->select(m_model->index(row, 0),
+    selectionModel()->select(model_->index(row, 0),
         (on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect)
             | QItemSelectionModel::Rows);
 }
@@ -140,7 +140,7 @@ int MultiSelectGrid::moveToPrefix(const QString& prefix)
 {
     for (int row = 0; row < rows(); ++row) {
         if (textAt(row).startsWith(prefix, Qt::CaseInsensitive)) {
-            const QModelIndex index = m_model->index(row, 0);
+            const QModelIndex index = model_->index(row, 0);
             selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
             scrollTo(index, QAbstractItemView::PositionAtCenter);
             return row;

@@ -40,6 +40,6 @@ protected:
 private:
     void fitColumns();
 
-    QueryRowsModel* m_model;
-    int m_textWidth = 0; // of the widest first-column text
+    QueryRowsModel* model_;
+    int textWidth_ = 0; // of the widest first-column text
 };

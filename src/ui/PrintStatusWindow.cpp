@@ -55,7 +55,7 @@ PrintStatusWindow::PrintStatusWindow(QWidget* parent)
     , proGauge(new QProgressBar(this))
     , lblAdditionalInfo(new QLabel(this))
     , cmdCancel(new QPushButton(QStringLiteral("Cancel"), this))
-    , m_animation(new StatusAnimation(this))
+    , animation_(new StatusAnimation(this))
 {
     setWindowTitle(QStringLiteral("Report Status"));
     setFixedSize(367, 151);
@@ -83,13 +83,13 @@ PrintStatusWindow::PrintStatusWindow(QWidget* parent)
     column->addWidget(lblAdditionalInfo);
     column->addWidget(cmdCancel, 0, Qt::AlignHCenter);
     auto* row = new QHBoxLayout(this);
-    row->addWidget(m_animation);
+    row->addWidget(animation_);
     row->addLayout(column);
 
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { m_cancelRequested = true; });
-    m_timer.setInterval(250);
-    connect(&m_timer, &QTimer::timeout, m_animation, [this] { m_animation->advance(); });
-    ShowPageNumber(m_pageCounter);
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cancelRequested_ = true; });
+    timer_.setInterval(250);
+    connect(&timer_, &QTimer::timeout, animation_, [this] { animation_->advance(); });
+    showPageNumber(pageCounter_);
     progressChanged(false);
 }
 
@@ -97,7 +97,7 @@ PrintStatusWindow::~PrintStatusWindow() = default;
 
 int PrintStatusWindow::animationFrame() const
 {
-    return m_animation->frame;
+    return animation_->frame;
 }
 
 void PrintStatusWindow::progressChanged(bool /*immediate*/)
@@ -112,32 +112,32 @@ void PrintStatusWindow::progressChanged(bool /*immediate*/)
         proGauge->setValue(value);
 }
 
-void PrintStatusWindow::ShowPageNumber(int n)
+void PrintStatusWindow::showPageNumber(int n)
 {
     lblPageGen->setText(QStringLiteral("Generating Page: ") + QString::number(n));
 }
 
-void PrintStatusWindow::NextPageNumber()
+void PrintStatusWindow::nextPageNumber()
 {
-    ShowPageNumber(++m_pageCounter);
+    showPageNumber(++pageCounter_);
 }
 
-void PrintStatusWindow::SetStatusInfo(const QString& text)
+void PrintStatusWindow::setStatusInfo(const QString& text)
 {
     lblAdditionalInfo->setText(text);
 }
 
-void PrintStatusWindow::StartAnimation()
+void PrintStatusWindow::startAnimation()
 {
-    m_timer.start();
+    timer_.start();
 }
 
-void PrintStatusWindow::StopAnimation()
+void PrintStatusWindow::stopAnimation()
 {
-    m_timer.stop();
+    timer_.stop();
 }
 
-void PrintStatusWindow::HideProgress()
+void PrintStatusWindow::hideProgress()
 {
     proGauge->hide();
 }
@@ -146,10 +146,10 @@ void PrintStatusWindow::processEvents()
 {
     // Called between rows: often enough for Cancel and the animation, without
     // a round trip to the display on every row.
-    if (m_pumped.isValid() && m_pumped.elapsed() < kPumpIntervalMs)
+    if (pumped_.isValid() && pumped_.elapsed() < kPumpIntervalMs)
         return;
     QCoreApplication::processEvents();
-    m_pumped.start();
+    pumped_.start();
 }
 
 void PrintStatusWindow::showStatus()
@@ -161,6 +161,6 @@ void PrintStatusWindow::showStatus()
 
 void PrintStatusWindow::closeStatus()
 {
-    StopAnimation();
+    stopAnimation();
     close();
 }

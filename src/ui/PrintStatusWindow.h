@@ -19,19 +19,19 @@ public:
     explicit PrintStatusWindow(QWidget* parent = nullptr);
     ~PrintStatusWindow() override;
 
-    void ShowPageNumber(int n) override;
-    void NextPageNumber() override;
-    void SetStatusInfo(const QString& text) override;
-    void StartAnimation() override;
-    void StopAnimation() override;
-    void HideProgress() override;
-    bool CancelRequested() const override { return m_cancelRequested; }
+    void showPageNumber(int n) override;
+    void nextPageNumber() override;
+    void setStatusInfo(const QString& text) override;
+    void startAnimation() override;
+    void stopAnimation() override;
+    void hideProgress() override;
+    bool cancelRequested() const override { return cancelRequested_; }
     void processEvents() override;
     void showStatus() override;
     void closeStatus() override;
 
-    int PageCounter() const { return m_pageCounter; }
-    bool animating() const { return m_timer.isActive(); }
+    int pageCounter() const { return pageCounter_; }
+    bool animating() const { return timer_.isActive(); }
     int animationFrame() const;
 
 private:
@@ -41,10 +41,10 @@ private:
     QProgressBar* proGauge;
     QLabel* lblAdditionalInfo;
     QPushButton* cmdCancel;
-    StatusAnimation* m_animation;
-    QTimer m_timer;
-    QElapsedTimer m_pumped; // the last processEvents that ran
+    StatusAnimation* animation_;
+    QTimer timer_;
+    QElapsedTimer pumped_; // the last processEvents that ran
     static constexpr qint64 kPumpIntervalMs = 40;
-    int m_pageCounter = 1;
-    bool m_cancelRequested = false;
+    int pageCounter_ = 1;
+    bool cancelRequested_ = false;
 };

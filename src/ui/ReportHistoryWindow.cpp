@@ -38,7 +38,7 @@ QString checkText(FileCheck check)
 
 ReportHistoryWindow::ReportHistoryWindow(const QString& logPath, QWidget* parent)
     : QWidget(parent, Qt::Window)
-    , m_path(logPath)
+    , path_(logPath)
 {
     setObjectName(QStringLiteral("TfrmReportHistory"));
     setWindowTitle(QStringLiteral("Report History"));
@@ -81,7 +81,7 @@ ReportHistoryWindow::ReportHistoryWindow(const QString& logPath, QWidget* parent
     buttons->addStretch(1);
     buttons->addWidget(cmdClose);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QDir::toNativeSeparators(m_path)));
+    layout->addWidget(new QLabel(QDir::toNativeSeparators(path_)));
     layout->addWidget(lstRuns, 3);
     layout->addWidget(txtDetails, 2);
     layout->addWidget(lblVerify);
@@ -93,12 +93,12 @@ ReportHistoryWindow::ReportHistoryWindow(const QString& logPath, QWidget* parent
 void ReportHistoryWindow::refresh()
 {
     int bad = 0;
-    m_records = RunLog(m_path).readAll(&bad);
-    std::reverse(m_records.begin(), m_records.end());
+    records_ = RunLog(path_).readAll(&bad);
+    std::reverse(records_.begin(), records_.end());
     lstRuns->setRowCount(0);
-    lstRuns->setRowCount(int(m_records.size()));
-    for (int i = 0; i < m_records.size(); ++i) {
-        const RunRecord& r = m_records.at(i);
+    lstRuns->setRowCount(int(records_.size()));
+    for (int i = 0; i < records_.size(); ++i) {
+        const RunRecord& r = records_.at(i);
         const QStringList cells = {
             r.time.toLocalTime().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss")), r.user, r.origin,
             r.report, r.destination, rowsText(r), QString::number(r.files.size()), r.outcome};
@@ -108,7 +108,7 @@ void ReportHistoryWindow::refresh()
     lstRuns->resizeColumnsToContents();
     lblVerify->setText(
         bad ? QStringLiteral("%1 lines of the log could not be read.").arg(bad) : QString());
-    if (!m_records.isEmpty())
+    if (!records_.isEmpty())
         selectRun(0);
     else
         txtDetails->clear();
@@ -123,7 +123,7 @@ void ReportHistoryWindow::selectRun(int row)
 const RunRecord* ReportHistoryWindow::selected() const
 {
     const int row = lstRuns->currentRow();
-    return row >= 0 && row < m_records.size() ? &m_records.at(row) : nullptr;
+    return row >= 0 && row < records_.size() ? &records_.at(row) : nullptr;
 }
 
 void ReportHistoryWindow::showDetails()

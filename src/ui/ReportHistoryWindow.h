@@ -26,7 +26,7 @@ public:
     // under the list.
     QStringList cmdVerifyClick();
 
-    const QList<RunRecord>& records() const { return m_records; } // newest first
+    const QList<RunRecord>& records() const { return records_; } // newest first
 
     QTableWidget* lstRuns = nullptr;
     QPlainTextEdit* txtDetails = nullptr;
@@ -39,6 +39,6 @@ private:
     void showDetails();
     const RunRecord* selected() const;
 
-    QString m_path;
-    QList<RunRecord> m_records;
+    QString path_;
+    QList<RunRecord> records_;
 };

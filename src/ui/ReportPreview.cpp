@@ -34,19 +34,19 @@ constexpr double kZoomStep = 1.25;
 
 ReportPreview::ReportPreview(PageDocument doc, QWidget* parent)
     : QMainWindow(parent)
-    , m_doc(std::move(doc))
+    , doc_(std::move(doc))
 {
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(QStringLiteral("Report Preview"));
-    m_view = new QLabel;
-    m_view->setObjectName(QStringLiteral("pageView"));
-    m_view->setAlignment(Qt::AlignCenter);
-    m_scroll = new QScrollArea;
-    m_scroll->setAlignment(Qt::AlignCenter);
-    m_scroll->setBackgroundRole(QPalette::Dark);
-    m_scroll->setWidget(m_view);
-    m_scroll->setWidgetResizable(false);
-    setCentralWidget(m_scroll);
+    view_ = new QLabel;
+    view_->setObjectName(QStringLiteral("pageView"));
+    view_->setAlignment(Qt::AlignCenter);
+    scroll_ = new QScrollArea;
+    scroll_->setAlignment(Qt::AlignCenter);
+    scroll_->setBackgroundRole(QPalette::Dark);
+    scroll_->setWidget(view_);
+    scroll_->setWidgetResizable(false);
+    setCentralWidget(scroll_);
     buildToolBar();
     statusBar()->setObjectName(QStringLiteral("previewStatus"));
     refresh();
@@ -73,61 +73,61 @@ void ReportPreview::buildToolBar()
     add(QStringLiteral("actPrint"), tr("&Print..."), &ReportPreview::printDocument);
     add(QStringLiteral("actSavePdf"), tr("&Save as PDF..."), &ReportPreview::saveAsPdf);
     bar->addSeparator();
-    m_first = add(QStringLiteral("actFirstPage"), tr("First"), &ReportPreview::firstPage);
-    m_prev = add(QStringLiteral("actPreviousPage"), tr("Previous"), &ReportPreview::previousPage);
-    m_pageBox = new QSpinBox;
-    m_pageBox->setObjectName(QStringLiteral("spnPage"));
-    m_pageBox->setRange(1, std::max(1, m_doc.pageCount()));
-    bar->addWidget(m_pageBox);
-    m_pageCountLabel = new QLabel(tr(" of %1 ").arg(m_doc.pageCount()));
-    bar->addWidget(m_pageCountLabel);
-    connect(m_pageBox, &QSpinBox::valueChanged, this, &ReportPreview::showPage);
-    m_next = add(QStringLiteral("actNextPage"), tr("Next"), &ReportPreview::nextPage);
-    m_last = add(QStringLiteral("actLastPage"), tr("Last"), &ReportPreview::lastPage);
+    first_ = add(QStringLiteral("actFirstPage"), tr("First"), &ReportPreview::firstPage);
+    prev_ = add(QStringLiteral("actPreviousPage"), tr("Previous"), &ReportPreview::previousPage);
+    pageBox_ = new QSpinBox;
+    pageBox_->setObjectName(QStringLiteral("spnPage"));
+    pageBox_->setRange(1, std::max(1, doc_.pageCount()));
+    bar->addWidget(pageBox_);
+    pageCountLabel_ = new QLabel(tr(" of %1 ").arg(doc_.pageCount()));
+    bar->addWidget(pageCountLabel_);
+    connect(pageBox_, &QSpinBox::valueChanged, this, &ReportPreview::showPage);
+    next_ = add(QStringLiteral("actNextPage"), tr("Next"), &ReportPreview::nextPage);
+    last_ = add(QStringLiteral("actLastPage"), tr("Last"), &ReportPreview::lastPage);
     bar->addSeparator();
     add(QStringLiteral("actZoomOut"), tr("Zoom Out"), &ReportPreview::zoomOut);
-    m_zoomLabel = new QLabel;
-    m_zoomLabel->setObjectName(QStringLiteral("lblZoom"));
-    bar->addWidget(m_zoomLabel);
+    zoomLabel_ = new QLabel;
+    zoomLabel_->setObjectName(QStringLiteral("lblZoom"));
+    bar->addWidget(zoomLabel_);
     add(QStringLiteral("actZoomIn"), tr("Zoom In"), &ReportPreview::zoomIn);
     add(QStringLiteral("actZoomFit"), tr("Fit Page"), &ReportPreview::zoomToFit);
 }
 
 QImage ReportPreview::pageImage() const
 {
-    return PngRenderer::renderPage(m_doc, m_page, kScreenDpi * m_zoom);
+    return PngRenderer::renderPage(doc_, page_, kScreenDpi * zoom_);
 }
 
 void ReportPreview::refresh()
 {
-    m_view->setPixmap(QPixmap::fromImage(pageImage()));
-    m_view->adjustSize();
-    m_zoomLabel->setText(QStringLiteral(" %1 % ").arg(qRound(m_zoom * 100)));
+    view_->setPixmap(QPixmap::fromImage(pageImage()));
+    view_->adjustSize();
+    zoomLabel_->setText(QStringLiteral(" %1 % ").arg(qRound(zoom_ * 100)));
     updateActions();
 }
 
 void ReportPreview::updateActions()
 {
-    m_first->setEnabled(m_page > 1);
-    m_prev->setEnabled(m_page > 1);
-    m_next->setEnabled(m_page < pageCount());
-    m_last->setEnabled(m_page < pageCount());
-    const QSignalBlocker block(m_pageBox);
-    m_pageBox->setValue(m_page);
+    first_->setEnabled(page_ > 1);
+    prev_->setEnabled(page_ > 1);
+    next_->setEnabled(page_ < pageCount());
+    last_->setEnabled(page_ < pageCount());
+    const QSignalBlocker block(pageBox_);
+    pageBox_->setValue(page_);
 }
 
 void ReportPreview::showPage(int number)
 {
     number = std::clamp(number, 1, std::max(1, pageCount()));
-    if (number == m_page && !m_view->pixmap().isNull())
+    if (number == page_ && !view_->pixmap().isNull())
         return;
-    m_page = number;
+    page_ = number;
     refresh();
 }
 
 void ReportPreview::setZoom(double zoom)
 {
-    m_zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
+    zoom_ = std::clamp(zoom, kMinZoom, kMaxZoom);
     refresh();
 }
 
@@ -147,11 +147,11 @@ void ReportPreview::firstPage()
 }
 void ReportPreview::previousPage()
 {
-    showPage(m_page - 1);
+    showPage(page_ - 1);
 }
 void ReportPreview::nextPage()
 {
-    showPage(m_page + 1);
+    showPage(page_ + 1);
 }
 void ReportPreview::lastPage()
 {
@@ -159,17 +159,17 @@ void ReportPreview::lastPage()
 }
 void ReportPreview::zoomIn()
 {
-    setZoom(m_zoom * kZoomStep);
+    setZoom(zoom_ * kZoomStep);
 }
 void ReportPreview::zoomOut()
 {
-    setZoom(m_zoom / kZoomStep);
+    setZoom(zoom_ / kZoomStep);
 }
 
 void ReportPreview::zoomToFit()
 {
-    const Page& page = m_doc.page(m_page);
-    const QSize area = m_scroll->viewport()->size();
+    const Page& page = doc_.page(page_);
+    const QSize area = scroll_->viewport()->size();
     const double zx = (area.width() - 8) / (page.width * kScreenDpi);
     const double zy = (area.height() - 8) / (page.height * kScreenDpi);
     setZoom(std::min(zx, zy));
@@ -179,23 +179,23 @@ void ReportPreview::savePdf(const QString& path) const
 {
     if (const QString refusal = outputRefusal(path, currentConfig().dirs); !refusal.isEmpty())
         throw RenderError(refusal);
-    PdfRenderer::write(m_doc, path, windowTitle());
+    PdfRenderer::write(doc_, path, windowTitle());
     logOutput(QStringLiteral("PDF file from the preview"), path);
 }
 
 void ReportPreview::setRunRecord(const RunRecord& run)
 {
-    m_run = std::make_shared<const RunRecord>(run);
+    run_ = std::make_shared<const RunRecord>(run);
 }
 
 void ReportPreview::logOutput(const QString& destination, const QString& file) const
 {
-    if (!m_run)
+    if (!run_)
         return;
-    RunRecord r = RunRecord::start(m_run->origin, m_run->report);
-    r.options = m_run->options;
-    r.rows = m_run->rows;
-    r.pages = m_doc.pageCount();
+    RunRecord r = RunRecord::start(run_->origin, run_->report);
+    r.options = run_->options;
+    r.rows = run_->rows;
+    r.pages = doc_.pageCount();
     r.destination = destination;
     if (!file.isEmpty())
         r.addFile(file);
@@ -239,7 +239,7 @@ void ReportPreview::printDocument()
     if (dialog.exec() != QDialog::Accepted)
         return;
     try {
-        PrinterRenderer::print(m_doc, printer);
+        PrinterRenderer::print(doc_, printer);
         logOutput(QStringLiteral("Printer %1 from the preview").arg(printer.printerName()), {});
     } catch (const RenderError& e) {
         QMessageBox::warning(this, windowTitle(), e.message());

@@ -22,10 +22,10 @@ public:
     // A window that deletes itself when closed, shown maximized.
     static ReportPreview* open(PageDocument doc);
 
-    const PageDocument& document() const { return m_doc; }
-    int currentPage() const { return m_page; }
-    int pageCount() const { return m_doc.pageCount(); }
-    double zoom() const { return m_zoom; }
+    const PageDocument& document() const { return doc_; }
+    int currentPage() const { return page_; }
+    int pageCount() const { return doc_.pageCount(); }
+    double zoom() const { return zoom_; }
     QImage pageImage() const; // the page as shown
 
     void showPage(int number);
@@ -58,17 +58,17 @@ private:
     void updateActions();
     void logOutput(const QString& destination, const QString& file) const;
 
-    PageDocument m_doc;
-    int m_page = 1;
-    double m_zoom = 1.0;
-    QScrollArea* m_scroll = nullptr;
-    QLabel* m_view = nullptr;
-    QSpinBox* m_pageBox = nullptr;
-    QLabel* m_pageCountLabel = nullptr;
-    QLabel* m_zoomLabel = nullptr;
-    QAction* m_first = nullptr;
-    QAction* m_prev = nullptr;
-    QAction* m_next = nullptr;
-    QAction* m_last = nullptr;
-    std::shared_ptr<const RunRecord> m_run;
+    PageDocument doc_;
+    int page_ = 1;
+    double zoom_ = 1.0;
+    QScrollArea* scroll_ = nullptr;
+    QLabel* view_ = nullptr;
+    QSpinBox* pageBox_ = nullptr;
+    QLabel* pageCountLabel_ = nullptr;
+    QLabel* zoomLabel_ = nullptr;
+    QAction* first_ = nullptr;
+    QAction* prev_ = nullptr;
+    QAction* next_ = nullptr;
+    QAction* last_ = nullptr;
+    std::shared_ptr<const RunRecord> run_;
 };

@@ -20,33 +20,33 @@ ReportSetupDialog::ReportSetupDialog(const ReportSetupChoice& initial, QWidget* 
     setObjectName(QStringLiteral("ReportSetupDialog"));
     setWindowTitle(QStringLiteral("Report Setup"));
     auto* group = new QGroupBox(tr("Destination"));
-    m_preview = new QRadioButton(tr("Pre&view"));
-    m_preview->setObjectName(QStringLiteral("rbPreview"));
-    m_printer = new QRadioButton(tr("&Printer"));
-    m_printer->setObjectName(QStringLiteral("rbPrinter"));
-    m_file = new QRadioButton(tr("&File (PDF)"));
-    m_file->setObjectName(QStringLiteral("rbFile"));
-    m_printerBox = new QComboBox;
-    m_printerBox->setObjectName(QStringLiteral("cboPrinter"));
-    m_printerBox->addItems(PrinterRenderer::availablePrinters());
-    m_fileEdit = new QLineEdit;
-    m_fileEdit->setObjectName(QStringLiteral("txtFileName"));
+    preview_ = new QRadioButton(tr("Pre&view"));
+    preview_->setObjectName(QStringLiteral("rbPreview"));
+    printer_ = new QRadioButton(tr("&Printer"));
+    printer_->setObjectName(QStringLiteral("rbPrinter"));
+    file_ = new QRadioButton(tr("&File (PDF)"));
+    file_->setObjectName(QStringLiteral("rbFile"));
+    printerBox_ = new QComboBox;
+    printerBox_->setObjectName(QStringLiteral("cboPrinter"));
+    printerBox_->addItems(PrinterRenderer::availablePrinters());
+    fileEdit_ = new QLineEdit;
+    fileEdit_->setObjectName(QStringLiteral("txtFileName"));
     auto* browse = new QPushButton(tr("&Browse..."));
     connect(browse, &QPushButton::clicked, this, &ReportSetupDialog::browse);
 
     auto* fileRow = new QHBoxLayout;
-    fileRow->addWidget(m_fileEdit);
+    fileRow->addWidget(fileEdit_);
     fileRow->addWidget(browse);
     auto* form = new QFormLayout(group);
-    form->addRow(m_preview);
-    form->addRow(m_printer, m_printerBox);
-    form->addRow(m_file, fileRow);
+    form->addRow(preview_);
+    form->addRow(printer_, printerBox_);
+    form->addRow(file_, fileRow);
 
-    m_paperBox = new QComboBox;
-    m_paperBox->setObjectName(QStringLiteral("cboPaper"));
-    m_paperBox->addItems({QStringLiteral("Letter"), QStringLiteral("A4")});
+    paperBox_ = new QComboBox;
+    paperBox_->setObjectName(QStringLiteral("cboPaper"));
+    paperBox_->addItems({QStringLiteral("Letter"), QStringLiteral("A4")});
     auto* paperRow = new QFormLayout;
-    paperRow->addRow(tr("Paper:"), m_paperBox);
+    paperRow->addRow(tr("Paper:"), paperBox_);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &ReportSetupDialog::accept);
@@ -56,7 +56,7 @@ ReportSetupDialog::ReportSetupDialog(const ReportSetupChoice& initial, QWidget* 
     layout->addLayout(paperRow);
     layout->addWidget(buttons);
 
-    for (QRadioButton* b : {m_preview, m_printer, m_file})
+    for (QRadioButton* b : {preview_, printer_, file_})
         connect(b, &QRadioButton::toggled, this, &ReportSetupDialog::updateEnabled);
     setChoice(initial);
 }
@@ -64,53 +64,53 @@ ReportSetupDialog::ReportSetupDialog(const ReportSetupChoice& initial, QWidget* 
 ReportSetupChoice ReportSetupDialog::choice() const
 {
     ReportSetupChoice c;
-    c.destination = m_printer->isChecked() ? ReportDestination::Printer
-        : m_file->isChecked()              ? ReportDestination::File
-                                           : ReportDestination::Preview;
-    c.printerName = m_printerBox->currentText();
-    c.fileName = m_fileEdit->text().trimmed();
-    c.paper = m_paperBox->currentIndex() == 1 ? PaperSize::A4 : PaperSize::Letter;
+    c.destination = printer_->isChecked() ? ReportDestination::Printer
+        : file_->isChecked()              ? ReportDestination::File
+                                          : ReportDestination::Preview;
+    c.printerName = printerBox_->currentText();
+    c.fileName = fileEdit_->text().trimmed();
+    c.paper = paperBox_->currentIndex() == 1 ? PaperSize::A4 : PaperSize::Letter;
     return c;
 }
 
 void ReportSetupDialog::setChoice(const ReportSetupChoice& c)
 {
-    m_preview->setChecked(c.destination == ReportDestination::Preview);
-    m_printer->setChecked(c.destination == ReportDestination::Printer);
-    m_file->setChecked(c.destination == ReportDestination::File);
+    preview_->setChecked(c.destination == ReportDestination::Preview);
+    printer_->setChecked(c.destination == ReportDestination::Printer);
+    file_->setChecked(c.destination == ReportDestination::File);
     if (!c.printerName.isEmpty())
-        m_printerBox->setCurrentText(c.printerName);
-    m_fileEdit->setText(c.fileName);
-    m_paperBox->setCurrentIndex(c.paper == PaperSize::A4 ? 1 : 0);
+        printerBox_->setCurrentText(c.printerName);
+    fileEdit_->setText(c.fileName);
+    paperBox_->setCurrentIndex(c.paper == PaperSize::A4 ? 1 : 0);
     updateEnabled();
 }
 
 void ReportSetupDialog::updateEnabled()
 {
-    m_printerBox->setEnabled(m_printer->isChecked() && m_printerBox->count() > 0);
-    m_fileEdit->setEnabled(m_file->isChecked());
+    printerBox_->setEnabled(printer_->isChecked() && printerBox_->count() > 0);
+    fileEdit_->setEnabled(file_->isChecked());
 }
 
 void ReportSetupDialog::browse()
 {
     const QString path = QFileDialog::getSaveFileName(
-        this, tr("Report file"), m_fileEdit->text(), tr("PDF files (*.pdf)"));
+        this, tr("Report file"), fileEdit_->text(), tr("PDF files (*.pdf)"));
     if (!path.isEmpty()) {
-        m_fileEdit->setText(path);
-        m_file->setChecked(true);
+        fileEdit_->setText(path);
+        file_->setChecked(true);
     }
 }
 
 void ReportSetupDialog::accept()
 {
     const ReportSetupChoice c = choice();
-    m_problem.clear();
-    if (c.destination == ReportDestination::Printer && m_printerBox->count() == 0)
-        m_problem = tr("No printer is installed.");
+    problem_.clear();
+    if (c.destination == ReportDestination::Printer && printerBox_->count() == 0)
+        problem_ = tr("No printer is installed.");
     else if (c.destination == ReportDestination::File && c.fileName.isEmpty())
-        m_problem = tr("Please enter the name of the PDF file.");
-    if (!m_problem.isEmpty()) {
-        QMessageBox::information(this, windowTitle(), m_problem);
+        problem_ = tr("Please enter the name of the PDF file.");
+    if (!problem_.isEmpty()) {
+        QMessageBox::information(this, windowTitle(), problem_);
         return;
     }
     QDialog::accept();

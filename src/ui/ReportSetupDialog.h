@@ -29,7 +29,7 @@ public:
     ReportSetupChoice choice() const;
     void setChoice(const ReportSetupChoice& choice);
     // The text of the last refusal of OK (empty when none).
-    QString lastProblem() const { return m_problem; }
+    QString lastProblem() const { return problem_; }
 
 public slots:
     void accept() override;
@@ -38,11 +38,11 @@ private:
     void browse();
     void updateEnabled();
 
-    QRadioButton* m_preview = nullptr;
-    QRadioButton* m_printer = nullptr;
-    QRadioButton* m_file = nullptr;
-    QComboBox* m_printerBox = nullptr;
-    QLineEdit* m_fileEdit = nullptr;
-    QComboBox* m_paperBox = nullptr;
-    QString m_problem;
+    QRadioButton* preview_ = nullptr;
+    QRadioButton* printer_ = nullptr;
+    QRadioButton* file_ = nullptr;
+    QComboBox* printerBox_ = nullptr;
+    QLineEdit* fileEdit_ = nullptr;
+    QComboBox* paperBox_ = nullptr;
+    QString problem_;
 };

@@ -22,47 +22,47 @@ class ReportSystem::EngineStatus : public ReportStatus {
 public:
     EngineStatus()
     {
-        m_dialog.setWindowTitle(QStringLiteral("Report Status"));
-        m_dialog.setObjectName(QStringLiteral("EngineReportStatus"));
-        auto* layout = new QVBoxLayout(&m_dialog);
-        m_label = new QLabel;
-        m_info = new QLabel;
+        dialog_.setWindowTitle(QStringLiteral("Report Status"));
+        dialog_.setObjectName(QStringLiteral("EngineReportStatus"));
+        auto* layout = new QVBoxLayout(&dialog_);
+        label_ = new QLabel;
+        info_ = new QLabel;
         auto* cancel = new QPushButton(QStringLiteral("Cancel"));
-        QObject::connect(cancel, &QPushButton::clicked, [this] { m_cancel = true; });
-        layout->addWidget(m_label);
-        layout->addWidget(m_info);
+        QObject::connect(cancel, &QPushButton::clicked, [this] { cancel_ = true; });
+        layout->addWidget(label_);
+        layout->addWidget(info_);
         layout->addWidget(cancel);
-        ShowPageNumber(1);
+        showPageNumber(1);
     }
 
-    void SetProgressMin(qint64) override { }
-    void SetProgressMax(qint64) override { }
-    void SetProgress(qint64) override { }
-    void AddProgress(qint64) override { }
-    void ShowPageNumber(int n) override
+    void setProgressMin(qint64) override { }
+    void setProgressMax(qint64) override { }
+    void setProgress(qint64) override { }
+    void addProgress(qint64) override { }
+    void showPageNumber(int n) override
     {
-        m_page = n;
-        m_label->setText(
+        page_ = n;
+        label_->setText(
             QStringLiteral("Generating page %p").replace(QLatin1String("%p"), QString::number(n)));
     }
-    void NextPageNumber() override { ShowPageNumber(m_page + 1); }
-    void SetStatusInfo(const QString& text) override { m_info->setText(text); }
-    void StartAnimation() override { }
-    void StopAnimation() override { }
-    void HideProgress() override { }
-    bool CancelRequested() const override { return m_cancel; }
+    void nextPageNumber() override { showPageNumber(page_ + 1); }
+    void setStatusInfo(const QString& text) override { info_->setText(text); }
+    void startAnimation() override { }
+    void stopAnimation() override { }
+    void hideProgress() override { }
+    bool cancelRequested() const override { return cancel_; }
     void processEvents() override { QApplication::processEvents(); }
-    void show() { m_dialog.show(); }
-    void close() { m_dialog.close(); }
+    void show() { dialog_.show(); }
+    void close() { dialog_.close(); }
 
-    QString pageText() const { return m_label->text(); }
+    QString pageText() const { return label_->text(); }
 
 private:
-    QDialog m_dialog;
-    QLabel* m_label = nullptr;
-    QLabel* m_info = nullptr;
-    int m_page = 1;
-    bool m_cancel = false;
+    QDialog dialog_;
+    QLabel* label_ = nullptr;
+    QLabel* info_ = nullptr;
+    int page_ = 1;
+    bool cancel_ = false;
 };
 
 ReportSystem::ReportSystem() = default;
@@ -70,9 +70,9 @@ ReportSystem::~ReportSystem() = default;
 
 std::optional<ReportSetupChoice> ReportSystem::chooseDestination()
 {
-    if (m_chooser)
-        return m_chooser(m_defaults);
-    ReportSetupDialog dialog(m_defaults, QApplication::activeWindow());
+    if (chooser_)
+        return chooser_(defaults_);
+    ReportSetupDialog dialog(defaults_, QApplication::activeWindow());
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.choice();
@@ -80,25 +80,25 @@ std::optional<ReportSetupChoice> ReportSystem::chooseDestination()
 
 void ReportSystem::beginStatus()
 {
-    m_status = nullptr;
+    status_ = nullptr;
     if (OverrideStatus) {
         OverrideStatus(0, *this);
         OverrideStatus(1, *this);
         return;
     }
-    m_engineStatus = std::make_unique<EngineStatus>();
-    m_status = m_engineStatus.get();
-    m_engineStatus->show();
+    engineStatus_ = std::make_unique<EngineStatus>();
+    status_ = engineStatus_.get();
+    engineStatus_->show();
 }
 
 void ReportSystem::endStatus()
 {
     if (OverrideStatus)
         OverrideStatus(3, *this);
-    else if (m_engineStatus)
-        m_engineStatus->close();
-    m_engineStatus.reset();
-    m_status = nullptr;
+    else if (engineStatus_)
+        engineStatus_->close();
+    engineStatus_.reset();
+    status_ = nullptr;
 }
 
 std::optional<PageDocument> ReportSystem::record(
@@ -118,7 +118,7 @@ std::optional<PageDocument> ReportSystem::record(
     } catch (const ReportAborted&) {
         return std::nullopt;
     }
-    if (canvas.Aborted())
+    if (canvas.aborted())
         return std::nullopt;
     return canvas.takeDocument();
 }
@@ -130,16 +130,16 @@ std::optional<PageDocument> ReportSystem::generate(PaperSize paper, PdfRenderer*
     if (file)
         options.pageSink
             = [file](const PageDocument& doc, const Page& page) { file->addPage(doc, page); };
-    options.orientation = m_orientation;
+    options.orientation = orientation_;
     options.pageFooter = OnPageFooter;
-    EngineStatus* own = m_engineStatus.get();
+    EngineStatus* own = engineStatus_.get();
     options.pageHeader = [this, own](ReportCanvas& canvas) {
         // The engine's own status counts pages and lets its Cancel abort.
         if (own) {
-            own->ShowPageNumber(canvas.CurrentPage());
+            own->showPageNumber(canvas.currentPage());
             own->processEvents();
-            if (own->CancelRequested())
-                canvas.Abort();
+            if (own->cancelRequested())
+                canvas.abort();
         }
         if (OnPageHeader)
             OnPageHeader(canvas);
@@ -180,28 +180,28 @@ bool ReportSystem::runHeadless(const PrintEvent& print, const ReportRecording& o
 void ReportSystem::deliver(const ReportSetupChoice& choice, PageDocument doc)
 {
     // A file's pages went to it as they were made; the job counted them.
-    if (m_record && choice.destination != ReportDestination::File)
-        m_record->pages = doc.pageCount();
+    if (record_ && choice.destination != ReportDestination::File)
+        record_->pages = doc.pageCount();
     switch (choice.destination) {
     case ReportDestination::Preview:
-        if (m_record)
-            m_record->destination = QStringLiteral("Preview");
-        m_preview = ReportPreview::open(std::move(doc));
-        if (m_record)
-            m_preview->setRunRecord(*m_record);
+        if (record_)
+            record_->destination = QStringLiteral("Preview");
+        preview_ = ReportPreview::open(std::move(doc));
+        if (record_)
+            preview_->setRunRecord(*record_);
         break;
     case ReportDestination::Printer:
-        if (m_record)
-            m_record->destination = choice.printerName.isEmpty()
+        if (record_)
+            record_->destination = choice.printerName.isEmpty()
                 ? QStringLiteral("Printer (default)")
                 : QStringLiteral("Printer ") + choice.printerName;
-        write(doc, {ReportTarget::Printer, choice.printerName}, m_title);
+        write(doc, {ReportTarget::Printer, choice.printerName}, title_);
         break;
     case ReportDestination::File: // written while generated
-        if (m_record) {
-            m_record->destination
-                = m_archival ? QStringLiteral("PDF/A file") : QStringLiteral("PDF file");
-            m_record->addFile(choice.fileName);
+        if (record_) {
+            record_->destination
+                = archival_ ? QStringLiteral("PDF/A file") : QStringLiteral("PDF file");
+            record_->addFile(choice.fileName);
         }
         break;
     }
@@ -209,21 +209,21 @@ void ReportSystem::deliver(const ReportSetupChoice& choice, PageDocument doc)
 
 ReportSystem::Result ReportSystem::fail(const QString& message)
 {
-    m_error = message;
-    if (m_record) {
-        m_record->outcome = QStringLiteral("failed");
-        m_record->message = message;
+    error_ = message;
+    if (record_) {
+        record_->outcome = QStringLiteral("failed");
+        record_->message = message;
     }
-    if (m_showErrors)
+    if (showErrors_)
         QMessageBox::warning(QApplication::activeWindow(),
-            m_title.isEmpty() ? QStringLiteral("Report") : m_title, message);
+            title_.isEmpty() ? QStringLiteral("Report") : title_, message);
     return Result::Failed;
 }
 
-ReportSystem::Result ReportSystem::Execute()
+ReportSystem::Result ReportSystem::execute()
 {
-    m_error.clear();
-    m_preview = nullptr;
+    error_.clear();
+    preview_ = nullptr;
     const std::optional<ReportSetupChoice> choice = chooseDestination();
     if (!choice)
         return Result::Cancelled;
@@ -235,9 +235,9 @@ ReportSystem::Result ReportSystem::Execute()
             if (const QString refusal = outputRefusal(choice->fileName, currentConfig().dirs);
                 !refusal.isEmpty())
                 throw RenderError(refusal);
-            PdfRenderer::Info info {m_title, m_archival, {}};
-            if (m_record)
-                info.subject = m_record->optionsText();
+            PdfRenderer::Info info {title_, archival_, {}};
+            if (record_)
+                info.subject = record_->optionsText();
             file = std::make_unique<PdfRenderer>(choice->fileName, info);
         } catch (const std::exception& e) {
             return fail(QString::fromStdString(e.what()));
@@ -253,21 +253,21 @@ ReportSystem::Result ReportSystem::Execute()
     }
     endStatus();
     if (!doc) {
-        if (m_record)
-            m_record->outcome = QStringLiteral("cancelled");
+        if (record_)
+            record_->outcome = QStringLiteral("cancelled");
         return Result::Aborted;
     }
     try {
         if (file) {
             file->finish();
-            if (m_record)
-                m_record->pages = file->pageCount();
+            if (record_)
+                record_->pages = file->pageCount();
         }
         deliver(*choice, std::move(*doc));
     } catch (const std::exception& e) {
         return fail(QString::fromStdString(e.what()));
     }
-    if (m_record)
-        m_record->outcome = QStringLiteral("done");
+    if (record_)
+        record_->outcome = QStringLiteral("done");
     return Result::Done;
 }

@@ -37,7 +37,7 @@ struct ReportRecording {
 };
 
 // A report job: destination dialog, status window, the print routine on a
-// recorded canvas, then preview, printout or PDF file. Abort ends the job
+// recorded canvas, then preview, printout or PDF file. abort ends the job
 // silently with nothing shown or printed.
 class ReportSystem {
 public:
@@ -59,27 +59,27 @@ public:
     ReportCanvas::PageEvent OnPageFooter;
     StatusHook OverrideStatus; // when empty the engine shows its own "Report Status"
 
-    void setOrientation(Orientation o) { m_orientation = o; }
-    void setTitle(const QString& title) { m_title = title; }
-    void setDefaultChoice(const ReportSetupChoice& c) { m_defaults = c; }
+    void setOrientation(Orientation o) { orientation_ = o; }
+    void setTitle(const QString& title) { title_ = title; }
+    void setDefaultChoice(const ReportSetupChoice& c) { defaults_ = c; }
     // Replaces the "Report Setup" dialog (tests, callers that already know).
-    void setDestinationChooser(DestinationChooser chooser) { m_chooser = std::move(chooser); }
+    void setDestinationChooser(DestinationChooser chooser) { chooser_ = std::move(chooser); }
     // Failures show a message box unless turned off.
-    void setShowErrors(bool on) { m_showErrors = on; }
+    void setShowErrors(bool on) { showErrors_ = on; }
     // PDF files are written as PDF/A-1b.
-    void setArchival(bool on) { m_archival = on; }
+    void setArchival(bool on) { archival_ = on; }
     // The run log's record: the job adds pages, destination, files written
     // and the outcome.
-    void setRunRecord(RunRecord* record) { m_record = record; }
-    RunRecord* runRecord() const { return m_record; }
+    void setRunRecord(RunRecord* record) { record_ = record; }
+    RunRecord* runRecord() const { return record_; }
 
-    void setStatus(ReportStatus* status) { m_status = status; }
-    ReportStatus* status() const { return m_status; }
+    void setStatus(ReportStatus* status) { status_ = status; }
+    ReportStatus* status() const { return status_; }
 
-    Result Execute();
-    QString errorMessage() const { return m_error; }
-    // The preview window the last Execute opened, while it is open.
-    ReportPreview* preview() const { return m_preview; }
+    Result execute();
+    QString errorMessage() const { return error_; }
+    // The preview window the last execute opened, while it is open.
+    ReportPreview* preview() const { return preview_; }
 
     // Records a report; no value when the print routine aborted. Other
     // failures throw.
@@ -101,15 +101,15 @@ private:
     void endStatus();
     Result fail(const QString& message);
 
-    Orientation m_orientation = Orientation::Portrait;
-    QString m_title;
-    ReportSetupChoice m_defaults;
-    DestinationChooser m_chooser;
-    bool m_showErrors = true;
-    bool m_archival = false;
-    RunRecord* m_record = nullptr;
-    ReportStatus* m_status = nullptr;
-    std::unique_ptr<EngineStatus> m_engineStatus;
-    QString m_error;
-    QPointer<ReportPreview> m_preview;
+    Orientation orientation_ = Orientation::Portrait;
+    QString title_;
+    ReportSetupChoice defaults_;
+    DestinationChooser chooser_;
+    bool showErrors_ = true;
+    bool archival_ = false;
+    RunRecord* record_ = nullptr;
+    ReportStatus* status_ = nullptr;
+    std::unique_ptr<EngineStatus> engineStatus_;
+    QString error_;
+    QPointer<ReportPreview> preview_;
 };

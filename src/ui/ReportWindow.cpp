@@ -167,7 +167,7 @@ void ReportWindow::runReportJob()
     if (db)
         db->setWaitHandler([this](const QString& message) {
             if (ReportStatus* status = jobStatus())
-                status->SetStatusInfo(message);
+                status->setStatusInfo(message);
             QCoreApplication::processEvents();
         });
     setGaugeRunning(true);
@@ -178,7 +178,7 @@ void ReportWindow::runReportJob()
         setGaugeRunning(false);
     });
     // A job left at the destination dialog never ran.
-    if (job.Execute() != ReportSystem::Result::Cancelled)
+    if (job.execute() != ReportSystem::Result::Cancelled)
         logRun(record);
 }
 

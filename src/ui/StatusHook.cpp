@@ -7,23 +7,23 @@
 #include <algorithm>
 
 StatusHook::StatusHook(StatusHookVariant variant, Factory makeStatus)
-    : m_variant(variant)
-    , m_makeStatus(std::move(makeStatus))
+    : variant_(variant)
+    , makeStatus_(std::move(makeStatus))
 {
 }
 
 StatusHook::~StatusHook()
 {
-    if (m_current)
-        m_current->closeStatus();
+    if (current_)
+        current_->closeStatus();
 }
 
 void StatusHook::create()
 {
-    if (m_current)
-        m_current->closeStatus();
-    m_handed = nullptr;
-    m_current = m_makeStatus();
+    if (current_)
+        current_->closeStatus();
+    handed_ = nullptr;
+    current_ = makeStatus_();
 }
 
 void StatusHook::operator()(int step)
@@ -31,25 +31,25 @@ void StatusHook::operator()(int step)
     switch (step) {
     case 0:
         create();
-        if (m_variant == StatusHookVariant::YearToDate) {
-            m_current->HideProgress();
-            m_current->SetStatusInfo(QStringLiteral("Processing...Please wait."));
+        if (variant_ == StatusHookVariant::YearToDate) {
+            current_->hideProgress();
+            current_->setStatusInfo(QStringLiteral("Processing...Please wait."));
         }
-        m_current->showStatus();
-        if (m_variant == StatusHookVariant::ChecksAndDisbursements)
-            m_current->StartAnimation();
+        current_->showStatus();
+        if (variant_ == StatusHookVariant::ChecksAndDisbursements)
+            current_->startAnimation();
         break;
     case 1:
-        if (!m_current)
+        if (!current_)
             create();
-        m_handed = m_current.get();
-        if (m_variant != StatusHookVariant::ChecksAndDisbursements)
-            m_current->StartAnimation();
+        handed_ = current_.get();
+        if (variant_ != StatusHookVariant::ChecksAndDisbursements)
+            current_->startAnimation();
         break;
     case 3:
-        if (m_current) {
-            m_current->StopAnimation();
-            m_current->closeStatus();
+        if (current_) {
+            current_->stopAnimation();
+            current_->closeStatus();
         }
         break;
     default:
@@ -62,6 +62,6 @@ void StatusHook::attachTo(ReportSystem& job)
     job.OverrideStatus = [this](int step, ReportSystem& running) {
         (*this)(step);
         if (step == 1)
-            running.setStatus(m_handed);
+            running.setStatus(handed_);
     };
 }

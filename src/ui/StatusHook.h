@@ -21,18 +21,18 @@ public:
     void operator()(int step);
 
     // Makes this the job's status hook: the face created at step 0 becomes
-    // the job's status at step 1. The hook must outlive the job's Execute.
+    // the job's status at step 1. The hook must outlive the job's execute.
     void attachTo(ReportSystem& job);
 
     // The face of the current job: set at step 0, handed to the job at step 1.
-    ReportStatus* current() const { return m_current.get(); }
-    ReportStatus* handedToJob() const { return m_handed; }
+    ReportStatus* current() const { return current_.get(); }
+    ReportStatus* handedToJob() const { return handed_; }
 
 private:
     void create();
 
-    StatusHookVariant m_variant;
-    Factory m_makeStatus;
-    std::unique_ptr<ReportStatus> m_current;
-    ReportStatus* m_handed = nullptr;
+    StatusHookVariant variant_;
+    Factory makeStatus_;
+    std::unique_ptr<ReportStatus> current_;
+    ReportStatus* handed_ = nullptr;
 };

@@ -195,7 +195,7 @@ TEST_F(Launcher, FailingWindowReportsTheErrorAndRestoresThePointer)
     catalogue.setFactory(ReportIds::AssetReports,
         []() -> QWidget* { throw std::runtime_error("Table STOCK.DB is busy"); });
     ReportLauncher launcher(catalogue, log.hooks());
-    EXPECT_EQ(launcher.OpenReport(ReportIds::AssetReports), nullptr);
+    EXPECT_EQ(launcher.openReport(ReportIds::AssetReports), nullptr);
     EXPECT_EQ(log.errors, QStringList({"Table STOCK.DB is busy"}));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(launcher.lastWindow(ReportIds::AssetReports), nullptr);
@@ -206,7 +206,7 @@ TEST_F(Launcher, RegisteredFactoryReplacesThePlaceholder)
     ReportCatalogue catalogue;
     catalogue.setFactory(ReportIds::TradeBlotter, [] { return new QWidget; });
     ReportLauncher launcher(catalogue, log.hooks());
-    QWidget* w = launcher.OpenReport(ReportIds::TradeBlotter);
+    QWidget* w = launcher.openReport(ReportIds::TradeBlotter);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), "Trade Blotter"); // the catalogue names an untitled window
     EXPECT_EQ(qobject_cast<PlaceholderReportWindow*>(w), nullptr);

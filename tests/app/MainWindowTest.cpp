@@ -110,7 +110,7 @@ TEST_F(MainWindowTest, TheCacheReadingShowsBesideThePanelsWhileItRuns)
 }
 
 // Large icons hold their whole captions ("Check Receipts and Disbursements
-// Blotter" wraps onto three lines); the list modes are wide enough too.
+// blotter" wraps onto three lines); the list modes are wide enough too.
 TEST_F(MainWindowTest, CatalogueCaptionsAreNotCut)
 {
     MainWindow main(env);

@@ -51,7 +51,7 @@ public:
         const ReportContext context = reportContext();
         sawStatus = context.status != nullptr && context.status == jobStatus();
         disclaimer = context.DisclaimerLines;
-        canvas.PrintLine(chkTotals->isChecked() ? "Sample body with totals" : "Sample body");
+        canvas.printLine(chkTotals->isChecked() ? "Sample body with totals" : "Sample body");
         for (const QString& w : warningsToAdd)
             services().warningList->append(w);
     }
@@ -230,7 +230,7 @@ TEST(Preview, EscapeClosesAndSavingSaysWhere)
 {
     QTemporaryDir dir;
     PageCanvas canvas;
-    canvas.PrintLine("Preview body");
+    canvas.printLine("Preview body");
     auto* preview = ReportPreview::open(canvas.takeDocument());
     QPointer<ReportPreview> alive(preview);
     const QString file = dir.filePath("saved");

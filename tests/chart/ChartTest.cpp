@@ -66,25 +66,25 @@ TEST(SeriesColor, PaletteWrapsEveryTenIndexes)
         {-1, QColor(128, 0, 128)},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SeriesColor(c.index), c.color) << c.index;
+        EXPECT_EQ(seriesColor(c.index), c.color) << c.index;
 }
 
 TEST(Chart, NewSeriesTakeColoursNoOtherSeriesUses)
 {
     Chart chart;
-    chart.addSeries(SeriesKind::Pie).setColor(SeriesColor(1));
+    chart.addSeries(SeriesKind::Pie).setColor(seriesColor(1));
     ChartSeries& second = chart.addSeries(SeriesKind::Line);
-    EXPECT_EQ(second.color(), SeriesColor(0));
+    EXPECT_EQ(second.color(), seriesColor(0));
     auto third = std::make_unique<ChartSeries>(SeriesKind::Bar);
-    third->setColor(SeriesColor(0)); // taken: attach picks another
-    EXPECT_EQ(chart.attach(std::move(third)).color(), SeriesColor(2));
+    third->setColor(seriesColor(0)); // taken: attach picks another
+    EXPECT_EQ(chart.attach(std::move(third)).color(), seriesColor(2));
     EXPECT_EQ(chart.series(2).chart(), &chart);
 
     chart.removeSeries(1);
     ASSERT_EQ(chart.seriesCount(), 2);
     EXPECT_EQ(chart.series(1).kind(), SeriesKind::Bar);
     chart.series(1).takeUnusedColor();
-    EXPECT_EQ(chart.series(1).color(), SeriesColor(0));
+    EXPECT_EQ(chart.series(1).color(), seriesColor(0));
 }
 
 TEST(Chart, PointsKeepOrderLabelsAndColours)
@@ -333,7 +333,7 @@ TEST(FillChartFromLists, AddsEachEntryToTheFirstNSeries)
     Chart chart;
     for (int i = 0; i < 3; ++i)
         chart.addSeries(SeriesKind::Bar);
-    FillChartFromLists({"Stocks", "Bonds", "Cash"}, {"12.5", "1,234.5", "-3"}, chart, 2);
+    fillChartFromLists({"Stocks", "Bonds", "Cash"}, {"12.5", "1,234.5", "-3"}, chart, 2);
     for (int s = 0; s < 2; ++s) {
         const QList<ChartPoint>& points = chart.series(s).points();
         ASSERT_EQ(points.size(), 3);
@@ -342,11 +342,11 @@ TEST(FillChartFromLists, AddsEachEntryToTheFirstNSeries)
         EXPECT_DOUBLE_EQ(points[1].value, 1234.5);
         EXPECT_DOUBLE_EQ(points[2].value, -3);
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(points[i].color, SeriesColor(i));
+            EXPECT_EQ(points[i].color, seriesColor(i));
     }
     EXPECT_EQ(chart.series(2).count(), 0);
 
-    FillChartFromLists({"A"}, {"1"}, chart, 10); // more series asked than there are
+    fillChartFromLists({"A"}, {"1"}, chart, 10); // more series asked than there are
     EXPECT_EQ(chart.series(2).count(), 1);
 }
 
@@ -354,7 +354,7 @@ TEST(FillChartFromLists, ANonNumberAddsNothing)
 {
     Chart chart;
     chart.addSeries(SeriesKind::Pie);
-    EXPECT_THROW(FillChartFromLists({"A", "B"}, {"1", "n/a"}, chart, 1), ChartValueError);
+    EXPECT_THROW(fillChartFromLists({"A", "B"}, {"1", "n/a"}, chart, 1), ChartValueError);
     EXPECT_EQ(chart.series(0).count(), 0);
 }
 
@@ -371,7 +371,7 @@ TEST(ChartHeightForWidth, KeepsTheChartsProportions)
     for (const auto& c : cases) {
         Chart chart;
         chart.setPixelSize(c.pixels);
-        EXPECT_DOUBLE_EQ(ChartHeightForWidth(chart, c.width), c.height);
+        EXPECT_DOUBLE_EQ(chartHeightForWidth(chart, c.width), c.height);
     }
 }
 
@@ -379,14 +379,14 @@ TEST(PrintChart, RecordsThePictureInTheRectangleWithoutMovingTheCursor)
 {
     PageCanvas canvas;
     canvas.beginReport();
-    canvas.SetYPos(2.25);
-    canvas.SetXPos(1.0);
+    canvas.setYPos(2.25);
+    canvas.setXPos(1.0);
     Chart chart;
     chart.setPixelSize({704, 326});
     chart.addSeries(SeriesKind::Line).addPoint(10, "Jan");
-    PrintChart(canvas, chart, 0.5, 2.25, 7.5, 5.75);
-    EXPECT_DOUBLE_EQ(canvas.YPos(), 2.25);
-    EXPECT_DOUBLE_EQ(canvas.XPos(), 1.0);
+    printChart(canvas, chart, 0.5, 2.25, 7.5, 5.75);
+    EXPECT_DOUBLE_EQ(canvas.yPos(), 2.25);
+    EXPECT_DOUBLE_EQ(canvas.xPos(), 1.0);
     const std::vector<PictureOp> pictures = canvas.document().pictures(1);
     ASSERT_EQ(pictures.size(), 1u);
     EXPECT_EQ(pictures[0].rect, QRectF(0.5, 2.25, 7.0, 3.5));
@@ -406,7 +406,7 @@ TEST(Chart, MonthLabelsShortenWhenTheyDoNotFit)
         chart.setPixelSize({c.width, 300});
         ChartSeries& line = chart.addSeries(SeriesKind::Line);
         for (int m = 1; m <= 12; ++m)
-            line.addPoint(100.0 * m, MonthName(m));
+            line.addPoint(100.0 * m, monthName(m));
         chart.refresh();
         QStringList labels;
         for (QAbstractAxis* axis : chart.qchart()->axes())

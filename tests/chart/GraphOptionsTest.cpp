@@ -9,14 +9,14 @@
 TEST(GraphOptions, NewUserDefaultsReadWithView3DOffAndWriteTenLines)
 {
     GraphOptions options; // a newly opened window
-    StringsToGraphOptions(DefaultGraphOptionStrings(), options);
+    stringsToGraphOptions(defaultGraphOptionStrings(), options);
     EXPECT_EQ(options, GraphOptions());
     EXPECT_FALSE(options.view3D);
 
     QStringList lines;
-    GraphOptionsToStrings(options, lines);
+    graphOptionsToStrings(options, lines);
     ASSERT_EQ(lines.size(), 10);
-    EXPECT_EQ(lines.mid(0, 9), DefaultGraphOptionStrings());
+    EXPECT_EQ(lines.mid(0, 9), defaultGraphOptionStrings());
     EXPECT_EQ(lines.last(), "False");
 }
 
@@ -34,11 +34,11 @@ TEST(GraphOptions, WritesEveryFieldOnItsLineAndReadsItBack)
     options.useGradient = true;
     options.view3D = true;
     QStringList lines;
-    GraphOptionsToStrings(options, lines);
+    graphOptionsToStrings(options, lines);
     EXPECT_EQ(lines,
         QStringList({"3", "40", "200", "7", "255", "65280", "16711680", "lr", "True", "True"}));
     GraphOptions back;
-    StringsToGraphOptions(lines, back);
+    stringsToGraphOptions(lines, back);
     EXPECT_EQ(back, options);
 }
 
@@ -50,11 +50,11 @@ TEST(GraphOptions, DirectionCodes)
     } cases[]
         = {{"tb", 0}, {"lr", 2}, {"fc", 4}, {"bl", 6}, {"xx", 2}, {"", 2}, {"TB", 2}, {"4", 2}};
     for (const auto& c : cases) {
-        QStringList lines = DefaultGraphOptionStrings();
+        QStringList lines = defaultGraphOptionStrings();
         lines[7] = c.line;
         GraphOptions options;
         options.gradientDirection = 2;
-        StringsToGraphOptions(lines, options);
+        stringsToGraphOptions(lines, options);
         EXPECT_EQ(options.gradientDirection, c.expected) << c.line;
     }
 }
@@ -62,11 +62,11 @@ TEST(GraphOptions, DirectionCodes)
 TEST(GraphOptions, OnlyTheExactTextTrueIsTrue)
 {
     for (const char* text : {"True", "true", "TRUE", "1", "True ", "Yes"}) {
-        QStringList lines = DefaultGraphOptionStrings();
+        QStringList lines = defaultGraphOptionStrings();
         lines[8] = text;
         lines << text;
         GraphOptions options;
-        StringsToGraphOptions(lines, options);
+        stringsToGraphOptions(lines, options);
         const bool expected = QString(text) == "True";
         EXPECT_EQ(options.useGradient, expected) << text;
         EXPECT_EQ(options.view3D, expected) << text;
@@ -77,7 +77,7 @@ TEST(GraphOptions, AMissingView3DLineKeepsTheRecordsValue)
 {
     GraphOptions options;
     options.view3D = true;
-    StringsToGraphOptions(DefaultGraphOptionStrings(), options);
+    stringsToGraphOptions(defaultGraphOptionStrings(), options);
     EXPECT_TRUE(options.view3D);
 }
 
@@ -86,7 +86,7 @@ TEST(GraphOptions, ShortOrNonNumericListsKeepTheFieldsTheyCannotRead)
     GraphOptions options;
     options.tilt = 9;
     options.fillColor = 255;
-    StringsToGraphOptions({"2", "10", "abc"}, options);
+    stringsToGraphOptions({"2", "10", "abc"}, options);
     EXPECT_EQ(options.chartType, 2);
     EXPECT_EQ(options.perspective, 10);
     EXPECT_EQ(options.elevation, 315); // "abc"
@@ -94,7 +94,7 @@ TEST(GraphOptions, ShortOrNonNumericListsKeepTheFieldsTheyCannotRead)
     EXPECT_EQ(options.fillColor, 255);
     EXPECT_FALSE(options.useGradient);
 
-    StringsToGraphOptions({}, options);
+    stringsToGraphOptions({}, options);
     EXPECT_EQ(options.chartType, 2);
 }
 
@@ -119,7 +119,7 @@ TEST(ApplyGraphOptions, OnlyTheSeriesOfTheChartTypeIsActive)
             chart->series(s).addPoint(10, "Cash");
         GraphOptions options;
         options.chartType = c.chartType;
-        ApplyGraphOptions(*chart, options);
+        applyGraphOptions(*chart, options);
         for (int s = 0; s < 4; ++s)
             EXPECT_EQ(chart->series(s).isActive(), s == c.active) << c.chartType;
         chart->refresh();
@@ -146,7 +146,7 @@ TEST(ApplyGraphOptions, FillGradientAndThreeDSettings)
     options.elevation = 90;
     options.tilt = 12;
     options.view3D = true;
-    ApplyGraphOptions(*chart, options);
+    applyGraphOptions(*chart, options);
     EXPECT_EQ(chart->backgroundColor, QColor(255, 0, 0));
     EXPECT_TRUE(chart->gradient.enabled);
     EXPECT_EQ(chart->gradient.start, QColor(0, 255, 0));
@@ -164,7 +164,7 @@ TEST(ApplyGraphOptions, FillGradientAndThreeDSettings)
         {6, GradientDirection::FromBottomLeft}};
     for (const auto& d : directions) {
         options.gradientDirection = d.code;
-        ApplyGraphOptions(*chart, options);
+        applyGraphOptions(*chart, options);
         EXPECT_EQ(chart->gradient.direction, d.direction) << int(d.code);
     }
 }

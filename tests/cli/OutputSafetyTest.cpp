@@ -47,24 +47,24 @@ QMap<QString, QByteArray> snapshot(const QString& dir)
 class ScopedEnv {
 public:
     ScopedEnv(const char* name, const QString& value)
-        : m_name(name)
-        , m_old(qgetenv(name))
-        , m_was(qEnvironmentVariableIsSet(name))
+        : name_(name)
+        , old_(qgetenv(name))
+        , was_(qEnvironmentVariableIsSet(name))
     {
         qputenv(name, value.toUtf8());
     }
     ~ScopedEnv()
     {
-        if (m_was)
-            qputenv(m_name, m_old);
+        if (was_)
+            qputenv(name_, old_);
         else
-            qunsetenv(m_name);
+            qunsetenv(name_);
     }
 
 private:
-    const char* m_name;
-    QByteArray m_old;
-    bool m_was;
+    const char* name_;
+    QByteArray old_;
+    bool was_;
 };
 
 class OutputSafety : public DemoAgencySuite {

@@ -78,7 +78,7 @@ protected:
         ReportRecording rec;
         rec.orientation = Orientation::Landscape;
         const auto doc
-            = ReportSystem::record([&](ReportCanvas& c) { PrintTransactions(c, ctx, o); }, rec);
+            = ReportSystem::record([&](ReportCanvas& c) { printTransactions(c, ctx, o); }, rec);
         int rows = 0;
         for (int p = 1; doc && p <= doc->pageCount(); ++p)
             for (const QString& t : doc->texts(p))

@@ -186,7 +186,7 @@ protected:
             options.year = 2026;
             PageCanvas canvas;
             canvas.beginReport();
-            PrintYtd(canvas, ctx, options);
+            printYtd(canvas, ctx, options);
             canvas.endReport();
         }
     }

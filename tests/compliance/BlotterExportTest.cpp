@@ -171,32 +171,32 @@ TEST_F(BlotterExport, EveryBlotterExportsThePrintedRows)
     const ChecksOptions check = checkOptions();
     const Case cases[] = {
         {"Trade Blotter",
-            [&](ReportCanvas& c, ReportContext& x) { PrintTransactions(c, x, trade); },
-            [&](TableExport& o, ReportContext& x) { ExportTransactions(o, x, trade); }, trades,
+            [&](ReportCanvas& c, ReportContext& x) { printTransactions(c, x, trade); },
+            [&](TableExport& o, ReportContext& x) { exportTransactions(o, x, trade); }, trades,
             {"SSN", "Account Number", "Buy/Sell", "CUSIP", "FundCode"}},
         {"Broker's Book",
-            [&](ReportCanvas& c, ReportContext& x) { brokersbook::PrintTransactions(c, x, book); },
-            [&](TableExport& o, ReportContext& x) { brokersbook::ExportTransactions(o, x, book); },
+            [&](ReportCanvas& c, ReportContext& x) { brokersbook::printTransactions(c, x, book); },
+            [&](TableExport& o, ReportContext& x) { brokersbook::exportTransactions(o, x, book); },
             trades, {"SSN", "Account Number", "Buy/Sell"}},
         {"Cross Posting, stocks",
             [&](ReportCanvas& c, ReportContext& x) {
-                crossposting::PrintTransactions(c, x, crossStocks);
+                crossposting::printTransactions(c, x, crossStocks);
             },
             [&](TableExport& o, ReportContext& x) {
-                crossposting::ExportTransactions(o, x, crossStocks);
+                crossposting::exportTransactions(o, x, crossStocks);
             },
             {"Stocks / Mutual Funds"}, {"SSN", "Account Number", "Buy/Sell", "CUSIP", "FundCode"}},
         {"Cross Posting, variable annuities",
             [&](ReportCanvas& c, ReportContext& x) {
-                crossposting::PrintTransactions(c, x, crossVann);
+                crossposting::printTransactions(c, x, crossVann);
             },
             [&](TableExport& o, ReportContext& x) {
-                crossposting::ExportTransactions(o, x, crossVann);
+                crossposting::exportTransactions(o, x, crossVann);
             },
             {"Variable Annuities"}, {"SSN", "Account Number", "Buy/Sell", "CUSIP", "FundCode"}},
         {"Check Receipts and Disbursements",
-            [&](ReportCanvas& c, ReportContext& x) { checks::PrintTransactions(c, x, check); },
-            [&](TableExport& o, ReportContext& x) { checks::ExportTransactions(o, x, check); },
+            [&](ReportCanvas& c, ReportContext& x) { checks::printTransactions(c, x, check); },
+            [&](TableExport& o, ReportContext& x) { checks::exportTransactions(o, x, check); },
             checkKinds, {"Account #", "Check #"}},
     };
     for (const Case& k : cases) {
@@ -245,8 +245,8 @@ TEST_F(BlotterExport, RowsTheSelectionRefusesAreNotExported)
 {
     CapturedExport book, check;
     ReportContext ctx = context();
-    brokersbook::ExportTransactions(book, ctx, bookOptions());
-    checks::ExportTransactions(check, ctx, checkOptions());
+    brokersbook::exportTransactions(book, ctx, bookOptions());
+    checks::exportTransactions(check, ctx, checkOptions());
     for (const CapturedExport::Section& s : book.sections)
         for (const QVariantList& row : s.rows)
             EXPECT_NE(row.value(3).toString(), "S-201") << s.name.toStdString();

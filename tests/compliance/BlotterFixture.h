@@ -193,7 +193,7 @@ protected:
         ReportRecording rec;
         rec.orientation = Orientation::Landscape;
         return ReportSystem::record(
-            [&](ReportCanvas& canvas) { PrintTransactions(canvas, ctx, options); }, rec);
+            [&](ReportCanvas& canvas) { printTransactions(canvas, ctx, options); }, rec);
     }
 
     // Every text line of every page.

@@ -26,7 +26,7 @@ protected:
         ReportRecording rec;
         rec.orientation = Orientation::Landscape;
         return ReportSystem::record(
-            [&](ReportCanvas& canvas) { brokersbook::PrintTransactions(canvas, ctx, options); },
+            [&](ReportCanvas& canvas) { brokersbook::printTransactions(canvas, ctx, options); },
             rec);
     }
 
@@ -35,7 +35,7 @@ protected:
         ReportContext ctx = context();
         HtmlCanvas canvas(brokersbook::Title);
         canvas.beginReport();
-        brokersbook::HTMFilerPrint(canvas, ctx, options);
+        brokersbook::hTMFilerPrint(canvas, ctx, options);
         canvas.endReport();
         return canvas.html();
     }
@@ -169,13 +169,13 @@ TEST_F(BrokersBook, PageBreakThresholdAndPageCounter)
         status.pageAdvances = 0;
         PageCanvas canvas(PaperSize::Letter, Orientation::Landscape);
         canvas.beginReport();
-        canvas.SetMarginTop(0.5);
-        canvas.SetMarginBottom(0.5);
-        SetReportFont(canvas, ctx, 3);
-        while (canvas.LinesLeft() > left)
-            canvas.NewLine();
-        ASSERT_EQ(canvas.LinesLeft(), left);
-        CheckForNewPage(canvas, ctx, brokersbook::body());
+        canvas.setMarginTop(0.5);
+        canvas.setMarginBottom(0.5);
+        setReportFont(canvas, ctx, 3);
+        while (canvas.linesLeft() > left)
+            canvas.newLine();
+        ASSERT_EQ(canvas.linesLeft(), left);
+        checkForNewPage(canvas, ctx, brokersbook::body());
         canvas.endReport();
         const PageDocument& doc = canvas.document();
         EXPECT_EQ(doc.pageCount(), left == 7 ? 1 : 2) << left;
@@ -226,7 +226,7 @@ TEST_F(BrokersBook, FirstSectionTestsThePageBeforeItsTitle)
     BrokersBookOptions o = bookOptions();
     o.chkVann = o.chkVLife = false;
     const auto doc = ReportSystem::record(
-        [&](ReportCanvas& canvas) { brokersbook::PrintTransactions(canvas, ctx, o); }, rec);
+        [&](ReportCanvas& canvas) { brokersbook::printTransactions(canvas, ctx, o); }, rec);
     ASSERT_TRUE(doc);
     ASSERT_GE(doc->pageCount(), 2);
     EXPECT_EQ(doc->findText(1, "Stocks / Mutual Funds"), nullptr);

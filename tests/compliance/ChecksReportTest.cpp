@@ -74,7 +74,7 @@ protected:
         ReportRecording rec;
         rec.orientation = Orientation::Landscape;
         return ReportSystem::record(
-            [&](ReportCanvas& canvas) { checks::PrintTransactions(canvas, ctx, options); }, rec);
+            [&](ReportCanvas& canvas) { checks::printTransactions(canvas, ctx, options); }, rec);
     }
 
     // The check numbers in page order.
@@ -189,13 +189,13 @@ TEST_F(Checks, PageBreakThresholdAndContinuedTitle)
         status.pageAdvances = 0;
         PageCanvas canvas(PaperSize::Letter, Orientation::Landscape);
         canvas.beginReport();
-        canvas.SetMarginTop(0.5);
-        canvas.SetMarginBottom(0.5);
-        SetReportFont(canvas, ctx, 3);
-        while (canvas.LinesLeft() > left)
-            canvas.NewLine();
-        ASSERT_EQ(canvas.LinesLeft(), left);
-        checks::CheckForNewPage(canvas, ctx, "Variable Life", Qt::yellow);
+        canvas.setMarginTop(0.5);
+        canvas.setMarginBottom(0.5);
+        setReportFont(canvas, ctx, 3);
+        while (canvas.linesLeft() > left)
+            canvas.newLine();
+        ASSERT_EQ(canvas.linesLeft(), left);
+        checks::checkForNewPage(canvas, ctx, "Variable Life", Qt::yellow);
         canvas.endReport();
         const PageDocument& doc = canvas.document();
         EXPECT_EQ(doc.pageCount(), left == 6 ? 1 : 2) << left;
@@ -246,7 +246,7 @@ TEST_F(Checks, HtmlEditionHasItsOwnHeadingsAndIsCleanForTidy)
     ReportContext ctx = context();
     HtmlCanvas canvas(checks::Title);
     canvas.beginReport();
-    checks::HTMFilerPrint(canvas, ctx, checkOptions());
+    checks::hTMFilerPrint(canvas, ctx, checkOptions());
     canvas.endReport();
     const QString page = canvas.html();
     for (const char* text : {"Date check receiced", "Commission Amt.", "No Items Found",

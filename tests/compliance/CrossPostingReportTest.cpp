@@ -61,7 +61,7 @@ protected:
         ReportRecording rec;
         rec.orientation = Orientation::Landscape;
         return ReportSystem::record(
-            [&](ReportCanvas& canvas) { crossposting::PrintTransactions(canvas, ctx, options); },
+            [&](ReportCanvas& canvas) { crossposting::printTransactions(canvas, ctx, options); },
             rec);
     }
 };
@@ -157,10 +157,10 @@ TEST_F(CrossPosting, PageBreakThreshold)
         ReportContext ctx = context();
         PageCanvas canvas(PaperSize::Letter, Orientation::Landscape);
         canvas.beginReport();
-        SetReportFont(canvas, ctx, 3);
-        while (canvas.LinesLeft() > left)
-            canvas.NewLine();
-        CheckForNewPage(canvas, ctx, crossposting::body());
+        setReportFont(canvas, ctx, 3);
+        while (canvas.linesLeft() > left)
+            canvas.newLine();
+        checkForNewPage(canvas, ctx, crossposting::body());
         canvas.endReport();
         EXPECT_EQ(canvas.document().pageCount(), left == 7 ? 1 : 2) << left;
         if (left == 6) {
@@ -174,7 +174,7 @@ TEST_F(CrossPosting, HtmlEditionIsCleanForTidy)
     ReportContext ctx = context();
     HtmlCanvas canvas(crossposting::Title);
     canvas.beginReport();
-    crossposting::HTMFilerPrint(canvas, ctx, crossOptions(TradeSection::Stocks));
+    crossposting::hTMFilerPrint(canvas, ctx, crossOptions(TradeSection::Stocks));
     canvas.endReport();
     const QString page = canvas.html();
     EXPECT_TRUE(page.contains("A&amp;B &lt;Co&gt;")) << page.toStdString();

@@ -343,7 +343,7 @@ TEST_F(TradeBlotter, ContractNumbersStayWhole)
     html.setStyleSheet(blotterHtmlStyle());
     ReportContext ctx = context();
     html.beginReport();
-    HTMFilerPrint(html, ctx, o);
+    hTMFilerPrint(html, ctx, o);
     html.endReport();
     EXPECT_TRUE(html.html().contains(">VA4000001<"));
     EXPECT_TRUE(html.html().contains(">VA4000002<"));
@@ -437,14 +437,14 @@ TEST(BlotterFrame, SectionStartThresholds)
         ctx.fonts = FontRoles::compliance();
         PageCanvas canvas(PaperSize::Letter, Orientation::Landscape);
         canvas.beginReport();
-        canvas.SetMarginTop(0.5);
-        canvas.SetMarginBottom(0.5);
-        SetReportFont(canvas, ctx, 5);
+        canvas.setMarginTop(0.5);
+        canvas.setMarginBottom(0.5);
+        setReportFont(canvas, ctx, 5);
         // Two blank lines and the title's own line come first.
-        while (canvas.LinesLeft() > c.linesLeft + 3)
-            canvas.NewLine();
-        ASSERT_EQ(canvas.LinesLeft(), c.linesLeft + 3);
-        PrintSectionTitle(canvas, ctx, tradeBlotterBody(), "Variable Annuities", true);
+        while (canvas.linesLeft() > c.linesLeft + 3)
+            canvas.newLine();
+        ASSERT_EQ(canvas.linesLeft(), c.linesLeft + 3);
+        printSectionTitle(canvas, ctx, tradeBlotterBody(), "Variable Annuities", true);
         canvas.endReport();
         const PageDocument& doc = canvas.document();
         EXPECT_EQ(doc.findText(1, "FundCode") != nullptr, c.headingsOnPage1) << c.linesLeft;
@@ -468,11 +468,11 @@ TEST(BlotterFrame, HtmlColoursAndFontCodes)
     const QString roles[] = {RoleName::reportheader, RoleName::brokerinfo, RoleName::bodyheader,
         RoleName::reportbody, RoleName::agentinfo, RoleName::productHeader};
     for (int code = 0; code < 6; ++code) {
-        SetReportFont(canvas, ctx, code);
-        EXPECT_EQ(canvas.Font(), ctx.fonts.font(roles[code])) << code;
+        setReportFont(canvas, ctx, code);
+        EXPECT_EQ(canvas.font(), ctx.fonts.font(roles[code])) << code;
     }
-    SetReportFont(canvas, ctx, 6); // changes nothing
-    EXPECT_EQ(canvas.Font(), ctx.fonts.font(RoleName::productHeader));
+    setReportFont(canvas, ctx, 6); // changes nothing
+    EXPECT_EQ(canvas.font(), ctx.fonts.font(RoleName::productHeader));
 }
 
 TEST(BlotterFrame, DatesOfTheDateFields)
@@ -493,7 +493,7 @@ protected:
         ReportContext ctx = context();
         HtmlCanvas canvas(tradeblotter::Title);
         canvas.beginReport();
-        HTMFilerPrint(canvas, ctx, options);
+        hTMFilerPrint(canvas, ctx, options);
         canvas.endReport();
         return canvas.html();
     }
@@ -527,7 +527,7 @@ TEST_F(TradeBlotterHtml, StreamedEditionEqualsTheWholeDocument)
     HtmlCanvas canvas(tradeblotter::Title);
     canvas.setOutput(&buffer);
     canvas.beginReport();
-    HTMFilerPrint(canvas, ctx, allOptions());
+    hTMFilerPrint(canvas, ctx, allOptions());
     canvas.endReport();
     EXPECT_EQ(buffer.data(), whole.toUtf8());
 }

@@ -94,7 +94,7 @@ TEST_F(TradeExport, CsvMatchesThePrintoutRowForRow)
     const QMap<QString, QStringList> printed = printedRows(o);
     ReportContext ctx = context();
     const auto csv = makeCsvExport(out.path(), "Trade Blotter");
-    ExportTransactions(*csv, ctx, o);
+    exportTransactions(*csv, ctx, o);
     const QStringList files = csv->finish();
     ASSERT_EQ(files.size(), 3);
     int total = 0;
@@ -139,7 +139,7 @@ TEST_F(TradeExport, XlsxHasOneTypedSheetPerSectionMatchingThePrintout)
     const QString file = out.filePath("blotter.xlsx");
     const auto xlsx = makeXlsxExport(file);
     xlsx->setDescription("Trade Blotter", "agent: Mary Jones / A17");
-    ExportTransactions(*xlsx, ctx, o);
+    exportTransactions(*xlsx, ctx, o);
     EXPECT_EQ(xlsx->finish(), QStringList {file});
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList {"blotter.xlsx"});
 

@@ -12,7 +12,7 @@ TEST(MonthName, NamesEveryMonthAndErrorOutside)
     } cases[] = {{1, "January"}, {2, "February"}, {6, "June"}, {9, "September"}, {12, "December"},
         {0, "Error"}, {13, "Error"}, {-1, "Error"}};
     for (const auto& c : cases)
-        EXPECT_EQ(MonthName(c.month), QString::fromLatin1(c.name)) << c.month;
+        EXPECT_EQ(monthName(c.month), QString::fromLatin1(c.name)) << c.month;
 }
 
 TEST(MatchTags, FollowsTheSplittingAndComparisonRules)
@@ -33,7 +33,7 @@ TEST(MatchTags, FollowsTheSplittingAndComparisonRules)
         {",VIP,", "gold,vip", true} // leading and trailing commas dropped
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(MatchTags(QString::fromLatin1(c.wanted), QString::fromLatin1(c.client)), c.match)
+        EXPECT_EQ(matchTags(QString::fromLatin1(c.wanted), QString::fromLatin1(c.client)), c.match)
             << c.wanted << " / " << c.client;
     }
 }
@@ -47,5 +47,5 @@ TEST(IraTypeName, MapsCodesWithoutRegardToCase)
         {"a", "Other"}, {"b", "TSA - 403(b)"}, {"I", "Severence Benefit"}, {"K", "Joint"},
         {"L", "error"}, {"", ""}, {"10", "error"}, {" ", "error"}};
     for (const auto& c : cases)
-        EXPECT_EQ(IraTypeName(QString::fromLatin1(c.code)), QString::fromLatin1(c.name)) << c.code;
+        EXPECT_EQ(iraTypeName(QString::fromLatin1(c.code)), QString::fromLatin1(c.name)) << c.code;
 }

@@ -106,15 +106,15 @@ TEST(ProgramDir, ArgumentBeatsEnvironmentAndIsRemovedFromTheArguments)
 {
     qputenv("MERIVANE_PROGRAM_DIR", "/from/env/");
     EXPECT_EQ(applyProgramDirArguments({"prog", "list"}), QStringList({"prog", "list"}));
-    EXPECT_EQ(ProgramDir(), "/from/env");
+    EXPECT_EQ(programDir(), "/from/env");
     EXPECT_EQ(applyProgramDirArguments({"prog", "--program-dir", "/opt/m", "x"}),
         QStringList({"prog", "x"}));
-    EXPECT_EQ(ProgramDir(), "/opt/m");
+    EXPECT_EQ(programDir(), "/opt/m");
     applyProgramDirArguments({"prog", "--program-dir=/opt/n"});
-    EXPECT_EQ(ProgramDir(), "/opt/n");
+    EXPECT_EQ(programDir(), "/opt/n");
     qunsetenv("MERIVANE_PROGRAM_DIR");
     applyProgramDirArguments({"prog"});
-    EXPECT_EQ(ProgramDir(), QCoreApplication::applicationDirPath());
+    EXPECT_EQ(programDir(), QCoreApplication::applicationDirPath());
 }
 
 TEST(AppLists, LoadsDisclaimerLinesAndLeavesThemEmptyWithoutTheFile)

@@ -132,7 +132,7 @@ TEST_F(ScratchTableTest, DeleteScratchTablesDropsOnlyTheListedTables)
     auto db = open();
     for (const char* name : {"pTemp", "vltemp", "TOTTEMP", "rTemp"})
         ScratchTable(*db, QString::fromLatin1(name), fields);
-    DeleteScratchTables(*db);
+    deleteScratchTables(*db);
     EXPECT_FALSE(ScratchTable::exists(*db, "pTemp"));
     EXPECT_FALSE(ScratchTable::exists(*db, "vLTemp"));
     EXPECT_FALSE(ScratchTable::exists(*db, "totTemp"));

@@ -62,7 +62,7 @@ protected:
         p = parseReportProject(json, QStringLiteral("test.rav"));
         canvas = std::make_unique<PageCanvas>();
         canvas->beginReport();
-        ExecuteDefinition(*canvas, p.report(QStringLiteral("R")), connections, ctx);
+        executeDefinition(*canvas, p.report(QStringLiteral("R")), connections, ctx);
         canvas->endReport();
         return canvas->document();
     }

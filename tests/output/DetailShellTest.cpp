@@ -23,7 +23,7 @@ QStringList runShell(int rows, const QList<int>& skip, bool reprintAtRow2 = fals
     shell.RowPrint = [&](DetailShell& s) {
         log << QString("RowPrint %1").arg(row);
         if (reprintAtRow2 && row == 2)
-            s.ReprintBodyHeader();
+            s.reprintBodyHeader();
     };
     shell.RowAfter = [&](DetailShell& s) {
         log << QString("RowAfter %1").arg(row);
@@ -32,7 +32,7 @@ QStringList runShell(int rows, const QList<int>& skip, bool reprintAtRow2 = fals
     };
     shell.BodyFooter = [&](DetailShell&) { log << "BodyFooter"; };
     shell.BodyAfter = [&](DetailShell&) { log << "BodyAfter"; };
-    shell.Execute();
+    shell.execute();
     return log;
 }
 
@@ -70,7 +70,7 @@ TEST(DetailShell, WithoutRowAfterThereIsOneRow)
     int printed = 0;
     DetailShell shell;
     shell.RowPrint = [&](DetailShell&) { ++printed; };
-    shell.Execute();
+    shell.execute();
     EXPECT_EQ(printed, 1);
     EXPECT_EQ(shell.rowCount(), 1);
 }

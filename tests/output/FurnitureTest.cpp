@@ -95,7 +95,7 @@ TEST(Furniture, TitleCentredOnThePageForEveryVariant)
     for (const Case& c : cases) {
         PageCanvas canvas(PaperSize::Letter,
             c.variant.landscape ? Orientation::Landscape : Orientation::Portrait);
-        PrintReportHeader(canvas, ctx, c.variant, sampleClient());
+        printReportHeader(canvas, ctx, c.variant, sampleClient());
         const TextOp* title = find(canvas, c.title);
         ASSERT_TRUE(title);
         EXPECT_NEAR(centre(title), c.centre, 0.005) << c.title.toStdString();
@@ -124,7 +124,7 @@ TEST(Furniture, ClientBlockLinesPerVariant)
     for (const Case& c : cases) {
         PageCanvas canvas;
         const QString family = c.lines.first() == "Mutual Funds" ? "Mutual Funds" : QString();
-        PrintReportHeader(canvas, context(), c.variant, sampleClient(), family);
+        printReportHeader(canvas, context(), c.variant, sampleClient(), family);
         QStringList printed = canvas.document().textLines(1);
         printed.removeFirst(); // the title
         EXPECT_EQ(printed, c.lines);
@@ -133,14 +133,14 @@ TEST(Furniture, ClientBlockLinesPerVariant)
         const TextOp* last = find(canvas, c.lines.last());
         ASSERT_TRUE(first && last);
         EXPECT_NEAR(last->y - first->y, (c.lines.size() - 1) * 1.2 * 10 / 72, 1e-6);
-        EXPECT_NEAR(canvas.YPos(), last->y, 1e-9); // no NewLine after the city line
+        EXPECT_NEAR(canvas.yPos(), last->y, 1e-9); // no newLine after the city line
     }
 }
 
 TEST(Furniture, AssetAllocationRuleAndDependents)
 {
     PageCanvas canvas;
-    PrintReportHeader(canvas, context(), furniture::CombinedAssetAllocation(), sampleClient(), {},
+    printReportHeader(canvas, context(), furniture::CombinedAssetAllocation(), sampleClient(), {},
         {"Amy Smith", "Bob Smith"});
     const TextOp* title = find(canvas, "Combined Asset Allocation");
     ASSERT_TRUE(title);
@@ -166,7 +166,7 @@ TEST(Furniture, BrokerAndAgentColumnsAtTheirStops)
             Case {furniture::TaxQualification(), 10.25}}) {
         PageCanvas canvas(PaperSize::Letter,
             c.variant.landscape ? Orientation::Landscape : Orientation::Portrait);
-        PrintBrokerInfo(canvas, ctx, c.variant, sampleBroker(), sampleAgent());
+        printBrokerInfo(canvas, ctx, c.variant, sampleBroker(), sampleAgent());
         const TextOp* heading = find(canvas, "Agent / Representative");
         const TextOp* broker = find(canvas, "First Securities");
         const TextOp* agent = find(canvas, "Mary Jones");
@@ -216,12 +216,12 @@ TEST(Furniture, BrokerBlockLinesPerVariant)
     };
     for (const Case& c : cases) {
         PageCanvas canvas;
-        PrintBrokerInfo(canvas, context(), c.variant, c.broker, c.agent);
+        printBrokerInfo(canvas, context(), c.variant, c.broker, c.agent);
         EXPECT_EQ(canvas.document().textLines(1), c.lines) << c.variant.title.toStdString();
     }
     // The city line skipped by the updates still leaves its empty line.
     PageCanvas canvas;
-    PrintBrokerInfo(canvas, context(), furniture::VariableAnnuityUpdate(), noCity, noPhone);
+    printBrokerInfo(canvas, context(), furniture::VariableAnnuityUpdate(), noCity, noPhone);
     const double lh = 1.2 * 9 / 72;
     EXPECT_NEAR(find(canvas, "614-555-0100")->y - find(canvas, "1 Main St")->y, 2 * lh, 1e-6);
 }
@@ -239,17 +239,17 @@ TEST(Furniture, DisclaimerAtTheFootWithTodaysDate)
         ctx.DisclaimerLines = c.lines;
         PageCanvas canvas(PaperSize::Letter,
             c.variant.landscape ? Orientation::Landscape : Orientation::Portrait);
-        canvas.SetMarginBottom(0.5);
-        canvas.SetFont("Arial", 8); // the push counts lines in the font before the block
-        canvas.PrintLine("\tbody");
-        PrintDisclaimer(canvas, ctx, c.variant);
+        canvas.setMarginBottom(0.5);
+        canvas.setFont("Arial", 8); // the push counts lines in the font before the block
+        canvas.printLine("\tbody");
+        printDisclaimer(canvas, ctx, c.variant);
         const TextOp* date = find(canvas, "12/25/2026");
         ASSERT_TRUE(date);
         EXPECT_NEAR(centre(date), c.variant.disclaimerStop, 0.005);
         EXPECT_EQ(canvas.document().font(date->font).size, 8);
         EXPECT_FALSE(canvas.document().font(date->font).bold);
         // The block ends with k lines left: pushed to the foot, the reserve kept free.
-        EXPECT_EQ(canvas.LinesLeft(), c.variant.disclaimerReserve);
+        EXPECT_EQ(canvas.linesLeft(), c.variant.disclaimerReserve);
         EXPECT_EQ(canvas.document().textLines(1).last(), "12/25/2026");
         if (!c.lines.isEmpty()) {
             const TextOp* first = find(canvas, c.lines.first());
@@ -265,35 +265,35 @@ TEST(Furniture, DisclaimerLongerThanThePagePrintsWhereItIs)
     for (int i = 0; i < 100; ++i)
         ctx.DisclaimerLines << QStringLiteral("Line %1").arg(i);
     PageCanvas canvas;
-    canvas.PrintLine("\tbody");
-    const double start = canvas.YPos();
-    PrintDisclaimer(canvas, ctx, furniture::VariableAnnuityUpdate());
+    canvas.printLine("\tbody");
+    const double start = canvas.yPos();
+    printDisclaimer(canvas, ctx, furniture::VariableAnnuityUpdate());
     EXPECT_NEAR(find(canvas, "Line 0")->y, start, 1e-9);
-    EXPECT_EQ(canvas.CurrentPage(), 1); // NewLine never breaks a page
+    EXPECT_EQ(canvas.currentPage(), 1); // newLine never breaks a page
 }
 
-// Counts NextPageNumber calls; the other status operations do nothing.
+// Counts nextPageNumber calls; the other status operations do nothing.
 struct PageCounter : ReportStatus {
-    void SetProgressMin(qint64) override { }
-    void SetProgressMax(qint64) override { }
-    void SetProgress(qint64) override { }
-    void AddProgress(qint64) override { }
-    void ShowPageNumber(int) override { }
-    void NextPageNumber() override { ++pages; }
-    void SetStatusInfo(const QString&) override { }
-    void StartAnimation() override { }
-    void StopAnimation() override { }
-    void HideProgress() override { }
-    bool CancelRequested() const override { return false; }
+    void setProgressMin(qint64) override { }
+    void setProgressMax(qint64) override { }
+    void setProgress(qint64) override { }
+    void addProgress(qint64) override { }
+    void showPageNumber(int) override { }
+    void nextPageNumber() override { ++pages; }
+    void setStatusInfo(const QString&) override { }
+    void startAnimation() override { }
+    void stopAnimation() override { }
+    void hideProgress() override { }
+    bool cancelRequested() const override { return false; }
     int pages = 0;
 };
 
 // Moves down until exactly `left` lines are left.
 void fillTo(PageCanvas& canvas, int left)
 {
-    while (canvas.LinesLeft() > left)
-        canvas.NewLine();
-    ASSERT_EQ(canvas.LinesLeft(), left);
+    while (canvas.linesLeft() > left)
+        canvas.newLine();
+    ASSERT_EQ(canvas.linesLeft(), left);
 }
 
 TEST(Furniture, PageBreakRule)
@@ -309,7 +309,7 @@ TEST(Furniture, PageBreakRule)
     const Case cases[] = {
         {"portfolio", pagebreak::PortfolioPerformance(), 0, 9, true, 0},
         {"combined", pagebreak::CombinedAssetAllocation(), 3, 2 + 2 + 3, true, 0},
-        {"blotter", pagebreak::Blotter(true), 0, 7, false, 1},
+        {"blotter", pagebreak::blotter(true), 0, 7, false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -319,16 +319,16 @@ TEST(Furniture, PageBreakRule)
         int reprints = 0;
         auto reprint = [&](ReportCanvas& page) {
             ++reprints;
-            page.Print("\tColumn headings");
+            page.print("\tColumn headings");
         };
         PageCanvas canvas;
         fillTo(canvas, c.keeps);
         EXPECT_FALSE(
-            CheckForNewPage(canvas, ctx, furniture::YearToDate(), c.rule, c.extraLines, reprint));
-        canvas.NewLine();
+            checkForNewPage(canvas, ctx, furniture::YearToDate(), c.rule, c.extraLines, reprint));
+        canvas.newLine();
         EXPECT_TRUE(
-            CheckForNewPage(canvas, ctx, furniture::YearToDate(), c.rule, c.extraLines, reprint));
-        EXPECT_EQ(canvas.CurrentPage(), 2);
+            checkForNewPage(canvas, ctx, furniture::YearToDate(), c.rule, c.extraLines, reprint));
+        EXPECT_EQ(canvas.currentPage(), 2);
         EXPECT_EQ(reprints, 1);
         EXPECT_EQ(status.pages, c.pageNumbers);
         EXPECT_EQ(canvas.document().findText(1, "12/25/2026") != nullptr, c.disclaimerOnOldPage);
@@ -339,9 +339,9 @@ TEST(Furniture, PageBreakRule)
 TEST(Furniture, ShortDisclaimerIsNotPushed)
 {
     PageCanvas canvas;
-    canvas.PrintLine("\tbody");
-    const double start = canvas.YPos();
-    PrintDisclaimer(canvas, context(), furniture::CombinedAssetAllocation(), false);
+    canvas.printLine("\tbody");
+    const double start = canvas.yPos();
+    printDisclaimer(canvas, context(), furniture::CombinedAssetAllocation(), false);
     EXPECT_NEAR(find(canvas, "Values are not guaranteed.")->y - start, 2 * 1.2 * 10 / 72, 1e-6);
 }
 
@@ -408,9 +408,9 @@ TEST_F(FurnitureDatabase, FirstPageFurnitureFromTheDatabase)
     ctx.database = db.get();
     PageCanvas canvas;
     const FurnitureVariant v = furniture::VariableAnnuityUpdate();
-    PrintReportHeader(canvas, ctx, v, client);
-    PrintBrokerInfo(canvas, ctx, v, loadBroker(*db), loadAgent(*db, client.AgentName));
-    PrintDisclaimer(canvas, ctx, v);
+    printReportHeader(canvas, ctx, v, client);
+    printBrokerInfo(canvas, ctx, v, loadBroker(*db), loadAgent(*db, client.AgentName));
+    printDisclaimer(canvas, ctx, v);
     const QStringList lines = canvas.document().textLines(1);
     EXPECT_EQ(lines.mid(0, 4),
         QStringList({"Variable Annuity Update", "John Q. Smith", "12 Elm Street",

@@ -26,7 +26,7 @@ TEST(HtmlCanvasTest, DocumentHasTitleHeadAndBody)
 {
     HtmlCanvas titled("Trade Blotter & Co");
     titled.beginReport();
-    titled.PrintLine("x");
+    titled.printLine("x");
     titled.endReport();
     const QString html = titled.html();
     EXPECT_TRUE(html.startsWith("<!DOCTYPE HTML PUBLIC"));
@@ -47,13 +47,13 @@ TEST(HtmlCanvasTest, StreamedDocumentEqualsTheKeptOne)
     const std::function<void(HtmlCanvas&)> routines[] = {
         [](HtmlCanvas&) {},
         [](HtmlCanvas& c) {
-            c.SetTab(1.0, Justify::Left, 2.0);
+            c.setTab(1.0, Justify::Left, 2.0);
             for (int i = 0; i < 20000; ++i) // past the write block
-                c.PrintLine(QString("\tRow %1 \u00e9").arg(i));
+                c.printLine(QString("\tRow %1 \u00e9").arg(i));
         },
         [](HtmlCanvas& c) {
-            c.PrintRaw("<body bgcolor=\"beige\">");
-            c.Print("open line");
+            c.printRaw("<body bgcolor=\"beige\">");
+            c.print("open line");
         },
     };
     for (const auto& print : routines) {
@@ -82,7 +82,7 @@ TEST(HtmlCanvasTest, AFailedWriteIsAnErrorNamingTheFile)
     HtmlCanvas canvas;
     canvas.setOutput(&file);
     canvas.beginReport();
-    canvas.PrintLine("x");
+    canvas.printLine("x");
     try {
         canvas.endReport();
         FAIL() << "no error";
@@ -94,11 +94,11 @@ TEST(HtmlCanvasTest, AFailedWriteIsAnErrorNamingTheFile)
 TEST(HtmlCanvasTest, TabLineIsOneRowWithPixelWidthsAndAlignments)
 {
     HtmlCanvas c;
-    c.SetTab(0.5, Justify::Left, 1.25);
-    c.SetTab(-1, Justify::Right, 1.0, 5);
-    c.SetTab(-1, Justify::Center, 0.3);
-    c.SetTab(3.5, Justify::Block, 2.005);
-    c.PrintLine("\tSmith\t$1,250.00\tX\tsome words here");
+    c.setTab(0.5, Justify::Left, 1.25);
+    c.setTab(-1, Justify::Right, 1.0, 5);
+    c.setTab(-1, Justify::Center, 0.3);
+    c.setTab(3.5, Justify::Block, 2.005);
+    c.printLine("\tSmith\t$1,250.00\tX\tsome words here");
     EXPECT_EQ(body(c),
         "<table border=\"0\" cellspacing=\"0\" cellpadding=\"0\"><tr><td width=\"48\"></td>"
         "<td width=\"120\" align=\"left\"><font size=\"2\">Smith</font></td>"
@@ -111,11 +111,11 @@ TEST(HtmlCanvasTest, TabLineIsOneRowWithPixelWidthsAndAlignments)
 TEST(HtmlCanvasTest, BoxedStopsTabJustifyAndUnreachedStops)
 {
     HtmlCanvas c;
-    c.SetTab(1.0, Justify::Left, 1.0, 0, BoxAll);
-    c.SetTab(-1, Justify::Right, 1.0);
-    c.TabJustify(Justify::Center);
-    c.PrintTab("Head");
-    c.NewLine();
+    c.setTab(1.0, Justify::Left, 1.0, 0, BoxAll);
+    c.setTab(-1, Justify::Right, 1.0);
+    c.tabJustify(Justify::Center);
+    c.printTab("Head");
+    c.newLine();
     EXPECT_EQ(body(c),
         "<table border=\"1\" cellspacing=\"0\" cellpadding=\"0\"><tr><td width=\"96\"></td>"
         "<td width=\"96\" align=\"center\"><font size=\"2\">Head</font></td>"
@@ -128,14 +128,14 @@ TEST(HtmlCanvasTest, TextWithoutStopsIsAOneCellTableAfterItsJustification)
         void (HtmlCanvas::*print)(const QString&, double);
         const char* align;
     } cases[] = {
-        {&HtmlCanvas::PrintLeft, "left"},
-        {&HtmlCanvas::PrintCenter, "center"},
-        {&HtmlCanvas::PrintRight, "right"},
+        {&HtmlCanvas::printLeft, "left"},
+        {&HtmlCanvas::printCenter, "center"},
+        {&HtmlCanvas::printRight, "right"},
     };
     for (const auto& k : cases) {
         HtmlCanvas c;
         (c.*k.print)("Trade Blotter", 4.25);
-        c.NewLine();
+        c.newLine();
         EXPECT_EQ(body(c),
             QStringLiteral("<table border=\"0\" cellspacing=\"0\" cellpadding=\"0\" width=\"100%\">"
                            "<tr><td align=\"%1\"><font size=\"2\">Trade Blotter</font></td></tr>"
@@ -143,9 +143,9 @@ TEST(HtmlCanvasTest, TextWithoutStopsIsAOneCellTableAfterItsJustification)
                 .arg(k.align));
     }
     HtmlCanvas plain;
-    plain.SetTab(1.0, Justify::Right, 1.0); // stops set, but no TAB on the line
-    plain.PrintLine("Agent: Jones");
-    plain.NewLine();
+    plain.setTab(1.0, Justify::Right, 1.0); // stops set, but no TAB on the line
+    plain.printLine("Agent: Jones");
+    plain.newLine();
     EXPECT_TRUE(body(plain).startsWith("<table border=\"0\" cellspacing=\"0\" cellpadding=\"0\" "
                                        "width=\"100%\"><tr><td align=\"left\">"));
     EXPECT_TRUE(body(plain).endsWith("</table>\n<br>"));
@@ -158,9 +158,9 @@ TEST(HtmlCanvasTest, FontTagSizeFollowsPointSize)
     for (const auto& [points, size] : cases) {
         EXPECT_EQ(HtmlCanvas::fontTagSize(points), size) << points;
         HtmlCanvas c;
-        c.SetFont("Times New Roman", points);
-        c.Print("t");
-        c.NewLine();
+        c.setFont("Times New Roman", points);
+        c.print("t");
+        c.newLine();
         EXPECT_TRUE(body(c).contains(QStringLiteral("<font size=\"%1\">t</font>").arg(size)))
             << points;
     }
@@ -169,31 +169,31 @@ TEST(HtmlCanvasTest, FontTagSizeFollowsPointSize)
 TEST(HtmlCanvasTest, StylesCourierAndFaceNames)
 {
     HtmlCanvas c;
-    c.SetFont("Arial", 12);
-    c.SetBold(true);
-    c.SetItalic(true);
-    c.SetUnderline(true);
-    c.Print("All");
-    c.SetFont("Courier New", 10);
-    c.SetBold(true);
-    c.Print("Mono");
-    c.NewLine();
+    c.setFont("Arial", 12);
+    c.setBold(true);
+    c.setItalic(true);
+    c.setUnderline(true);
+    c.print("All");
+    c.setFont("Courier New", 10);
+    c.setBold(true);
+    c.print("Mono");
+    c.newLine();
     EXPECT_TRUE(
         body(c).contains("<font size=\"3\"><b><i><u>All</u></i></b></font><pre><b>Mono</b></pre>"));
 
     HtmlCanvas faces;
     faces.setUseTrueTypeNames(true);
-    faces.PrintLine("x");
+    faces.printLine("x");
     EXPECT_TRUE(body(faces).contains("<font size=\"2\" face=\"Arial\">x</font>"));
 }
 
 TEST(HtmlCanvasTest, DatabaseTextIsEscapedAndRawTextIsNot)
 {
     HtmlCanvas c;
-    c.PrintRaw("<body bgcolor=beige>");
-    c.SetTab(0.5, Justify::Left, 2);
-    c.PrintLine(QString::fromUtf8("\tA&B <Co> \"O'Neil\" Caf\xc3\xa9"));
-    c.PrintRaw("<hr>");
+    c.printRaw("<body bgcolor=beige>");
+    c.setTab(0.5, Justify::Left, 2);
+    c.printLine(QString::fromUtf8("\tA&B <Co> \"O'Neil\" Caf\xc3\xa9"));
+    c.printRaw("<hr>");
     c.endReport();
     const QString html = c.html();
     EXPECT_TRUE(html.contains("A&amp;B &lt;Co&gt; &quot;O&#39;Neil&quot; Caf&#233;"));
@@ -206,11 +206,11 @@ TEST(HtmlCanvasTest, DatabaseTextIsEscapedAndRawTextIsNot)
 TEST(HtmlCanvasTest, LinesAndPicturesWriteNothingAndPagesNeverBreak)
 {
     HtmlCanvas c;
-    c.MoveTo(0.5, 1);
-    c.LineTo(8, 1);
+    c.moveTo(0.5, 1);
+    c.lineTo(8, 1);
     QPicture picture;
-    c.DrawPicture(picture, 1, 1, 3, 3);
-    EXPECT_GT(c.LinesLeft(), 10000);
+    c.drawPicture(picture, 1, 1, 3, 3);
+    EXPECT_GT(c.linesLeft(), 10000);
     c.endReport();
     EXPECT_EQ(body(c), "");
 }
@@ -218,9 +218,9 @@ TEST(HtmlCanvasTest, LinesAndPicturesWriteNothingAndPagesNeverBreak)
 TEST(HtmlCanvasTest, AbortEndsTheRoutineAtTheNextOperation)
 {
     HtmlCanvas c;
-    c.Abort();
-    EXPECT_THROW(c.Print("x"), ReportAborted);
-    EXPECT_THROW(c.NewLine(), ReportAborted);
+    c.abort();
+    EXPECT_THROW(c.print("x"), ReportAborted);
+    EXPECT_THROW(c.newLine(), ReportAborted);
     EXPECT_THROW(c.endReport(), ReportAborted);
 }
 
@@ -228,20 +228,20 @@ TEST(HtmlCanvasTest, WrittenDocumentPassesTidy)
 {
     HtmlCanvas c("Trade Blotter");
     c.beginReport();
-    c.SetFont("Arial", 14);
-    c.SetBold(true);
-    c.PrintCenter("Trade Blotter", 4.25);
-    c.NewLine();
-    c.SetFont("Arial", 8);
-    c.SetTab(0.5, Justify::Left, 1.0, 0, BoxAll);
-    c.SetTab(-1, Justify::Left, 2.0, 0, BoxAll);
-    c.SetTab(-1, Justify::Right, 1.0, 0, BoxAll);
-    c.SetTab(-1, Justify::Block, 2.0, 0, BoxAll);
-    c.PrintLine("\t01/02/2026\tA&B <Co>\t$1,250.00\tBuy \"growth\" fund");
-    c.NewLine();
-    c.ClearTabs();
-    c.SetFont("Courier New", 10);
-    c.PrintLine("Totals:   $1,250.00");
+    c.setFont("Arial", 14);
+    c.setBold(true);
+    c.printCenter("Trade Blotter", 4.25);
+    c.newLine();
+    c.setFont("Arial", 8);
+    c.setTab(0.5, Justify::Left, 1.0, 0, BoxAll);
+    c.setTab(-1, Justify::Left, 2.0, 0, BoxAll);
+    c.setTab(-1, Justify::Right, 1.0, 0, BoxAll);
+    c.setTab(-1, Justify::Block, 2.0, 0, BoxAll);
+    c.printLine("\t01/02/2026\tA&B <Co>\t$1,250.00\tBuy \"growth\" fund");
+    c.newLine();
+    c.clearTabs();
+    c.setFont("Courier New", 10);
+    c.printLine("Totals:   $1,250.00");
     c.endReport();
     QTemporaryDir dir;
     const QString file = dir.filePath("report.html");

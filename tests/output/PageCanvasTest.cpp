@@ -24,16 +24,16 @@ const TextOp& textOn(const PageCanvas& canvas, const QString& text, int page = 1
 TEST(PageCanvas, StartsUnderTheTopMarginInArial10PlainBlack)
 {
     PageCanvas canvas;
-    const FontSpec font = canvas.Font();
+    const FontSpec font = canvas.font();
     EXPECT_EQ(font.name, "Arial");
     EXPECT_DOUBLE_EQ(font.size, 10);
     EXPECT_FALSE(font.bold || font.italic || font.underline);
     EXPECT_EQ(font.color, QColor(Qt::black));
-    EXPECT_EQ(canvas.CurrentPage(), 1);
-    EXPECT_DOUBLE_EQ(canvas.XPos(), 0);
-    EXPECT_NEAR(canvas.YPos(), 1.2 * 10 / 72, kTol);
-    EXPECT_DOUBLE_EQ(canvas.PageWidth(), 8.5);
-    EXPECT_DOUBLE_EQ(canvas.PageHeight(), 11);
+    EXPECT_EQ(canvas.currentPage(), 1);
+    EXPECT_DOUBLE_EQ(canvas.xPos(), 0);
+    EXPECT_NEAR(canvas.yPos(), 1.2 * 10 / 72, kTol);
+    EXPECT_DOUBLE_EQ(canvas.pageWidth(), 8.5);
+    EXPECT_DOUBLE_EQ(canvas.pageHeight(), 11);
     EXPECT_TRUE(canvas.tabs().empty());
 }
 
@@ -51,8 +51,8 @@ TEST(PageCanvas, PaperAndOrientation)
     };
     for (const Case& c : cases) {
         PageCanvas canvas(c.paper, c.orientation);
-        EXPECT_NEAR(canvas.PageWidth(), c.width, kTol);
-        EXPECT_NEAR(canvas.PageHeight(), c.height, kTol);
+        EXPECT_NEAR(canvas.pageWidth(), c.width, kTol);
+        EXPECT_NEAR(canvas.pageHeight(), c.height, kTol);
         EXPECT_NEAR(canvas.document().page(1).width, c.width, kTol);
     }
 }
@@ -76,65 +76,65 @@ TEST(PageCanvas, PlacementInStops)
     };
     for (const Case& c : cases) {
         PageCanvas canvas;
-        canvas.SetTab(2.0, c.justify, c.width, c.margin);
-        canvas.Print("\tTotals");
+        canvas.setTab(2.0, c.justify, c.width, c.margin);
+        canvas.print("\tTotals");
         const TextOp& op = textOn(canvas, "Totals");
-        EXPECT_NEAR(op.x, c.expectedX(canvas.TextWidth("Totals")), kTol) << int(c.justify);
-        EXPECT_NEAR(op.y, canvas.YPos(), kTol);
+        EXPECT_NEAR(op.x, c.expectedX(canvas.textWidth("Totals")), kTol) << int(c.justify);
+        EXPECT_NEAR(op.y, canvas.yPos(), kTol);
     }
 }
 
 TEST(PageCanvas, BlockSpreadsWordsAcrossTheInnerWidth)
 {
     PageCanvas canvas;
-    canvas.SetTab(1.0, Justify::Block, 4.0, 25);
-    canvas.Print("\tone two three");
+    canvas.setTab(1.0, Justify::Block, 4.0, 25);
+    canvas.print("\tone two three");
     const TextOp& op = textOn(canvas, "one two three");
     EXPECT_NEAR(op.x, 1.25, kTol);
     EXPECT_NEAR(op.blockWidth, 3.5, kTol);
     EXPECT_NEAR(op.right(), 4.75, kTol);
-    EXPECT_NEAR(canvas.XPos(), 4.75, kTol);
+    EXPECT_NEAR(canvas.xPos(), 4.75, kTol);
 }
 
 TEST(PageCanvas, TabJustifyOverridesTheStops)
 {
     PageCanvas canvas;
-    canvas.SetTab(4.0, Justify::Left);
-    canvas.TabJustify(Justify::Center);
-    canvas.Print("\tYear to Date Report");
+    canvas.setTab(4.0, Justify::Left);
+    canvas.tabJustify(Justify::Center);
+    canvas.print("\tYear to Date Report");
     const TextOp& op = textOn(canvas, "Year to Date Report");
     EXPECT_NEAR(op.x + op.width / 2, 4.0, kTol);
-    canvas.TabJustify(Justify::None);
-    canvas.NewLine();
-    canvas.Print("\tLeft again");
+    canvas.tabJustify(Justify::None);
+    canvas.newLine();
+    canvas.print("\tLeft again");
     EXPECT_NEAR(textOn(canvas, "Left again").x, 4.0, kTol);
 }
 
 TEST(PageCanvas, PiecesWithoutAStopFollowXPos)
 {
     PageCanvas canvas;
-    canvas.SetMarginLeft(0.5);
-    canvas.SetTab(3.0, Justify::Left);
-    canvas.Print("Name:\tSmith\textra");
-    const double nameWidth = canvas.TextWidth("Name:");
+    canvas.setMarginLeft(0.5);
+    canvas.setTab(3.0, Justify::Left);
+    canvas.print("Name:\tSmith\textra");
+    const double nameWidth = canvas.textWidth("Name:");
     EXPECT_NEAR(textOn(canvas, "Name:").x, 0.5, kTol);
     EXPECT_NEAR(textOn(canvas, "Smith").x, 3.0, kTol);
     // No stop left for the second TAB: the piece continues where Smith ended.
-    EXPECT_NEAR(textOn(canvas, "extra").x, 3.0 + canvas.TextWidth("Smith"), kTol);
-    canvas.Print(" more");
+    EXPECT_NEAR(textOn(canvas, "extra").x, 3.0 + canvas.textWidth("Smith"), kTol);
+    canvas.print(" more");
     EXPECT_NEAR(textOn(canvas, " more").x,
-        3.0 + canvas.TextWidth("Smith") + canvas.TextWidth("extra"), kTol);
+        3.0 + canvas.textWidth("Smith") + canvas.textWidth("extra"), kTol);
     EXPECT_GT(3.0, 0.5 + nameWidth);
 }
 
 TEST(PageCanvas, NegativePositionFollowsThePreviousStop)
 {
     PageCanvas canvas;
-    canvas.SetMarginLeft(0.25);
-    canvas.SetTab(-1, Justify::Left, 1.5); // first stop: at the left margin
-    canvas.SetTab(-1, Justify::Left, 2.0); // after the first: 0.25 + 1.5
-    canvas.SetTab(5.0, Justify::Left, 0);
-    canvas.SetTab(-3, Justify::Right, 1.0); // after a stop without width: at 5.0
+    canvas.setMarginLeft(0.25);
+    canvas.setTab(-1, Justify::Left, 1.5); // first stop: at the left margin
+    canvas.setTab(-1, Justify::Left, 2.0); // after the first: 0.25 + 1.5
+    canvas.setTab(5.0, Justify::Left, 0);
+    canvas.setTab(-3, Justify::Right, 1.0); // after a stop without width: at 5.0
     const auto& tabs = canvas.tabs();
     ASSERT_EQ(tabs.size(), 4u);
     EXPECT_NEAR(tabs[0].position, 0.25, kTol);
@@ -145,23 +145,23 @@ TEST(PageCanvas, NegativePositionFollowsThePreviousStop)
 TEST(PageCanvas, NewLineMovesOneLineHeightAndRestartsTheStops)
 {
     PageCanvas canvas;
-    canvas.SetMarginLeft(0.5);
-    canvas.SetTab(1.0, Justify::Left);
-    canvas.SetTab(3.0, Justify::Left);
-    canvas.SetFont("Arial", 12);
-    const double y0 = canvas.YPos();
-    canvas.Print("\ta\tb");
-    canvas.NewLine();
-    EXPECT_NEAR(canvas.YPos() - y0, 1.2 * 12 / 72, kTol);
-    EXPECT_DOUBLE_EQ(canvas.XPos(), 0.5);
-    canvas.Print("\tc");
+    canvas.setMarginLeft(0.5);
+    canvas.setTab(1.0, Justify::Left);
+    canvas.setTab(3.0, Justify::Left);
+    canvas.setFont("Arial", 12);
+    const double y0 = canvas.yPos();
+    canvas.print("\ta\tb");
+    canvas.newLine();
+    EXPECT_NEAR(canvas.yPos() - y0, 1.2 * 12 / 72, kTol);
+    EXPECT_DOUBLE_EQ(canvas.xPos(), 0.5);
+    canvas.print("\tc");
     EXPECT_NEAR(textOn(canvas, "c").x, 1.0, kTol); // first stop again
-    EXPECT_EQ(canvas.CurrentPage(), 1);
+    EXPECT_EQ(canvas.currentPage(), 1);
 }
 
 TEST(PageCanvas, LinesLeftFormula)
 {
-    // LinesLeft = trunc((bottom line - YPos) / line height) + 1, 0 below the bottom line.
+    // linesLeft = trunc((bottom line - yPos) / line height) + 1, 0 below the bottom line.
     struct Case {
         double marginBottom;
         double y;
@@ -174,9 +174,9 @@ TEST(PageCanvas, LinesLeftFormula)
     };
     for (const Case& c : cases) {
         PageCanvas canvas;
-        canvas.SetMarginBottom(c.marginBottom);
-        canvas.SetYPos(c.y);
-        EXPECT_EQ(canvas.LinesLeft(), c.expected) << c.y;
+        canvas.setMarginBottom(c.marginBottom);
+        canvas.setYPos(c.y);
+        EXPECT_EQ(canvas.linesLeft(), c.expected) << c.y;
     }
 }
 
@@ -184,39 +184,39 @@ TEST(PageCanvas, NewLineNeverBreaksAPage)
 {
     PageCanvas canvas;
     for (int i = 0; i < 200; ++i)
-        canvas.NewLine();
-    EXPECT_EQ(canvas.CurrentPage(), 1);
-    EXPECT_EQ(canvas.LinesLeft(), 0);
+        canvas.newLine();
+    EXPECT_EQ(canvas.currentPage(), 1);
+    EXPECT_EQ(canvas.linesLeft(), 0);
 }
 
 TEST(PageCanvas, MoveToLastLineGoesToTheLastLineAboveTheBottomMargin)
 {
     PageCanvas canvas;
-    canvas.SetMarginBottom(0.5);
-    canvas.NewLine();
-    canvas.MoveToLastLine();
-    EXPECT_EQ(canvas.LinesLeft(), 1);
-    EXPECT_LE(canvas.YPos(), 10.5 + kTol);
-    EXPECT_GT(canvas.YPos() + canvas.LineHeight(), 10.5);
+    canvas.setMarginBottom(0.5);
+    canvas.newLine();
+    canvas.moveToLastLine();
+    EXPECT_EQ(canvas.linesLeft(), 1);
+    EXPECT_LE(canvas.yPos(), 10.5 + kTol);
+    EXPECT_GT(canvas.yPos() + canvas.lineHeight(), 10.5);
 }
 
 TEST(PageCanvas, NewPageKeepsStopsJustificationAndFont)
 {
     PageCanvas canvas;
-    canvas.SetMarginTop(0.5);
-    canvas.SetTab(2.0, Justify::Right, 2.0);
-    canvas.TabJustify(Justify::Center);
-    canvas.SetFont("Times New Roman", 12);
-    canvas.SetBold(true);
-    canvas.Print("\tpage one");
-    canvas.NewPage();
-    EXPECT_EQ(canvas.CurrentPage(), 2);
+    canvas.setMarginTop(0.5);
+    canvas.setTab(2.0, Justify::Right, 2.0);
+    canvas.tabJustify(Justify::Center);
+    canvas.setFont("Times New Roman", 12);
+    canvas.setBold(true);
+    canvas.print("\tpage one");
+    canvas.newPage();
+    EXPECT_EQ(canvas.currentPage(), 2);
     EXPECT_EQ(canvas.document().pageCount(), 2);
     EXPECT_EQ(canvas.tabs().size(), 1u);
-    EXPECT_TRUE(canvas.Font().bold);
-    EXPECT_EQ(canvas.Font().name, "Times New Roman");
-    EXPECT_NEAR(canvas.YPos(), 0.5 + 1.2 * 12 / 72, kTol);
-    canvas.Print("\tpage two");
+    EXPECT_TRUE(canvas.font().bold);
+    EXPECT_EQ(canvas.font().name, "Times New Roman");
+    EXPECT_NEAR(canvas.yPos(), 0.5 + 1.2 * 12 / 72, kTol);
+    canvas.print("\tpage two");
     const TextOp& op = textOn(canvas, "page two", 2);
     EXPECT_NEAR(op.x + op.width / 2, 3.0, kTol);
     EXPECT_TRUE(canvas.document().font(op.font).bold);
@@ -226,92 +226,92 @@ TEST(PageCanvas, NewPageKeepsStopsJustificationAndFont)
 TEST(PageCanvas, SaveAndRestoreTabSets)
 {
     PageCanvas canvas;
-    canvas.SetTab(1.0, Justify::Left);
-    canvas.SaveTabs(1);
-    canvas.ClearTabs();
-    canvas.SetTab(2.0, Justify::Left);
-    canvas.SetTab(3.0, Justify::Left);
-    canvas.SaveTabs(10);
-    canvas.RestoreTabs(1);
+    canvas.setTab(1.0, Justify::Left);
+    canvas.saveTabs(1);
+    canvas.clearTabs();
+    canvas.setTab(2.0, Justify::Left);
+    canvas.setTab(3.0, Justify::Left);
+    canvas.saveTabs(10);
+    canvas.restoreTabs(1);
     ASSERT_EQ(canvas.tabs().size(), 1u);
     EXPECT_DOUBLE_EQ(canvas.tabs()[0].position, 1.0);
-    canvas.RestoreTabs(10);
+    canvas.restoreTabs(10);
     EXPECT_EQ(canvas.tabs().size(), 2u);
-    canvas.RestoreTabs(5); // never saved
+    canvas.restoreTabs(5); // never saved
     EXPECT_TRUE(canvas.tabs().empty());
-    canvas.SaveTabs(2);
-    canvas.ClearAllTabs();
-    canvas.RestoreTabs(10);
+    canvas.saveTabs(2);
+    canvas.clearAllTabs();
+    canvas.restoreTabs(10);
     EXPECT_TRUE(canvas.tabs().empty());
-    EXPECT_THROW(canvas.SaveTabs(0), std::out_of_range);
-    EXPECT_THROW(canvas.RestoreTabs(11), std::out_of_range);
+    EXPECT_THROW(canvas.saveTabs(0), std::out_of_range);
+    EXPECT_THROW(canvas.restoreTabs(11), std::out_of_range);
 }
 
 TEST(PageCanvas, FitTextCutsFromTheEnd)
 {
     PageCanvas canvas;
     const QString text = "Hartford Life Insurance Company";
-    const double full = canvas.TextWidth(text);
+    const double full = canvas.textWidth(text);
     struct Case {
         double width;
         QString expected;
     } cases[] = {
         {full, text},
         {full + 1, text},
-        {canvas.TextWidth("Hartford"), "Hartford"},
-        {canvas.TextWidth("Hartford") + 0.001, "Hartford"},
+        {canvas.textWidth("Hartford"), "Hartford"},
+        {canvas.textWidth("Hartford") + 0.001, "Hartford"},
         {0.0, ""},
         {-1.0, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(canvas.FitText(text, c.width), c.expected) << c.width;
+        EXPECT_EQ(canvas.fitText(text, c.width), c.expected) << c.width;
 }
 
 TEST(PageCanvas, PrintTabCutsToTheInnerWidth)
 {
     PageCanvas canvas;
-    canvas.SetTab(1.0, Justify::Left, 1.0, 10);
-    canvas.SetTab(3.0, Justify::Left, 0);
-    canvas.PrintTab("A very long fund name that does not fit");
-    canvas.PrintTab("Unlimited text at a stop without width");
+    canvas.setTab(1.0, Justify::Left, 1.0, 10);
+    canvas.setTab(3.0, Justify::Left, 0);
+    canvas.printTab("A very long fund name that does not fit");
+    canvas.printTab("Unlimited text at a stop without width");
     const auto texts = canvas.document().texts(1);
     ASSERT_EQ(texts.size(), 2);
     EXPECT_TRUE(QString("A very long fund name").startsWith(texts[0].left(5)));
-    EXPECT_LE(canvas.TextWidth(texts[0]), 0.8 + kTol);
-    EXPECT_GT(canvas.TextWidth(texts[0] + "t"), 0.8 - 0.2);
+    EXPECT_LE(canvas.textWidth(texts[0]), 0.8 + kTol);
+    EXPECT_GT(canvas.textWidth(texts[0] + "t"), 0.8 - 0.2);
     EXPECT_EQ(texts[1], "Unlimited text at a stop without width");
 }
 
 TEST(PageCanvas, PrintLeftCenterRight)
 {
     PageCanvas canvas;
-    canvas.PrintLeft("L", 1.0);
-    canvas.PrintCenter("Center", 4.25);
-    canvas.PrintRight("$1,250.00", 6.5);
+    canvas.printLeft("L", 1.0);
+    canvas.printCenter("Center", 4.25);
+    canvas.printRight("$1,250.00", 6.5);
     EXPECT_NEAR(textOn(canvas, "L").x, 1.0, kTol);
     const TextOp& c = textOn(canvas, "Center");
     EXPECT_NEAR(c.x + c.width / 2, 4.25, kTol);
     EXPECT_NEAR(textOn(canvas, "$1,250.00").right(), 6.5, kTol);
-    EXPECT_NEAR(canvas.XPos(), 6.5, kTol);
+    EXPECT_NEAR(canvas.xPos(), 6.5, kTol);
 }
 
 TEST(PageCanvas, BoxLinesAndShadeAreRecorded)
 {
     PageCanvas canvas;
-    canvas.ShadeColor(QColor(0, 0, 255));
-    canvas.SetTab(0.5, Justify::Left, 2.0, 5, BoxAll, 25);
-    canvas.SetTab(2.5, Justify::Right, 1.0, 5, BoxLeft | BoxBottom, 0);
-    canvas.SetTab(3.5, Justify::Left, 1.0); // plain: no cell
-    canvas.Print("\tName\t12\tx");
+    canvas.shadeColor(QColor(0, 0, 255));
+    canvas.setTab(0.5, Justify::Left, 2.0, 5, BoxAll, 25);
+    canvas.setTab(2.5, Justify::Right, 1.0, 5, BoxLeft | BoxBottom, 0);
+    canvas.setTab(3.5, Justify::Left, 1.0); // plain: no cell
+    canvas.print("\tName\t12\tx");
     const auto cells = canvas.document().cells(1);
     ASSERT_EQ(cells.size(), 2u);
     EXPECT_EQ(cells[0].boxLines, BoxAll);
     EXPECT_EQ(cells[0].shade, QColor(191, 191, 255)); // 25 % of blue on white
     EXPECT_NEAR(cells[0].rect.left(), 0.5, kTol);
     EXPECT_NEAR(cells[0].rect.width(), 2.0, kTol);
-    EXPECT_NEAR(cells[0].rect.height(), canvas.LineHeight(), kTol);
-    EXPECT_LT(cells[0].rect.top(), canvas.YPos());
-    EXPECT_GT(cells[0].rect.bottom(), canvas.YPos());
+    EXPECT_NEAR(cells[0].rect.height(), canvas.lineHeight(), kTol);
+    EXPECT_LT(cells[0].rect.top(), canvas.yPos());
+    EXPECT_GT(cells[0].rect.bottom(), canvas.yPos());
     EXPECT_EQ(cells[1].boxLines, BoxLeft | BoxBottom);
     EXPECT_FALSE(cells[1].shade.isValid());
     // The cell is drawn before its text, so the shade never hides it.
@@ -328,13 +328,13 @@ TEST(PageCanvas, FontsAndLines)
     role.size = 14;
     role.bold = role.italic = true;
     role.color = QColor(0, 0, 128);
-    canvas.AssignFont(role);
-    canvas.Print("Title");
-    canvas.SetFont("Arial", 8);
-    canvas.Print("plain");
-    canvas.SetPen(Qt::red, 2);
-    canvas.MoveTo(0.5, 2.0);
-    canvas.LineTo(7.5, 2.0);
+    canvas.assignFont(role);
+    canvas.print("Title");
+    canvas.setFont("Arial", 8);
+    canvas.print("plain");
+    canvas.setPen(Qt::red, 2);
+    canvas.moveTo(0.5, 2.0);
+    canvas.lineTo(7.5, 2.0);
     const auto& doc = canvas.document();
     EXPECT_EQ(doc.font(textOn(canvas, "Title").font), role);
     const FontSpec plain = doc.font(textOn(canvas, "plain").font);
@@ -356,34 +356,34 @@ TEST(PageCanvas, PicturesAreStretchedIntoTheirRectangle)
         p.drawRect(0, 0, 300, 200);
     }
     PageCanvas canvas;
-    canvas.DrawPicture(picture, 1.0, 2.0, 7.0, 6.0);
+    canvas.drawPicture(picture, 1.0, 2.0, 7.0, 6.0);
     const auto pictures = canvas.document().pictures(1);
     ASSERT_EQ(pictures.size(), 1u);
     EXPECT_EQ(pictures[0].rect, QRectF(1.0, 2.0, 6.0, 4.0));
-    EXPECT_THROW(canvas.DrawPicture(QPicture(), 1, 1, 2, 2), std::invalid_argument);
-    EXPECT_THROW(canvas.DrawPicture(picture, 1, 1, 1, 2), std::invalid_argument);
+    EXPECT_THROW(canvas.drawPicture(QPicture(), 1, 1, 2, 2), std::invalid_argument);
+    EXPECT_THROW(canvas.drawPicture(picture, 1, 1, 1, 2), std::invalid_argument);
 }
 
 TEST(PageCanvas, AbortEndsTheRoutineAtTheNextPageOperation)
 {
     using Op = std::function<void(PageCanvas&)>;
     const Op ops[] = {
-        [](PageCanvas& c) { c.Print("x"); },
-        [](PageCanvas& c) { c.PrintLine("x"); },
-        [](PageCanvas& c) { c.NewLine(); },
-        [](PageCanvas& c) { c.NewPage(); },
-        [](PageCanvas& c) { c.LineTo(1, 1); },
-        [](PageCanvas& c) { c.PrintTab("x"); },
+        [](PageCanvas& c) { c.print("x"); },
+        [](PageCanvas& c) { c.printLine("x"); },
+        [](PageCanvas& c) { c.newLine(); },
+        [](PageCanvas& c) { c.newPage(); },
+        [](PageCanvas& c) { c.lineTo(1, 1); },
+        [](PageCanvas& c) { c.printTab("x"); },
     };
     for (const Op& op : ops) {
         PageCanvas canvas;
-        canvas.Print("before");
-        canvas.Abort();
-        EXPECT_TRUE(canvas.Aborted());
-        EXPECT_EQ(canvas.LinesLeft(), canvas.LinesLeft()); // queries still answer
+        canvas.print("before");
+        canvas.abort();
+        EXPECT_TRUE(canvas.aborted());
+        EXPECT_EQ(canvas.linesLeft(), canvas.linesLeft()); // queries still answer
         EXPECT_THROW(op(canvas), ReportAborted);
         EXPECT_EQ(canvas.document().texts(1), QStringList {"before"});
-        EXPECT_EQ(canvas.CurrentPage(), 1);
+        EXPECT_EQ(canvas.currentPage(), 1);
     }
 }
 
@@ -392,15 +392,15 @@ TEST(PageCanvas, PageHeaderAndFooterEvents)
     PageCanvas canvas;
     QStringList events;
     canvas.setPageHeaderEvent([&](ReportCanvas& c) {
-        events << QString("header %1").arg(c.CurrentPage());
-        c.PrintLeft(QString("Page %1").arg(c.CurrentPage()), 7.0);
+        events << QString("header %1").arg(c.currentPage());
+        c.printLeft(QString("Page %1").arg(c.currentPage()), 7.0);
     });
     canvas.setPageFooterEvent(
-        [&](ReportCanvas& c) { events << QString("footer %1").arg(c.CurrentPage()); });
+        [&](ReportCanvas& c) { events << QString("footer %1").arg(c.currentPage()); });
     canvas.beginReport();
-    canvas.Print("body");
-    canvas.NewPage();
-    canvas.NewPage();
+    canvas.print("body");
+    canvas.newPage();
+    canvas.newPage();
     canvas.endReport();
     const QStringList expected {
         "header 1", "footer 1", "header 2", "footer 2", "header 3", "footer 3"};
@@ -430,15 +430,15 @@ TEST(FontResolver, MeasurementDoesNotDependOnTheFaceName)
 {
     // Arial and its metric twin measure alike; an unknown face measures as the fallback.
     PageCanvas a, b, c;
-    a.SetFont("Arial", 10);
-    b.SetFont("Liberation Sans", 10);
-    c.SetFont("No Such Face 123", 10);
+    a.setFont("Arial", 10);
+    b.setFont("Liberation Sans", 10);
+    c.setFont("No Such Face 123", 10);
     const QString text = "Portfolio Performance 1,234.56";
-    EXPECT_DOUBLE_EQ(a.TextWidth(text), b.TextWidth(text));
-    EXPECT_DOUBLE_EQ(a.TextWidth(text), c.TextWidth(text));
+    EXPECT_DOUBLE_EQ(a.textWidth(text), b.textWidth(text));
+    EXPECT_DOUBLE_EQ(a.textWidth(text), c.textWidth(text));
     PageCanvas serif;
-    serif.SetFont("Times New Roman", 10);
-    EXPECT_NE(serif.TextWidth(text), a.TextWidth(text));
+    serif.setFont("Times New Roman", 10);
+    EXPECT_NE(serif.textWidth(text), a.textWidth(text));
 }
 
 TEST(TextMeasure, CachedWidthsEqualTheShaper)
@@ -475,10 +475,10 @@ TEST(PageCanvasIdentifiers, ShrinkThenRunOnNeverCut)
         {Case {"S-5", 0.55, false, false}, Case {"PMB-24872231", 0.585, true, false},
             Case {"S-500-1234567890-XYZ", 0.55, true, true}, Case {"VA4000001", 0, false, false}}) {
         PageCanvas canvas(PaperSize::Letter, Orientation::Landscape);
-        canvas.SetFont("Arial", 8);
-        canvas.SetBold(true);
-        canvas.SetTab(3.2, Justify::Left);
-        canvas.PrintTabUncut(c.text, c.width, kIdentifierMin);
+        canvas.setFont("Arial", 8);
+        canvas.setBold(true);
+        canvas.setTab(3.2, Justify::Left);
+        canvas.printTabUncut(c.text, c.width, kIdentifierMin);
         const PageDocument& doc = canvas.document();
         const TextOp* t = doc.findText(1, c.text);
         ASSERT_NE(t, nullptr) << c.text.toStdString();
@@ -494,7 +494,7 @@ TEST(PageCanvasIdentifiers, ShrinkThenRunOnNeverCut)
         if (c.runsOn) {
             EXPECT_EQ(font.size, kIdentifierMin);
         }
-        EXPECT_EQ(canvas.Font().size, 8);
-        EXPECT_TRUE(canvas.Font().bold);
+        EXPECT_EQ(canvas.font().size, 8);
+        EXPECT_TRUE(canvas.font().bold);
     }
 }

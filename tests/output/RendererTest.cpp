@@ -30,26 +30,26 @@ namespace {
 // Three portrait pages: a title, a table with boxed and shaded cells, a rule.
 void printSample(PageCanvas& canvas)
 {
-    canvas.SetMarginTop(0.5);
-    canvas.SetMarginLeft(0.5);
+    canvas.setMarginTop(0.5);
+    canvas.setMarginLeft(0.5);
     for (int page = 1; page <= 3; ++page) {
         if (page > 1)
-            canvas.NewPage();
-        canvas.ClearTabs();
-        canvas.SetTab(4.25, Justify::Center);
-        canvas.SetFont("Arial", 14);
-        canvas.SetBold(true);
-        canvas.PrintLine(QString("\tSample Report Page %1").arg(page));
-        canvas.SetFont("Arial", 10);
-        canvas.ClearTabs();
-        canvas.SetTab(0.5, Justify::Left, 3.0, 5, BoxAll, 20);
-        canvas.SetTab(3.5, Justify::Right, 1.5, 5, BoxAll, 0);
-        canvas.PrintLine("\tTotals:\t$1,250.00");
-        canvas.MoveTo(0.5, canvas.YPos());
-        canvas.LineTo(8.0, canvas.YPos());
+            canvas.newPage();
+        canvas.clearTabs();
+        canvas.setTab(4.25, Justify::Center);
+        canvas.setFont("Arial", 14);
+        canvas.setBold(true);
+        canvas.printLine(QString("\tSample Report Page %1").arg(page));
+        canvas.setFont("Arial", 10);
+        canvas.clearTabs();
+        canvas.setTab(0.5, Justify::Left, 3.0, 5, BoxAll, 20);
+        canvas.setTab(3.5, Justify::Right, 1.5, 5, BoxAll, 0);
+        canvas.printLine("\tTotals:\t$1,250.00");
+        canvas.moveTo(0.5, canvas.yPos());
+        canvas.lineTo(8.0, canvas.yPos());
         if (page == 2) // a font first used on a later page
-            canvas.SetFont("Courier New", 9);
-        canvas.PrintLine(QString("Page %1 ends").arg(page));
+            canvas.setFont("Courier New", 9);
+        canvas.printLine(QString("Page %1 ends").arg(page));
     }
 }
 
@@ -96,7 +96,7 @@ PageDocument pictureDocument()
         p.fillRect(QRect(0, 0, 200, 100), Qt::black);
     }
     PageCanvas canvas;
-    canvas.DrawPicture(picture, 1.0, 1.0, 3.0, 2.0);
+    canvas.drawPicture(picture, 1.0, 1.0, 3.0, 2.0);
     return canvas.takeDocument();
 }
 
@@ -117,8 +117,8 @@ PageDocument shapingDocument()
         "12/31/2026", "11:11 % 7", "  leading and trailing  ", "\u03a9\u03bc\u03ad\u03b3\u03b1",
         "\u05e9\u05dc\u05d5\u05dd abc", "AVATAR Wavy Tea", "1,111.11", "Tab\tand\x01control"};
     PageCanvas canvas(PaperSize::Letter, Orientation::Landscape);
-    canvas.SetMarginTop(0.5);
-    canvas.SetMarginLeft(0.5);
+    canvas.setMarginTop(0.5);
+    canvas.setMarginLeft(0.5);
     const struct {
         const char* name;
         double size;
@@ -127,21 +127,21 @@ PageDocument shapingDocument()
         {"Times New Roman", 11, false, true, false}, {"Courier New", 9, false, false, false},
         {"Arial", 10, false, false, true}};
     for (const auto& f : fonts) {
-        canvas.SetFont(f.name, f.size);
-        canvas.SetBold(f.bold);
-        canvas.SetItalic(f.italic);
-        canvas.SetUnderline(f.underline);
+        canvas.setFont(f.name, f.size);
+        canvas.setBold(f.bold);
+        canvas.setItalic(f.italic);
+        canvas.setUnderline(f.underline);
         double x = 5.0;
         for (const QString& text : texts) {
-            canvas.Print(text);
-            canvas.PrintLeft(text, x += 0.0137); // off the pixel grid
-            canvas.NewLine();
+            canvas.print(text);
+            canvas.printLeft(text, x += 0.0137); // off the pixel grid
+            canvas.newLine();
         }
-        canvas.ClearTabs();
-        canvas.SetTab(0.5, Justify::Block, 4.0);
-        canvas.PrintLine("\tA block of words spread 1,234.56 over the stop");
-        canvas.ClearTabs();
-        canvas.NewPage();
+        canvas.clearTabs();
+        canvas.setTab(0.5, Justify::Block, 4.0);
+        canvas.printLine("\tA block of words spread 1,234.56 over the stop");
+        canvas.clearTabs();
+        canvas.newPage();
     }
     return canvas.takeDocument();
 }
@@ -330,7 +330,7 @@ TEST(PdfRenderer, UnfinishedFileLeavesTheOldOne)
 TEST(PdfRenderer, A4AndLandscapePages)
 {
     PageCanvas canvas(PaperSize::A4, Orientation::Landscape);
-    canvas.PrintLine("Landscape A4");
+    canvas.printLine("Landscape A4");
     QTemporaryDir dir;
     const QString path = dir.filePath("a4.pdf");
     PdfRenderer::write(canvas.document(), path);

@@ -28,8 +28,8 @@ TEST(PrintStatus, StartsAsCreated)
     EXPECT_EQ(w.windowTitle(), "Report Status");
     EXPECT_EQ(w.size(), QSize(367, 151));
     EXPECT_EQ(pageLabel(w), "Generating Page: 1");
-    EXPECT_EQ(w.PageCounter(), 1);
-    EXPECT_FALSE(w.CancelRequested());
+    EXPECT_EQ(w.pageCounter(), 1);
+    EXPECT_FALSE(w.cancelRequested());
     EXPECT_EQ(w.progress().min(), 0);
     EXPECT_EQ(w.progress().max(), 400000000);
     EXPECT_EQ(w.progress().position(), 0);
@@ -42,22 +42,22 @@ TEST(PrintStatus, StartsAsCreated)
 // The same rules hold for both faces, so run the table against each.
 template <class Status> void checkProgressRules(Status& s)
 {
-    s.SetProgressMax(200);
-    s.SetProgressMax(0); // ignored
-    s.SetProgressMax(-5); // ignored
+    s.setProgressMax(200);
+    s.setProgressMax(0); // ignored
+    s.setProgressMax(-5); // ignored
     EXPECT_EQ(s.progress().max(), 200);
-    s.SetProgress(250);
+    s.setProgress(250);
     EXPECT_EQ(s.progress().position(), 200);
-    s.SetProgress(-3);
+    s.setProgress(-3);
     EXPECT_EQ(s.progress().position(), 0);
-    s.SetProgress(50);
-    s.AddProgress(49);
+    s.setProgress(50);
+    s.addProgress(49);
     EXPECT_EQ(s.progress().position(), 99);
     EXPECT_EQ(s.progress().percent(), 49);
-    s.AddProgress(1000);
+    s.addProgress(1000);
     EXPECT_EQ(s.progress().percent(), 100);
-    s.SetProgressMin(150);
-    s.SetProgress(10);
+    s.setProgressMin(150);
+    s.setProgress(10);
     EXPECT_EQ(s.progress().position(), 150);
 }
 
@@ -65,21 +65,21 @@ TEST(PrintStatus, ProgressKeepsMaxAndClamps)
 {
     PrintStatusWindow w;
     checkProgressRules(w);
-    w.SetProgressMin(0);
-    w.SetProgress(100);
+    w.setProgressMin(0);
+    w.setProgress(100);
     EXPECT_EQ(w.findChild<QProgressBar*>(QStringLiteral("proGauge"))->text(), "50%");
 }
 
 TEST(PrintStatus, PageLabelAndInfo)
 {
     PrintStatusWindow w;
-    w.NextPageNumber();
-    w.NextPageNumber();
+    w.nextPageNumber();
+    w.nextPageNumber();
     EXPECT_EQ(pageLabel(w), "Generating Page: 3");
-    w.ShowPageNumber(17);
+    w.showPageNumber(17);
     EXPECT_EQ(pageLabel(w), "Generating Page: 17");
-    EXPECT_EQ(w.PageCounter(), 3); // the label alone changed
-    w.SetStatusInfo("Smith, John");
+    EXPECT_EQ(w.pageCounter(), 3); // the label alone changed
+    w.setStatusInfo("Smith, John");
     EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lblAdditionalInfo"))->text(), "Smith, John");
 }
 
@@ -87,24 +87,24 @@ TEST(PrintStatus, CancelOnlySetsTheFlag)
 {
     PrintStatusWindow w;
     w.showStatus();
-    w.StartAnimation();
+    w.startAnimation();
     QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton);
-    EXPECT_TRUE(w.CancelRequested());
+    EXPECT_TRUE(w.cancelRequested());
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(w.animating());
     PrintStatusWindow next; // a new job starts fresh
-    EXPECT_FALSE(next.CancelRequested());
+    EXPECT_FALSE(next.cancelRequested());
 }
 
 TEST(PrintStatus, AnimationTurnsEveryQuarterSecond)
 {
     PrintStatusWindow w;
     w.showStatus();
-    w.StartAnimation();
+    w.startAnimation();
     const int first = w.animationFrame();
     QTest::qWait(300);
     EXPECT_NE(w.animationFrame(), first);
-    w.StopAnimation();
+    w.stopAnimation();
     const int stopped = w.animationFrame();
     QTest::qWait(300);
     EXPECT_EQ(w.animationFrame(), stopped);
@@ -116,15 +116,15 @@ TEST(ConsoleStatus, WritesALineWhenItChanges)
     {
         ConsoleStatus s(f);
         checkProgressRules(s);
-        s.SetProgressMin(0);
-        s.SetProgress(100);
-        s.NextPageNumber();
-        s.SetStatusInfo("Jones");
+        s.setProgressMin(0);
+        s.setProgress(100);
+        s.nextPageNumber();
+        s.setStatusInfo("Jones");
         EXPECT_EQ(s.line(), "Generating Page: 2   50%  Jones");
-        s.SetStatusInfo("Jones"); // unchanged: nothing written
-        s.HideProgress();
+        s.setStatusInfo("Jones"); // unchanged: nothing written
+        s.hideProgress();
         EXPECT_EQ(s.line(), "Generating Page: 2  Jones");
-        EXPECT_FALSE(s.CancelRequested());
+        EXPECT_FALSE(s.cancelRequested());
     }
     std::rewind(f);
     QByteArray all;
@@ -144,14 +144,14 @@ TEST(ConsoleStatus, ALogGetsALinePerFivePercent)
     std::FILE* f = std::tmpfile();
     {
         ConsoleStatus s(f);
-        s.SetStatusInfo("Opening");
-        s.SetProgressMin(0);
-        s.SetProgressMax(5000);
-        s.SetStatusInfo("Generating");
+        s.setStatusInfo("Opening");
+        s.setProgressMin(0);
+        s.setProgressMax(5000);
+        s.setStatusInfo("Generating");
         for (int i = 1; i <= 5000; ++i) {
             if (i % 10 == 0)
-                s.NextPageNumber();
-            s.SetProgress(i);
+                s.nextPageNumber();
+            s.setProgress(i);
         }
         s.closeStatus();
     }
@@ -174,17 +174,17 @@ struct Recorder : ReportStatus {
         : log(log)
     {
     }
-    void SetProgressMin(qint64) override { }
-    void SetProgressMax(qint64) override { }
-    void SetProgress(qint64) override { }
-    void AddProgress(qint64) override { }
-    void ShowPageNumber(int) override { }
-    void NextPageNumber() override { }
-    void SetStatusInfo(const QString& t) override { *log << "info:" + t; }
-    void StartAnimation() override { *log << "start"; }
-    void StopAnimation() override { *log << "stop"; }
-    void HideProgress() override { *log << "hide"; }
-    bool CancelRequested() const override { return false; }
+    void setProgressMin(qint64) override { }
+    void setProgressMax(qint64) override { }
+    void setProgress(qint64) override { }
+    void addProgress(qint64) override { }
+    void showPageNumber(int) override { }
+    void nextPageNumber() override { }
+    void setStatusInfo(const QString& t) override { *log << "info:" + t; }
+    void startAnimation() override { *log << "start"; }
+    void stopAnimation() override { *log << "stop"; }
+    void hideProgress() override { *log << "hide"; }
+    bool cancelRequested() const override { return false; }
     void showStatus() override { *log << "show"; }
     void closeStatus() override { *log << "close"; }
     QStringList* log;
@@ -231,13 +231,13 @@ TEST(StatusHook, EachJobGetsAFreshWindow)
     auto* first = static_cast<PrintStatusWindow*>(hook.handedToJob());
     EXPECT_TRUE(first->isVisible());
     EXPECT_TRUE(first->animating());
-    first->NextPageNumber();
+    first->nextPageNumber();
     hook(3);
     EXPECT_FALSE(first->isVisible());
     EXPECT_FALSE(first->animating());
     hook(0);
     hook(1);
-    EXPECT_EQ(static_cast<PrintStatusWindow*>(hook.handedToJob())->PageCounter(), 1);
+    EXPECT_EQ(static_cast<PrintStatusWindow*>(hook.handedToJob())->pageCounter(), 1);
 }
 
 TEST(StatusHook, DrivesTheStatusOfARealJob)
@@ -255,9 +255,9 @@ TEST(StatusHook, DrivesTheStatusOfARealJob)
     job.OnPrint = [&](ReportCanvas& canvas) {
         auto* window = dynamic_cast<PrintStatusWindow*>(job.status());
         sawWindow = window && window->isVisible() && window->animating();
-        canvas.PrintLine("body");
+        canvas.printLine("body");
     };
-    ASSERT_EQ(job.Execute(), ReportSystem::Result::Done) << job.errorMessage().toStdString();
+    ASSERT_EQ(job.execute(), ReportSystem::Result::Done) << job.errorMessage().toStdString();
     EXPECT_TRUE(sawWindow);
     auto* window = static_cast<PrintStatusWindow*>(hook.current());
     EXPECT_FALSE(window->isVisible());

@@ -18,18 +18,18 @@ TEST(UncutText, ShrinksToTheColumnInsteadOfCutting)
     };
     for (const Case& c : cases) {
         PageCanvas canvas;
-        canvas.SetFont("Arial", 10);
-        canvas.SetBold(true);
-        canvas.ClearTabs();
-        canvas.SetTab(1.0, Justify::Right, 1.0);
+        canvas.setFont("Arial", 10);
+        canvas.setBold(true);
+        canvas.clearTabs();
+        canvas.setTab(1.0, Justify::Right, 1.0);
         // The largest half-point size that fits: half a point more would not.
-        const double size = canvas.UncutSize(c.text, c.width);
+        const double size = canvas.uncutSize(c.text, c.width);
         if (c.shrinks) {
-            canvas.SetFontSize(size + 0.5);
-            EXPECT_GT(canvas.TextWidth(c.text), c.width) << size;
-            canvas.SetFontSize(10);
+            canvas.setFontSize(size + 0.5);
+            EXPECT_GT(canvas.textWidth(c.text), c.width) << size;
+            canvas.setFontSize(10);
         }
-        canvas.PrintTabUncut(c.text, c.width);
+        canvas.printTabUncut(c.text, c.width);
         const PageDocument& doc = canvas.document();
         const TextOp* t = doc.findText(1, c.text);
         ASSERT_NE(t, nullptr) << c.text.toStdString();
@@ -38,18 +38,18 @@ TEST(UncutText, ShrinksToTheColumnInsteadOfCutting)
         const FontSpec& used = doc.font(t->font);
         EXPECT_EQ(used.size < 10.0, c.shrinks) << used.size;
         EXPECT_TRUE(used.bold);
-        EXPECT_EQ(canvas.Font().size, 10.0);
-        EXPECT_TRUE(canvas.Font().bold);
+        EXPECT_EQ(canvas.font().size, 10.0);
+        EXPECT_TRUE(canvas.font().bold);
     }
 }
 
 TEST(UncutText, BelowTheSmallestSizeTheTextStaysWhole)
 {
     PageCanvas canvas;
-    canvas.SetFont("Arial", 10);
+    canvas.setFont("Arial", 10);
     const QString text = "$999,999,999,999.99";
-    EXPECT_EQ(canvas.UncutSize(text, 0.2, 6.0), 6.0);
-    canvas.SetTab(1.0, Justify::Left, 1.0);
-    canvas.PrintTabUncut(text, 0.2, 6.0);
+    EXPECT_EQ(canvas.uncutSize(text, 0.2, 6.0), 6.0);
+    canvas.setTab(1.0, Justify::Left, 1.0);
+    canvas.printTabUncut(text, 0.2, 6.0);
     EXPECT_NE(canvas.document().findText(1, text), nullptr);
 }

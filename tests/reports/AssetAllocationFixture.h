@@ -103,7 +103,7 @@ protected:
         database->refresh();
         canvas = std::make_unique<PageCanvas>();
         canvas->beginReport();
-        result = PrintAssetAllocation(*canvas, ctx, options);
+        result = printAssetAllocation(*canvas, ctx, options);
         canvas->endReport();
         return canvas->document();
     }

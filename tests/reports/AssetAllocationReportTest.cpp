@@ -274,12 +274,12 @@ TEST_F(AssetAllocationBody, ChartSkipsEmptyClassesWithoutShiftingColours)
         const QList<ChartPoint>& points = chart->series(s).points();
         ASSERT_EQ(points.size(), 3);
         EXPECT_EQ(points[0].label, "Unknown(25.00%)");
-        EXPECT_EQ(points[0].color, SeriesColor(0));
+        EXPECT_EQ(points[0].color, seriesColor(0));
         EXPECT_EQ(points[1].label, "Growth(60.00%)");
         EXPECT_DOUBLE_EQ(points[1].value, 60.0);
-        EXPECT_EQ(points[1].color, SeriesColor(2));
+        EXPECT_EQ(points[1].color, seriesColor(2));
         EXPECT_EQ(points[2].label, "Other Assets (15.00%)");
-        EXPECT_EQ(points[2].color, SeriesColor(3));
+        EXPECT_EQ(points[2].color, seriesColor(3));
     }
 }
 
@@ -403,12 +403,12 @@ TEST_F(CombinedBody, ClassHeadingGoesOverWhenFewerThanNPlusFiveLinesAreLeft)
         db();
         PageCanvas page;
         page.beginReport();
-        page.SetMarginBottom(0.5);
+        page.setMarginBottom(0.5);
         AssetAllocationReport report(page, ctx, options);
-        report.BuildTable();
-        page.SetYPos(11.0 - 0.5 - (c.linesLeft - 1) * page.LineHeight());
-        ASSERT_EQ(page.LinesLeft(), c.linesLeft);
-        report.PrintIClass("Growth");
+        report.buildTable();
+        page.setYPos(11.0 - 0.5 - (c.linesLeft - 1) * page.lineHeight());
+        ASSERT_EQ(page.linesLeft(), c.linesLeft);
+        report.printIClass("Growth");
         page.endReport();
         const PageDocument& doc = page.document();
         ASSERT_GE(doc.pageCount(), c.headingPage) << c.linesLeft;

@@ -66,7 +66,7 @@ TEST_F(AssetAllocationWindowTest, OpensWithEveryBoxCheckedOnBothEditions)
         EXPECT_EQ(w->chkShowGraph->text(), "Display Graph");
         EXPECT_EQ(w->cmdGraphModify->text(), "Graph Options");
         EXPECT_EQ(w->cmdPrint->text(), "Print / Preview");
-        EXPECT_EQ(w->strChart, DefaultGraphOptionStrings());
+        EXPECT_EQ(w->strChart, defaultGraphOptionStrings());
     }
     EXPECT_EQ(joint->chkOAssets->objectName(), "chkAssets");
     const auto captions = [](QWidget* w) {

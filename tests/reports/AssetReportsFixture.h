@@ -88,14 +88,14 @@ protected:
     const PageDocument& run()
     {
         db();
-        totals = BuildReportData(*database, options);
+        totals = buildReportData(*database, options);
         canvas
             = std::make_unique<PageCanvas>(PaperSize::Letter, assetStyleOrientation(options.style));
         canvas->setPageHeaderEvent(
-            [this](ReportCanvas& c) { ReportSystemPrintHeader(c, ctx, options); });
-        canvas->setPageFooterEvent(ReportSystemPrintFooter);
+            [this](ReportCanvas& c) { reportSystemPrintHeader(c, ctx, options); });
+        canvas->setPageFooterEvent(reportSystemPrintFooter);
         canvas->beginReport();
-        PrintAssetReports(*canvas, ctx, options, totals);
+        printAssetReports(*canvas, ctx, options, totals);
         canvas->endReport();
         return canvas->document();
     }

@@ -262,7 +262,7 @@ TEST_F(AssetReportsFixture, InvestmentPerformanceShowsInvestedAmountsAndGains)
     EXPECT_TRUE(near(doc().findText(1, "$300.00")->right(), 9.6));
     const std::vector<LineOp> rules = doc().lines(1);
     ASSERT_FALSE(rules.empty());
-    EXPECT_TRUE(near(rules.front().x2, 10.5)); // header rule to PageWidth - 0.5
+    EXPECT_TRUE(near(rules.front().x2, 10.5)); // header rule to pageWidth - 0.5
 }
 
 TEST_F(AssetReportsFixture, AccountNumbersAndAmountsAreNeverCut)

@@ -7,7 +7,7 @@
 #include "reports/insurance/InsuranceReport.h"
 #include "support/TestPaths.h"
 
-using clientlist::BuildClientQuery;
+using clientlist::buildClientQuery;
 
 namespace {
 
@@ -41,7 +41,7 @@ TEST(ClientListQuery, BuildsTheLinesWithBoundValues)
             {{"P1", "O\"Connor"}, {"P2", "\""}}},
     };
     for (const auto& c : cases) {
-        const clientlist::ClientQuery q = BuildClientQuery(c.sort, c.desc, c.where);
+        const clientlist::ClientQuery q = buildClientQuery(c.sort, c.desc, c.where);
         EXPECT_EQ(q.sql, c.sql);
         EXPECT_EQ(q.params, c.params) << c.sql.toStdString();
     }
@@ -53,14 +53,14 @@ TEST(ClientListQuery, AStoredConditionThatDoesNotParseIsReportedNotRun)
         {"City = \"Boston\" OR 1=1"}, {"City=\"Boston\""}, {"city = \"Boston\""}, {""}};
     for (const QStringList& where : bad) {
         try {
-            BuildClientQuery({}, false, where);
+            buildClientQuery({}, false, where);
             ADD_FAILURE() << "ran " << where.join("").toStdString();
         } catch (const clientlist::ClientListError& e) {
             EXPECT_TRUE(e.message().contains(u'"' + where.first() + u'"'))
                 << e.message().toStdString();
         }
     }
-    EXPECT_THROW(BuildClientQuery({"SSN"}, false, {}), clientlist::ClientListError);
+    EXPECT_THROW(buildClientQuery({"SSN"}, false, {}), clientlist::ClientListError);
 }
 
 TEST(ClientListChoicesTest, ListRules)
@@ -112,7 +112,7 @@ protected:
         const rdef::ReportProject p = shippedProject("CReport.rav");
         PageCanvas page;
         page.beginReport();
-        PrintClientList(page, ctx, p.report("ClientList"), o);
+        printClientList(page, ctx, p.report("ClientList"), o);
         page.endReport();
         QStringList names;
         for (int n = 1; n <= page.document().pageCount(); ++n)
@@ -167,17 +167,17 @@ TEST_F(ClientListReport, ProgressCountsEveryRowStepped)
     struct Status : ReportStatus {
         qint64 min = -9, max = -9, added = 0;
         QString info;
-        void SetProgressMin(qint64 v) override { min = v; }
-        void SetProgressMax(qint64 v) override { max = v; }
-        void SetProgress(qint64) override { }
-        void AddProgress(qint64 n) override { added += n; }
-        void ShowPageNumber(int) override { }
-        void NextPageNumber() override { }
-        void SetStatusInfo(const QString& t) override { info = t; }
-        void StartAnimation() override { }
-        void StopAnimation() override { }
-        void HideProgress() override { }
-        bool CancelRequested() const override { return false; }
+        void setProgressMin(qint64 v) override { min = v; }
+        void setProgressMax(qint64 v) override { max = v; }
+        void setProgress(qint64) override { }
+        void addProgress(qint64 n) override { added += n; }
+        void showPageNumber(int) override { }
+        void nextPageNumber() override { }
+        void setStatusInfo(const QString& t) override { info = t; }
+        void startAnimation() override { }
+        void stopAnimation() override { }
+        void hideProgress() override { }
+        bool cancelRequested() const override { return false; }
     } status;
     ctx.status = &status;
     ClientListOptions o;
@@ -202,7 +202,7 @@ protected:
         PageCanvas page;
         page.beginReport();
         db();
-        PrintInsuranceReport(page, ctx, p.report(insurance::definitionName(form)), o);
+        printInsuranceReport(page, ctx, p.report(insurance::definitionName(form)), o);
         page.endReport();
         QStringList out;
         for (int n = 1; n <= page.document().pageCount(); ++n)
@@ -291,7 +291,7 @@ TEST(ShippedDefinitionsOnDemoData, EveryDefinitionRenders)
     for (const InsuranceForm form : {InsuranceForm::PolicyList, InsuranceForm::ProjectedValues}) {
         PageCanvas page;
         page.beginReport();
-        PrintInsuranceReport(
+        printInsuranceReport(
             page, ctx, ins.report(insurance::definitionName(form)), {holder, form});
         page.endReport();
         EXPECT_GE(page.document().pageCount(), 1);
@@ -306,7 +306,7 @@ TEST(ShippedDefinitionsOnDemoData, EveryDefinitionRenders)
         page.beginReport();
         ClientListOptions o;
         o.style = style;
-        PrintClientList(page, ctx, cl.report(clientlist::definitionName(style)), o);
+        printClientList(page, ctx, cl.report(clientlist::definitionName(style)), o);
         page.endReport();
         const PageDocument& doc = page.document();
         const TextOp* total

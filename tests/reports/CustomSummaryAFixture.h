@@ -84,7 +84,7 @@ protected:
         ctx.database = database.get();
         canvas = std::make_unique<PageCanvas>(PaperSize::Letter, Orientation::Landscape);
         canvas->beginReport();
-        PrintCustomSummaryA(*canvas, ctx, options);
+        printCustomSummaryA(*canvas, ctx, options);
         canvas->endReport();
         return canvas->document();
     }

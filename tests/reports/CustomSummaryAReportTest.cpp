@@ -158,7 +158,7 @@ TEST_F(CustomSummaryAReportTest, BandsAreShadedAlternately)
     };
     EXPECT_EQ(shadedOn(first->y - 0.02), 0);
     EXPECT_EQ(shadedOn(second->y - 0.02), 8);
-    EXPECT_EQ(shadedOn(second->y - 0.02 - canvas->LineHeight()), 8);
+    EXPECT_EQ(shadedOn(second->y - 0.02 - canvas->lineHeight()), 8);
     EXPECT_EQ(shadedOn(third->y - 0.02), 0);
     EXPECT_EQ(shadedOn(totals->y - 0.02), 8);
     // A quarter of black.

@@ -44,8 +44,8 @@ protected:
 TEST_F(FundCompareTest, BoundsAreExcludedAndPointsRunInDateOrder)
 {
     Chart chart;
-    SetUpChart(chart, true, 1);
-    ASSERT_TRUE(AddFundToGraph(chart, *database, a, from, to));
+    setUpChart(chart, true, 1);
+    ASSERT_TRUE(addFundToGraph(chart, *database, a, from, to));
     ASSERT_EQ(chart.seriesCount(), 1);
     const ChartSeries& s = chart.series(0);
     EXPECT_EQ(s.title(), "111111111(A)");
@@ -54,17 +54,17 @@ TEST_F(FundCompareTest, BoundsAreExcludedAndPointsRunInDateOrder)
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(s.points()[i].label, shortDate(QDate(2026, 1, expected[i].first)));
         EXPECT_DOUBLE_EQ(s.points()[i].value, expected[i].second);
-        EXPECT_EQ(s.points()[i].color, SeriesColor(0));
+        EXPECT_EQ(s.points()[i].color, seriesColor(0));
     }
 }
 
 TEST_F(FundCompareTest, FundWithoutPricesLeavesTheChartUnchanged)
 {
     Chart chart;
-    SetUpChart(chart, true, 1);
-    ASSERT_TRUE(AddFundToGraph(chart, *database, b, from, to));
-    EXPECT_FALSE(AddFundToGraph(chart, *database, c, from, to)); // its price is after the end
-    EXPECT_FALSE(AddFundToGraph(chart, *database, {"111111111", "A"}, from, from.addDays(1)));
+    setUpChart(chart, true, 1);
+    ASSERT_TRUE(addFundToGraph(chart, *database, b, from, to));
+    EXPECT_FALSE(addFundToGraph(chart, *database, c, from, to)); // its price is after the end
+    EXPECT_FALSE(addFundToGraph(chart, *database, {"111111111", "A"}, from, from.addDays(1)));
     ASSERT_EQ(chart.seriesCount(), 1);
     EXPECT_EQ(chart.series(0).count(), 1);
 }
@@ -74,14 +74,14 @@ TEST_F(FundCompareTest, FundWithoutPricesLeavesTheChartUnchanged)
 TEST_F(FundCompareTest, NewLinesTakeTheFirstUnusedColour)
 {
     Chart chart;
-    SetUpChart(chart, true, 1);
+    setUpChart(chart, true, 1);
     for (const FundKey& f : {a, b, a})
-        ASSERT_TRUE(AddFundToGraph(chart, *database, f, from, to));
-    EXPECT_EQ(chart.series(2).color(), SeriesColor(2));
+        ASSERT_TRUE(addFundToGraph(chart, *database, f, from, to));
+    EXPECT_EQ(chart.series(2).color(), seriesColor(2));
     chart.removeSeries(0);
-    ASSERT_TRUE(AddFundToGraph(chart, *database, b, from, to));
-    EXPECT_EQ(chart.series(2).color(), SeriesColor(0));
-    EXPECT_EQ(chart.series(2).points()[0].color, SeriesColor(0));
+    ASSERT_TRUE(addFundToGraph(chart, *database, b, from, to));
+    EXPECT_EQ(chart.series(2).color(), seriesColor(0));
+    EXPECT_EQ(chart.series(2).points()[0].color, seriesColor(0));
 }
 
 TEST_F(FundCompareTest, ChartAloneOnTheLandscapePage)
@@ -93,7 +93,7 @@ TEST_F(FundCompareTest, ChartAloneOnTheLandscapePage)
     o.endDate = to;
     o.legend = false;
     o.depth = 150;
-    const QList<FundKey> without = BuildFundChart(chart, *database, o);
+    const QList<FundKey> without = buildFundChart(chart, *database, o);
     ASSERT_EQ(without.size(), 1);
     EXPECT_EQ(without[0].title(), "333333333(C)");
     EXPECT_EQ(chart.seriesCount(), 2);
@@ -104,14 +104,14 @@ TEST_F(FundCompareTest, ChartAloneOnTheLandscapePage)
     chart.setPixelSize(QSize(1000, 700));
     PageCanvas page(PaperSize::Letter, Orientation::Landscape);
     page.beginReport();
-    PrintFundChart(page, chart);
+    printFundChart(page, chart);
     page.endReport();
     const std::vector<PictureOp> pictures = page.document().pictures(1);
     ASSERT_EQ(pictures.size(), 1u);
     const QRectF r = pictures[0].rect;
-    EXPECT_GE(r.left(), page.MarginLeft() - 1e-9);
-    EXPECT_LE(r.right(), 11.0 - page.MarginRight() + 1e-9);
-    EXPECT_LE(r.bottom(), 8.5 - page.MarginBottom() + 1e-9);
+    EXPECT_GE(r.left(), page.marginLeft() - 1e-9);
+    EXPECT_LE(r.right(), 11.0 - page.marginRight() + 1e-9);
+    EXPECT_LE(r.bottom(), 8.5 - page.marginBottom() + 1e-9);
     EXPECT_NEAR(r.width() / r.height(), 1000.0 / 700.0, 1e-6);
 }
 

@@ -25,7 +25,7 @@ protected:
         AssetReportsFixture::SetUp();
         for (const char* f : {"insurrpt.rav", "CReport.rav"})
             QFile::copy(sourceDir() + "/src/output/definitions/" + f, root.filePath(f));
-        savedProgramDir = ProgramDir();
+        savedProgramDir = programDir();
         setProgramDir(root.path());
         install(db(), root);
         ReportWindow::services().disclaimerLines = nullptr; // the lists print none
@@ -61,7 +61,7 @@ TEST_F(ListWindows, InsuranceReportsPrintsTheClientTheSearchFound)
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     EXPECT_EQ(w->lastOptions().client, (ClientKey {2, 0}));
     EXPECT_TRUE(printedLines().contains("Policies: 1 Total annual premium: $7.00"));
-    QTest::mouseClick(w->RadioButton2, Qt::LeftButton);
+    QTest::mouseClick(w->optProjectedValues, Qt::LeftButton);
     EXPECT_EQ(w->selectedReport(), "ValList");
     w->cmdPrintClick();
     EXPECT_TRUE(printedLines().contains("Projected Values"));
@@ -73,12 +73,12 @@ TEST_F(ListWindows, InsuranceReportsKeepsProjectedValues)
     {
         const auto w = window<InsuranceWindow>();
         w->show();
-        w->RadioButton2->setChecked(true);
+        w->optProjectedValues->setChecked(true);
         w->close();
     }
     const auto w = window<InsuranceWindow>();
     w->show();
-    EXPECT_TRUE(w->RadioButton2->isChecked());
+    EXPECT_TRUE(w->optProjectedValues->isChecked());
     EXPECT_EQ(w->selectedReport(), "ValList");
     w->close();
 }

@@ -88,19 +88,19 @@ TEST(PortfolioPerformanceFigures, ContributionsAndWithdrawalsLeaveOutDistributio
     distributionOut.dividendEmpty = false;
     const QList<Deposit> all
         = {buy(d, 100), transfer, reinvested, zeroDividend, buy(d, -20), distributionOut};
-    EXPECT_DOUBLE_EQ(GetTotalContributions(all, p), 1000);
-    EXPECT_DOUBLE_EQ(GetTotalWithdrawls(all, p), 200);
+    EXPECT_DOUBLE_EQ(getTotalContributions(all, p), 1000);
+    EXPECT_DOUBLE_EQ(getTotalWithdrawls(all, p), 200);
 }
 
 TEST(PortfolioPerformanceFigures, PercentagesThatCannotBeComputedAreNotAvailable)
 {
-    EXPECT_EQ(GetRORNDST(0, 100, 0, 0), NotAvailable);
-    EXPECT_EQ(GetRORNDST(100, 0, 0, 0), NotAvailable);
-    EXPECT_EQ(GetRORNDST(-500, 100, 500, 0), NotAvailable); // beginning + contributions = 0
-    EXPECT_DOUBLE_EQ(GetRORNDST(1000, 1100, 0, 0), 10.0);
-    EXPECT_EQ(GetROR(0.0, 10.0), NotAvailable);
-    EXPECT_EQ(GetROR(std::nullopt, 10.0), NotAvailable);
-    EXPECT_DOUBLE_EQ(GetROR(20.0, 22.5), 12.5);
+    EXPECT_EQ(getRORNDST(0, 100, 0, 0), NotAvailable);
+    EXPECT_EQ(getRORNDST(100, 0, 0, 0), NotAvailable);
+    EXPECT_EQ(getRORNDST(-500, 100, 500, 0), NotAvailable); // beginning + contributions = 0
+    EXPECT_DOUBLE_EQ(getRORNDST(1000, 1100, 0, 0), 10.0);
+    EXPECT_EQ(getROR(0.0, 10.0), NotAvailable);
+    EXPECT_EQ(getROR(std::nullopt, 10.0), NotAvailable);
+    EXPECT_DOUBLE_EQ(getROR(20.0, 22.5), 12.5);
     EXPECT_EQ(grandPercent(10, 0, 100), NotAvailable);
     EXPECT_EQ(grandPercent(0, 100, 0), NotAvailable);
     EXPECT_EQ(grandPercent(10, -100, 100), NotAvailable);
@@ -121,9 +121,9 @@ TEST(PortfolioPerformanceFigures, MoneyMarketNeedsEveryCountedPriceAtOne)
     div.dividendEmpty = false;
     const QList<Deposit> cash
         = {buy(QDate(2025, 12, 1), 10, 3), buy(QDate(2026, 2, 1), 80, 1), div};
-    EXPECT_TRUE(IsMMarket(cash, p)); // the December purchase lies before the period
-    EXPECT_DOUBLE_EQ(GetDividends(cash, p), 20);
-    EXPECT_DOUBLE_EQ(GetROR2(cash, p), 20.0 / 1100 * 100);
-    EXPECT_FALSE(IsMMarket({buy(QDate(2026, 2, 1), 80, 1.01)}, p));
-    EXPECT_FALSE(IsMMarket({}, p));
+    EXPECT_TRUE(isMMarket(cash, p)); // the December purchase lies before the period
+    EXPECT_DOUBLE_EQ(getDividends(cash, p), 20);
+    EXPECT_DOUBLE_EQ(getROR2(cash, p), 20.0 / 1100 * 100);
+    EXPECT_FALSE(isMMarket({buy(QDate(2026, 2, 1), 80, 1.01)}, p));
+    EXPECT_FALSE(isMMarket({}, p));
 }

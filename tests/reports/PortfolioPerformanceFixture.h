@@ -104,7 +104,7 @@ protected:
         ctx.database = database.get();
         canvas = std::make_unique<PageCanvas>(PaperSize::Letter, Orientation::Landscape);
         canvas->beginReport();
-        PrintPortfolioPerformance(*canvas, ctx, options);
+        printPortfolioPerformance(*canvas, ctx, options);
         canvas->endReport();
         return canvas->document();
     }

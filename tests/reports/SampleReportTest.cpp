@@ -53,9 +53,9 @@ protected:
     {
         ReportContext ctx = context();
         PageCanvas canvas(PaperSize::Letter, o);
-        canvas.setPageFooterEvent(PrintSamplePageFooter);
+        canvas.setPageFooterEvent(printSamplePageFooter);
         canvas.beginReport();
-        PrintSample(canvas, ctx, options);
+        printSample(canvas, ctx, options);
         canvas.endReport();
         return canvas.takeDocument();
     }

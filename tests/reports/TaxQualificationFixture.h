@@ -83,9 +83,9 @@ protected:
             database = std::make_unique<ClientDatabase>(dirs);
         ctx.database = database.get();
         canvas = std::make_unique<PageCanvas>();
-        canvas->SetOrientation(Orientation::Landscape);
+        canvas->setOrientation(Orientation::Landscape);
         canvas->beginReport();
-        PrintTaxQualification(*canvas, ctx, options);
+        printTaxQualification(*canvas, ctx, options);
         canvas->endReport();
         return canvas->document();
     }

@@ -17,7 +17,7 @@ TEST(TaxQualificationTagFilter, IncludeAndExcludeCases)
         {"A,C", "", "A,B", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PassesTagFilter(c.include, c.exclude, c.tags), c.passes)
+        EXPECT_EQ(passesTagFilter(c.include, c.exclude, c.tags), c.passes)
             << c.include.toStdString() << " / " << c.exclude.toStdString() << " on "
             << c.tags.toStdString();
 }

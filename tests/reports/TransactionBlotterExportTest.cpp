@@ -19,7 +19,7 @@ TEST_F(TransactionBlotterFixture, CsvExportHoldsThePrintedRows)
         const QStringList texts = allTexts();
         QTemporaryDir out;
         const auto csv = makeCsvExport(out.path(), "Transaction Blotter");
-        ExportTransactionBlotter(*csv, ctx, options);
+        exportTransactionBlotter(*csv, ctx, options);
         const QStringList files = csv->finish();
         ASSERT_EQ(files.size(), 1);
         QFile f(files[0]);

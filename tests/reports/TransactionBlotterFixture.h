@@ -112,9 +112,9 @@ protected:
     {
         db();
         canvas = std::make_unique<PageCanvas>();
-        canvas->SetOrientation(Orientation::Landscape);
+        canvas->setOrientation(Orientation::Landscape);
         canvas->beginReport();
-        PrintTransactionBlotter(*canvas, ctx, options);
+        printTransactionBlotter(*canvas, ctx, options);
         canvas->endReport();
         return canvas->document();
     }

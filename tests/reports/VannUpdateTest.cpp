@@ -14,17 +14,17 @@ const TextOp* on(const PageDocument& doc, int page, const QString& text)
 
 // Records what the print routine tells the status window.
 struct RecordingStatus : ReportStatus {
-    void SetProgressMin(qint64 v) override { min = v; }
-    void SetProgressMax(qint64 v) override { max = v; }
-    void SetProgress(qint64) override { }
-    void AddProgress(qint64 n) override { added += n; }
-    void ShowPageNumber(int) override { }
-    void NextPageNumber() override { }
-    void SetStatusInfo(const QString& text) override { info = text; }
-    void StartAnimation() override { }
-    void StopAnimation() override { }
-    void HideProgress() override { }
-    bool CancelRequested() const override { return cancel; }
+    void setProgressMin(qint64 v) override { min = v; }
+    void setProgressMax(qint64 v) override { max = v; }
+    void setProgress(qint64) override { }
+    void addProgress(qint64 n) override { added += n; }
+    void showPageNumber(int) override { }
+    void nextPageNumber() override { }
+    void setStatusInfo(const QString& text) override { info = text; }
+    void startAnimation() override { }
+    void stopAnimation() override { }
+    void hideProgress() override { }
+    bool cancelRequested() const override { return cancel; }
     qint64 min = -1, max = -1, added = 0;
     QString info;
     bool cancel = false;

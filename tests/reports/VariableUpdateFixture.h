@@ -53,11 +53,11 @@ protected:
 
     const PageDocument& runVann(const UpdateOptions& o)
     {
-        return runWith([&](PageCanvas& c) { printed = PrintVannUpdate(c, ctx, o); });
+        return runWith([&](PageCanvas& c) { printed = printVannUpdate(c, ctx, o); });
     }
     const PageDocument& runVLife(const UpdateOptions& o)
     {
-        return runWith([&](PageCanvas& c) { printed = PrintVLifeUpdate(c, ctx, o); });
+        return runWith([&](PageCanvas& c) { printed = printVLifeUpdate(c, ctx, o); });
     }
 
     template <typename F> const PageDocument& runWith(F print)

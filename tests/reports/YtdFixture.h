@@ -103,7 +103,7 @@ protected:
         db();
         canvas = std::make_unique<PageCanvas>();
         canvas->beginReport();
-        result = PrintYtd(*canvas, ctx, options);
+        result = printYtd(*canvas, ctx, options);
         canvas->endReport();
         return canvas->document();
     }

@@ -122,8 +122,8 @@ TEST_F(YtdHistory, YearTableStopsForThreeYears)
     db();
     PageCanvas page;
     YtdReport report(page, ctx, options);
-    report.SetYearHistoryTabs(3);
-    page.Print("\tA\tB\tC");
+    report.setYearHistoryTabs(3);
+    page.print("\tA\tB\tC");
     const PageDocument& doc = page.document();
     EXPECT_NEAR(doc.findText(1, "A")->x, 0.5, 1e-6);
     EXPECT_NEAR(doc.findText(1, "B")->x + doc.findText(1, "B")->width / 2, 4.0, 1e-6);
@@ -231,7 +231,7 @@ TEST_F(YtdHistory, LongYearTableBreaksBeforeTheDisclaimer)
         for (int y = 1985; y <= 2027; ++y)
             if (const TextOp* t = doc.findText(p, QString::number(y))) {
                 ++years;
-                EXPECT_LT(t->y, disclaimer->y - 2 * canvas->LineHeight()) << y;
+                EXPECT_LT(t->y, disclaimer->y - 2 * canvas->lineHeight()) << y;
             }
     }
     EXPECT_EQ(years, 2027 - 1985 + 1);

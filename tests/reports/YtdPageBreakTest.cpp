@@ -6,9 +6,9 @@ namespace {
 int linesLeftAfter(double y)
 {
     PageCanvas probe;
-    probe.SetYPos(y);
-    probe.NewLine();
-    return probe.LinesLeft();
+    probe.setYPos(y);
+    probe.newLine();
+    return probe.linesLeft();
 }
 
 } // namespace

@@ -219,17 +219,17 @@ TEST_F(YtdSections, VariableLifeUnitsTwoDecimalsOnRowsFourInTotal)
 TEST_F(YtdSections, CancelAbortsTheJob)
 {
     struct CancelAll : ReportStatus {
-        void SetProgressMin(qint64) override { }
-        void SetProgressMax(qint64) override { }
-        void SetProgress(qint64) override { }
-        void AddProgress(qint64) override { }
-        void ShowPageNumber(int) override { }
-        void NextPageNumber() override { }
-        void SetStatusInfo(const QString&) override { }
-        void StartAnimation() override { }
-        void StopAnimation() override { }
-        void HideProgress() override { }
-        bool CancelRequested() const override { return true; }
+        void setProgressMin(qint64) override { }
+        void setProgressMax(qint64) override { }
+        void setProgress(qint64) override { }
+        void addProgress(qint64) override { }
+        void showPageNumber(int) override { }
+        void nextPageNumber() override { }
+        void setStatusInfo(const QString&) override { }
+        void startAnimation() override { }
+        void stopAnimation() override { }
+        void hideProgress() override { }
+        bool cancelRequested() const override { return true; }
     } status;
     write(DemoTable::Stock, {stock(1, 1, "Acme Funds", 1), stock(1, 2, "Bolt", 2)});
     options.selectedProducts = {"1", "2"};

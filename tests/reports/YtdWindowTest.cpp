@@ -75,7 +75,7 @@ TEST_F(YtdWindowTest, OpensWithTodaysMonthAndYearAndDefaults)
     EXPECT_EQ(w->prodGroup->button(3)->text(), "Variable Life");
     for (QCheckBox* box : {w->chkBalHst, w->chkGraph, w->chkYearBalHst, w->chkYearGraph})
         EXPECT_TRUE(box->isChecked()) << box->objectName().toStdString();
-    EXPECT_EQ(w->cboMonth->currentText(), MonthName(today.month()));
+    EXPECT_EQ(w->cboMonth->currentText(), monthName(today.month()));
     EXPECT_EQ(w->cboYear->itemText(0), "1997");
     EXPECT_EQ(w->cboYear->itemText(w->cboYear->count() - 1), QString::number(today.year() + 1));
     EXPECT_EQ(w->cboYear->currentText(), QString::number(today.year()));

@@ -44,17 +44,17 @@ PrivateCups::~PrivateCups()
 
 QString PrivateCups::socket() const
 {
-    return m_dir ? m_dir->filePath(QStringLiteral("run/cups.sock")) : QString();
+    return dir_ ? dir_->filePath(QStringLiteral("run/cups.sock")) : QString();
 }
 
 QString PrivateCups::outputDir() const
 {
-    return m_dir ? m_dir->filePath(QStringLiteral("out")) : QString();
+    return dir_ ? dir_->filePath(QStringLiteral("out")) : QString();
 }
 
 QString PrivateCups::errorLog() const
 {
-    QFile f(m_dir ? m_dir->filePath(QStringLiteral("log/error_log")) : QString());
+    QFile f(dir_ ? dir_->filePath(QStringLiteral("log/error_log")) : QString());
     if (!f.open(QIODevice::ReadOnly))
         return {};
     QStringList lines;
@@ -66,7 +66,7 @@ QString PrivateCups::errorLog() const
 
 bool PrivateCups::fail(const QString& why)
 {
-    m_problem = why;
+    problem_ = why;
     stop();
     return false;
 }
@@ -77,8 +77,8 @@ bool PrivateCups::run(const QString& program, const QStringList& args)
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(program, args);
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        m_problem = QStringLiteral("%1 %2 failed: %3")
-                        .arg(program, args.join(u' '), QString::fromUtf8(p.readAll()));
+        problem_ = QStringLiteral("%1 %2 failed: %3")
+                       .arg(program, args.join(u' '), QString::fromUtf8(p.readAll()));
         return false;
     }
     return true;
@@ -92,19 +92,19 @@ bool PrivateCups::start()
         if (!QFileInfo::exists(file))
             return fail(file + QStringLiteral(" is missing (scripts/install-deps.sh installs it)"));
 
-    m_dir = std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("cups-XXXXXX")));
-    if (!m_dir->isValid())
+    dir_ = std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("cups-XXXXXX")));
+    if (!dir_->isValid())
         return fail(QStringLiteral("no temporary directory"));
-    const QString root = m_dir->path();
+    const QString root = dir_->path();
     shareWithLp(root, true);
     for (const char* sub : {"conf", "conf/ppd", "spool", "spool/tmp", "cache", "state", "run",
              "log", "out", "pdf-spool"}) {
-        const QString path = m_dir->filePath(QString::fromLatin1(sub));
+        const QString path = dir_->filePath(QString::fromLatin1(sub));
         QDir().mkpath(path);
         shareWithLp(path, true);
     }
-    m_queue = QStringLiteral("MerivaneTest%1").arg(getpid());
-    const QString conf = m_dir->filePath(QStringLiteral("conf"));
+    queue_ = QStringLiteral("MerivaneTest%1").arg(getpid());
+    const QString conf = dir_->filePath(QStringLiteral("conf"));
     writeText(conf + QStringLiteral("/cupsd.conf"),
         QStringLiteral("Listen %1\n"
                        "LogLevel debug\n"
@@ -133,74 +133,73 @@ bool PrivateCups::start()
         shareWithLp(conf + u'/' + QString::fromLatin1(name), false);
 
     // cups-pdf's settings for this queue only: output, spool and log under ours.
-    m_pdfConf = QStringLiteral("/etc/cups/cups-pdf-%1.conf").arg(m_queue);
-    if (!writeText(m_pdfConf,
+    pdfConf_ = QStringLiteral("/etc/cups/cups-pdf-%1.conf").arg(queue_);
+    if (!writeText(pdfConf_,
             QStringLiteral("Out %1/out\nAnonDirName %1/out\nSpool %1/pdf-spool\nLog %1/log\n"
                            "LogType 3\nGrp root\n")
                 .arg(root)))
-        return fail(QStringLiteral("cannot write ") + m_pdfConf);
+        return fail(QStringLiteral("cannot write ") + pdfConf_);
 
     qputenv("CUPS_SERVER", socket().toUtf8());
-    m_cupsd.setProcessChannelMode(QProcess::MergedChannels);
-    m_cupsd.start(kCupsd,
+    cupsd_.setProcessChannelMode(QProcess::MergedChannels);
+    cupsd_.start(kCupsd,
         {QStringLiteral("-f"), QStringLiteral("-c"), conf + QStringLiteral("/cupsd.conf"),
             QStringLiteral("-s"), conf + QStringLiteral("/cups-files.conf")});
-    if (!m_cupsd.waitForStarted(10000))
-        return fail(QStringLiteral("cupsd did not start: ") + m_cupsd.errorString());
+    if (!cupsd_.waitForStarted(10000))
+        return fail(QStringLiteral("cupsd did not start: ") + cupsd_.errorString());
     QElapsedTimer waited;
     waited.start();
     while (!QFileInfo::exists(socket())) {
-        if (m_cupsd.state() == QProcess::NotRunning)
-            return fail(QStringLiteral("cupsd ended: ") + QString::fromUtf8(m_cupsd.readAll())
-                + errorLog());
+        if (cupsd_.state() == QProcess::NotRunning)
+            return fail(
+                QStringLiteral("cupsd ended: ") + QString::fromUtf8(cupsd_.readAll()) + errorLog());
         if (waited.elapsed() > 30000)
             return fail(QStringLiteral("cupsd opened no socket: ") + errorLog());
         QThread::msleep(50);
     }
     if (!run(QStringLiteral("lpadmin"),
-            {QStringLiteral("-p"), m_queue, QStringLiteral("-v"),
-                QStringLiteral("cups-pdf:/") + m_queue, QStringLiteral("-P"), kPdfPpd,
+            {QStringLiteral("-p"), queue_, QStringLiteral("-v"),
+                QStringLiteral("cups-pdf:/") + queue_, QStringLiteral("-P"), kPdfPpd,
                 // Poppler's own PostScript loses the text on the way back to
                 // PDF; cairo's keeps it readable for pdftotext.
                 QStringLiteral("-o"), QStringLiteral("pdftops-renderer-default=pdftocairo"),
                 QStringLiteral("-E")}))
-        return fail(m_problem);
+        return fail(problem_);
     return true;
 }
 
 void PrivateCups::stop()
 {
-    if (m_cupsd.state() != QProcess::NotRunning) {
-        m_cupsd.terminate();
-        if (!m_cupsd.waitForFinished(10000)) {
-            m_cupsd.kill();
-            m_cupsd.waitForFinished(5000);
+    if (cupsd_.state() != QProcess::NotRunning) {
+        cupsd_.terminate();
+        if (!cupsd_.waitForFinished(10000)) {
+            cupsd_.kill();
+            cupsd_.waitForFinished(5000);
         }
     }
-    if (!m_pdfConf.isEmpty()) {
-        QFile::remove(m_pdfConf);
-        m_pdfConf.clear();
+    if (!pdfConf_.isEmpty()) {
+        QFile::remove(pdfConf_);
+        pdfConf_.clear();
     }
 }
 
 QString PrivateCups::jobDocument(int job) const
 {
-    return m_dir
-        ? m_dir->filePath(QStringLiteral("spool/d%1-001").arg(job, 5, 10, QLatin1Char('0')))
-        : QString();
+    return dir_ ? dir_->filePath(QStringLiteral("spool/d%1-001").arg(job, 5, 10, QLatin1Char('0')))
+                : QString();
 }
 
 QString PrivateCups::waitForJob()
 {
     // The scheduler logs the end of each job once its backend (cups-pdf,
     // after ghostscript) has finished: then the file is whole.
-    const int job = m_seen + 1;
+    const int job = seen_ + 1;
     const QString done = QStringLiteral("[Job %1] Job completed.").arg(job);
     const QString failed = QStringLiteral("[Job %1] Job stopped").arg(job);
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < 120000) {
-        QFile log(m_dir ? m_dir->filePath(QStringLiteral("log/error_log")) : QString());
+        QFile log(dir_ ? dir_->filePath(QStringLiteral("log/error_log")) : QString());
         const QString text
             = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
         if (text.contains(failed))
@@ -211,7 +210,7 @@ QString PrivateCups::waitForJob()
                                                 QDir::Time | QDir::Reversed);
             if (files.size() < job)
                 return {};
-            m_seen = job;
+            seen_ = job;
             return files.at(job - 1).filePath();
         }
         QThread::msleep(200);

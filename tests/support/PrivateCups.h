@@ -25,10 +25,10 @@ public:
     bool start();
     void stop();
 
-    QString queue() const { return m_queue; }
+    QString queue() const { return queue_; }
     QString socket() const;
     QString outputDir() const;
-    QString problem() const { return m_problem; }
+    QString problem() const { return problem_; }
     QString errorLog() const;
 
     // The PDF file of the next finished job (waits up to two minutes, the
@@ -42,12 +42,12 @@ private:
     bool fail(const QString& why);
     bool run(const QString& program, const QStringList& args);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QProcess m_cupsd;
-    QString m_queue;
-    QString m_pdfConf;
-    QString m_problem;
-    int m_seen = 0; // jobs already handed out
+    std::unique_ptr<QTemporaryDir> dir_;
+    QProcess cupsd_;
+    QString queue_;
+    QString pdfConf_;
+    QString problem_;
+    int seen_ = 0; // jobs already handed out
 };
 
 // Page size (points), rotation and count of a PDF, as pdfinfo reads them.

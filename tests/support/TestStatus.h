@@ -8,26 +8,26 @@
 // can press.
 class TestStatus : public ReportStatus {
 public:
-    void SetProgressMin(qint64) override { }
-    void SetProgressMax(qint64 v) override { max = v; }
-    void SetProgress(qint64 v) override { position = v; }
-    void AddProgress(qint64 n) override
+    void setProgressMin(qint64) override { }
+    void setProgressMax(qint64 v) override { max = v; }
+    void setProgress(qint64 v) override { position = v; }
+    void addProgress(qint64 n) override
     {
         position += n;
         ++steps;
     }
-    void ShowPageNumber(int) override { }
-    void NextPageNumber() override { ++pageAdvances; }
-    void SetStatusInfo(const QString& text) override { info << text; }
-    void StartAnimation() override { }
-    void StopAnimation() override { }
-    void HideProgress() override { }
-    bool CancelRequested() const override { return cancel; }
+    void showPageNumber(int) override { }
+    void nextPageNumber() override { ++pageAdvances; }
+    void setStatusInfo(const QString& text) override { info << text; }
+    void startAnimation() override { }
+    void stopAnimation() override { }
+    void hideProgress() override { }
+    bool cancelRequested() const override { return cancel; }
 
     bool cancel = false;
     qint64 max = 0;
     qint64 position = 0;
-    int steps = 0; // AddProgress calls
+    int steps = 0; // addProgress calls
     int pageAdvances = 0;
     QStringList info;
 };

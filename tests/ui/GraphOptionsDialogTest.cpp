@@ -16,7 +16,7 @@ namespace {
 GraphOptions storedOptions()
 {
     GraphOptions options;
-    StringsToGraphOptions(
+    stringsToGraphOptions(
         {"3", "25", "200", "5", "255", "65280", "16711680", "lr", "True", "False"}, options);
     return options;
 }
@@ -55,7 +55,7 @@ TEST(GraphOptionsDialog, DirectionEntriesAndTheirCodes)
         {"bl", "Bottom Left To Top Right"}, {"fc", "From Center"}};
     for (const auto& c : cases) {
         GraphOptions options;
-        StringsToGraphOptions({"1", "0", "315", "0", "0", "0", "0", c.code, "False"}, options);
+        stringsToGraphOptions({"1", "0", "315", "0", "0", "0", "0", c.code, "False"}, options);
         const GraphOptions before = options;
         GraphOptionsDialog dialog(options);
         EXPECT_EQ(dialog.directionList()->currentText(), c.entry);
@@ -73,7 +73,7 @@ TEST(GraphOptionsDialog, WithoutDataShowsSixSamplePoints)
         ASSERT_EQ(points.size(), 6);
         for (int i = 0; i < 6; ++i) {
             EXPECT_EQ(points[i].label, QString("Data %1").arg(i));
-            EXPECT_EQ(points[i].color, SeriesColor(i));
+            EXPECT_EQ(points[i].color, seriesColor(i));
             EXPECT_GE(points[i].value, 0);
             EXPECT_LE(points[i].value, 29);
             EXPECT_EQ(points[i].value, int(points[i].value));
@@ -89,7 +89,7 @@ TEST(GraphOptionsDialog, ShowsTheCallersClasses)
     ASSERT_EQ(points.size(), 2);
     EXPECT_EQ(points[1].label, "Other Assets");
     EXPECT_DOUBLE_EQ(points[1].value, 24.5);
-    EXPECT_EQ(points[1].color, SeriesColor(1));
+    EXPECT_EQ(points[1].color, seriesColor(1));
 }
 
 TEST(GraphOptionsDialog, OkWritesTheDialogsState)
@@ -119,7 +119,7 @@ TEST(GraphOptionsDialog, OkWritesTheDialogsState)
     dialog.okButton()->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     QStringList lines;
-    GraphOptionsToStrings(options, lines);
+    graphOptionsToStrings(options, lines);
     EXPECT_EQ(lines,
         QStringList({"4", "60", "45", "80", "8388608", "65280", "8388608", "fc", "False", "True"}));
 }
@@ -128,7 +128,7 @@ TEST(GraphOptionsDialog, ClosingWithoutOkLeavesTheOptions)
 {
     const QStringList stored {"2", "10", "300", "20", "255", "0", "0", "tb", "True"};
     GraphOptions options;
-    StringsToGraphOptions(stored, options);
+    stringsToGraphOptions(stored, options);
     {
         GraphOptionsDialog dialog(options);
         dialog.setQuestion([](QWidget*, const QString&) { return true; });
@@ -138,7 +138,7 @@ TEST(GraphOptionsDialog, ClosingWithoutOkLeavesTheOptions)
         dialog.reject();
     }
     QStringList lines;
-    GraphOptionsToStrings(options, lines);
+    graphOptionsToStrings(options, lines);
     EXPECT_EQ(lines, stored + QStringList("False"));
 }
 

@@ -30,9 +30,9 @@ ReportSetupChoice destination(ReportDestination d, const QString& file = QString
 // Two pages of body text.
 void twoPages(ReportCanvas& canvas)
 {
-    canvas.PrintLine("first page body");
-    canvas.NewPage();
-    canvas.PrintLine("second page body");
+    canvas.printLine("first page body");
+    canvas.newPage();
+    canvas.printLine("second page body");
 }
 
 QString pdfText(const QString& pdf)
@@ -53,7 +53,7 @@ TEST(ReportSystem, CancelInTheSetupDialogEndsTheJob)
     job.OnPrint = [&](ReportCanvas&) { printed = true; };
     job.OverrideStatus = [&](int step, ReportSystem&) { steps << step; };
     job.setDestinationChooser(choose(std::nullopt));
-    EXPECT_EQ(job.Execute(), ReportSystem::Result::Cancelled);
+    EXPECT_EQ(job.execute(), ReportSystem::Result::Cancelled);
     EXPECT_FALSE(printed);
     EXPECT_TRUE(steps.isEmpty());
 }
@@ -67,12 +67,12 @@ TEST(ReportSystem, StatusHookStepsAndPageEvents)
         log << "print";
         twoPages(c);
     };
-    job.OnPageHeader = [&](ReportCanvas& c) { log << QString("header %1").arg(c.CurrentPage()); };
-    job.OnPageFooter = [&](ReportCanvas& c) { log << QString("footer %1").arg(c.CurrentPage()); };
+    job.OnPageHeader = [&](ReportCanvas& c) { log << QString("header %1").arg(c.currentPage()); };
+    job.OnPageFooter = [&](ReportCanvas& c) { log << QString("footer %1").arg(c.currentPage()); };
     job.OverrideStatus = [&](int step, ReportSystem&) { log << QString("step %1").arg(step); };
     job.setDestinationChooser(
         choose(destination(ReportDestination::File, dir.filePath("job.pdf"))));
-    ASSERT_EQ(job.Execute(), ReportSystem::Result::Done) << job.errorMessage().toStdString();
+    ASSERT_EQ(job.execute(), ReportSystem::Result::Done) << job.errorMessage().toStdString();
     const QStringList expected {
         "step 0", "step 1", "header 1", "print", "footer 1", "header 2", "footer 2", "step 3"};
     EXPECT_EQ(log, expected);
@@ -85,7 +85,7 @@ TEST(ReportSystem, AbortEndsSilentlyWithNothingShown)
 {
     struct Case {
         ReportDestination destination;
-        bool abortAndReturn; // Abort then return at once, or carry on printing
+        bool abortAndReturn; // abort then return at once, or carry on printing
     } cases[] = {
         {ReportDestination::Preview, false},
         {ReportDestination::Preview, true},
@@ -100,15 +100,15 @@ TEST(ReportSystem, AbortEndsSilentlyWithNothingShown)
         bool afterAbort = false;
         job.OverrideStatus = [&](int step, ReportSystem&) { steps << step; };
         job.OnPrint = [&](ReportCanvas& canvas) {
-            canvas.PrintLine("row 1");
-            canvas.Abort();
+            canvas.printLine("row 1");
+            canvas.abort();
             if (c.abortAndReturn)
                 return;
-            canvas.PrintLine("row 2");
+            canvas.printLine("row 2");
             afterAbort = true;
         };
         job.setDestinationChooser(choose(destination(c.destination, file)));
-        EXPECT_EQ(job.Execute(), ReportSystem::Result::Aborted);
+        EXPECT_EQ(job.execute(), ReportSystem::Result::Aborted);
         EXPECT_FALSE(afterAbort);
         EXPECT_EQ(job.preview(), nullptr);
         EXPECT_FALSE(QFile::exists(file));
@@ -122,7 +122,7 @@ TEST(ReportSystem, PreviewOpensMaximizedAtFullSize)
     ReportSystem job;
     job.OnPrint = twoPages;
     job.setDestinationChooser(choose(destination(ReportDestination::Preview)));
-    ASSERT_EQ(job.Execute(), ReportSystem::Result::Done);
+    ASSERT_EQ(job.execute(), ReportSystem::Result::Done);
     ReportPreview* preview = job.preview();
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->windowTitle(), "Report Preview");
@@ -141,7 +141,7 @@ TEST(ReportSystem, FailuresAreReportedNotSwallowed)
         ReportSetupChoice choice;
         QString message;
     } cases[] = {
-        {[](ReportCanvas& c) { c.DrawPicture(QPicture(), 0, 0, 1, 1); },
+        {[](ReportCanvas& c) { c.drawPicture(QPicture(), 0, 0, 1, 1); },
             destination(ReportDestination::Preview), "The picture cannot be drawn: it is empty."},
         {nullptr, destination(ReportDestination::Preview), "The report has no print routine."},
     };
@@ -152,7 +152,7 @@ TEST(ReportSystem, FailuresAreReportedNotSwallowed)
         job.OverrideStatus = [&](int step, ReportSystem&) { steps << step; };
         job.OnPrint = c.print;
         job.setDestinationChooser(choose(c.choice));
-        EXPECT_EQ(job.Execute(), ReportSystem::Result::Failed);
+        EXPECT_EQ(job.execute(), ReportSystem::Result::Failed);
         EXPECT_EQ(job.errorMessage(), c.message);
         EXPECT_EQ(job.preview(), nullptr);
         ASSERT_FALSE(steps.isEmpty());
@@ -173,7 +173,7 @@ TEST(ReportSystem, UnwritableFileIsFoundBeforeTheReportRuns)
     };
     job.setDestinationChooser(
         choose(destination(ReportDestination::File, "/nonexistent-dir/r.pdf")));
-    EXPECT_EQ(job.Execute(), ReportSystem::Result::Failed);
+    EXPECT_EQ(job.execute(), ReportSystem::Result::Failed);
     EXPECT_TRUE(job.errorMessage().startsWith("Cannot create file /nonexistent-dir/r.pdf"))
         << job.errorMessage().toStdString();
     EXPECT_FALSE(printed);
@@ -183,16 +183,16 @@ TEST(ReportSystem, UnwritableFileIsFoundBeforeTheReportRuns)
     ReportSystem good;
     good.OnPrint = twoPages;
     good.setDestinationChooser(choose(destination(ReportDestination::File, file)));
-    ASSERT_EQ(good.Execute(), ReportSystem::Result::Done);
+    ASSERT_EQ(good.execute(), ReportSystem::Result::Done);
     const QString before = pdfText(file);
     ReportSystem failing;
     failing.setShowErrors(false);
     failing.OnPrint = [](ReportCanvas& c) {
         twoPages(c);
-        c.DrawPicture(QPicture(), 0, 0, 1, 1);
+        c.drawPicture(QPicture(), 0, 0, 1, 1);
     };
     failing.setDestinationChooser(choose(destination(ReportDestination::File, file)));
-    EXPECT_EQ(failing.Execute(), ReportSystem::Result::Failed);
+    EXPECT_EQ(failing.execute(), ReportSystem::Result::Failed);
     EXPECT_EQ(pdfText(file), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"r.pdf"});
 }
@@ -203,12 +203,12 @@ TEST(ReportSystem, EngineStatusWhenTheWindowBringsNone)
     int pagesSeen = 0;
     job.OnPrint = [&](ReportCanvas& canvas) {
         ASSERT_NE(job.status(), nullptr);
-        EXPECT_FALSE(job.status()->CancelRequested());
+        EXPECT_FALSE(job.status()->cancelRequested());
         twoPages(canvas);
-        pagesSeen = canvas.CurrentPage();
+        pagesSeen = canvas.currentPage();
     };
     job.setDestinationChooser(choose(destination(ReportDestination::Preview)));
-    ASSERT_EQ(job.Execute(), ReportSystem::Result::Done);
+    ASSERT_EQ(job.execute(), ReportSystem::Result::Done);
     EXPECT_EQ(pagesSeen, 2);
     EXPECT_EQ(job.status(), nullptr); // released with the job
     job.preview()->close();
@@ -230,8 +230,8 @@ TEST(ReportSystem, HeadlessRunWritesPdfAndPngs)
     EXPECT_EQ(QImage(dir.filePath("png/page-001.png")).size(), QSize(550, 425));
     // Aborted: nothing written.
     const auto aborting = [](ReportCanvas& c) {
-        c.Abort();
-        c.NewLine();
+        c.abort();
+        c.newLine();
     };
     EXPECT_FALSE(
         ReportSystem::runHeadless(aborting, options, {ReportTarget::Pdf, dir.filePath("a.pdf")}));

@@ -54,7 +54,7 @@ public:
         applyDefinitionMargins(c_, def_);
         for (const Band* b : pageFooters_)
             footerHeight_ += b->height;
-        y_ = c_.MarginTop();
+        y_ = c_.marginTop();
         printPageHeaders();
         bodyTop_ = y_;
         for (const auto& part : parts_) {
@@ -187,8 +187,8 @@ private:
                 break;
             }
             case Segment::Page:
-                out += s.pattern.isEmpty() ? QString::number(c_.CurrentPage())
-                                           : formatNumber(s.pattern, c_.CurrentPage());
+                out += s.pattern.isEmpty() ? QString::number(c_.currentPage())
+                                           : formatNumber(s.pattern, c_.currentPage());
                 break;
             case Segment::Today:
                 out += formatDate(s.pattern, ctx_.today);
@@ -208,14 +208,14 @@ private:
 
     // ---- layout ----
 
-    double bottom() const { return c_.PageHeight() - c_.MarginBottom() - footerHeight_; }
+    double bottom() const { return c_.pageHeight() - c_.marginBottom() - footerHeight_; }
 
     void setFont(const FontDef& f)
     {
-        c_.SetFont(f.name, f.size);
-        c_.SetBold(f.bold);
-        c_.SetItalic(f.italic);
-        c_.SetUnderline(f.underline);
+        c_.setFont(f.name, f.size);
+        c_.setBold(f.bold);
+        c_.setItalic(f.italic);
+        c_.setUnderline(f.underline);
     }
 
     void drawItems(const Band& b, double top, double left, const Totals& totals)
@@ -224,19 +224,19 @@ private:
             setFont(it.font);
             switch (it.kind) {
             case ItemKind::Line:
-                c_.SetPen(Qt::black, it.lineWidth);
-                c_.MoveTo(left + it.x, top + it.y);
-                c_.LineTo(left + it.x2, top + it.y2);
+                c_.setPen(Qt::black, it.lineWidth);
+                c_.moveTo(left + it.x, top + it.y);
+                c_.lineTo(left + it.x2, top + it.y2);
                 break;
             case ItemKind::Box: {
-                c_.SetPen(Qt::black, it.lineWidth);
+                c_.setPen(Qt::black, it.lineWidth);
                 const double x0 = left + it.x, y0 = top + it.y;
                 const double x1 = x0 + it.width, y1 = y0 + it.height;
-                c_.MoveTo(x0, y0);
-                c_.LineTo(x1, y0);
-                c_.LineTo(x1, y1);
-                c_.LineTo(x0, y1);
-                c_.LineTo(x0, y0);
+                c_.moveTo(x0, y0);
+                c_.lineTo(x1, y0);
+                c_.lineTo(x1, y1);
+                c_.lineTo(x0, y1);
+                c_.lineTo(x0, y0);
                 break;
             }
             case ItemKind::Text:
@@ -254,21 +254,21 @@ private:
             return;
         if (it.width > 0) {
             if (it.uncut)
-                c_.SetFontSize(c_.UncutSize(text, it.width));
+                c_.setFontSize(c_.uncutSize(text, it.width));
             else
-                text = c_.FitText(text, it.width);
+                text = c_.fitText(text, it.width);
         }
-        c_.SetYPos(top + it.y);
+        c_.setYPos(top + it.y);
         const double x = left + it.x;
         switch (it.align) {
         case Align::Left:
-            c_.PrintLeft(text, x);
+            c_.printLeft(text, x);
             break;
         case Align::Center:
-            c_.PrintCenter(text, x + it.width / 2);
+            c_.printCenter(text, x + it.width / 2);
             break;
         case Align::Right:
-            c_.PrintRight(text, x + it.width);
+            c_.printRight(text, x + it.width);
             break;
         }
     }
@@ -293,8 +293,8 @@ private:
     void newPage()
     {
         printPageFooters();
-        c_.NewPage();
-        y_ = c_.MarginTop();
+        c_.newPage();
+        y_ = c_.marginTop();
         printPageHeaders();
         bodyTop_ = y_;
         if (!section_)
@@ -340,7 +340,7 @@ private:
     {
         if (column_ == 0)
             makeRoom(b.height);
-        const double room = c_.PageWidth() - c_.MarginLeft() - c_.MarginRight();
+        const double room = c_.pageWidth() - c_.marginLeft() - c_.marginRight();
         const double width = b.columnWidth > 0 ? b.columnWidth : room / b.columns;
         drawItems(b, y_, column_ * width, reportTotals_);
         columnBandHeight_ = b.height;
@@ -353,7 +353,7 @@ private:
         if (ctx_.status)
             ctx_.status->processEvents();
         if (ctx_.cancelRequested()) {
-            c_.Abort();
+            c_.abort();
             throw ReportAborted {};
         }
     }
@@ -487,13 +487,13 @@ private:
 
 void applyDefinitionMargins(ReportCanvas& canvas, const ReportDefinition& definition)
 {
-    canvas.SetMarginTop(definition.marginTop);
-    canvas.SetMarginBottom(definition.marginBottom);
-    canvas.SetMarginLeft(definition.marginLeft);
-    canvas.SetMarginRight(definition.marginRight);
+    canvas.setMarginTop(definition.marginTop);
+    canvas.setMarginBottom(definition.marginBottom);
+    canvas.setMarginLeft(definition.marginLeft);
+    canvas.setMarginRight(definition.marginRight);
 }
 
-void ExecuteDefinition(ReportCanvas& canvas, const ReportDefinition& definition,
+void executeDefinition(ReportCanvas& canvas, const ReportDefinition& definition,
     const Connections& connections, const ReportContext& ctx)
 {
     Printer(canvas, definition, connections, ctx).run();

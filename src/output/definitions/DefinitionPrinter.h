@@ -20,7 +20,7 @@ using Connections = QHash<QString, DataConnection*>;
 // a connection no band walks read that row. Throws DefinitionError when the
 // definition reads a connection or field that is not offered; polls the
 // context's Cancel flag once per row.
-void ExecuteDefinition(ReportCanvas& canvas, const ReportDefinition& definition,
+void executeDefinition(ReportCanvas& canvas, const ReportDefinition& definition,
     const Connections& connections, const ReportContext& ctx);
 
 // Puts the definition's margins in force (the job's page header may call it).

@@ -104,19 +104,19 @@ QList<int> dependentsInGridOrder(ClientDatabase& db, int clientId)
     return ids;
 }
 
-void DropAllocationTable(ClientDatabase& db)
+void dropAllocationTable(ClientDatabase& db)
 {
     ScratchTable::drop(db, ScratchName);
 }
 
-AssetAllocationResult PrintAssetAllocation(
+AssetAllocationResult printAssetAllocation(
     ReportCanvas& canvas, ReportContext& ctx, const AssetAllocationOptions& options)
 {
     if (!ctx.database)
         throw DatabaseError(QStringLiteral("The client database is not open."));
     AssetAllocationReport report(canvas, ctx, options);
-    report.BuildTable();
-    report.DetailShellBodyAfter();
+    report.buildTable();
+    report.detailShellBodyAfter();
     AssetAllocationResult result;
     for (const QString& c : report.classList)
         result.classNames << classDisplayName(c);
@@ -256,7 +256,7 @@ QList<AllocationRow> AssetAllocationReport::holdingRows()
     return fixed + funds + vann + vlife + others;
 }
 
-void AssetAllocationReport::AddExtraInfo(QList<AllocationRow>& rows)
+void AssetAllocationReport::addExtraInfo(QList<AllocationRow>& rows)
 {
     for (AllocationRow& r : rows) {
         if (r.hasOwner)
@@ -275,7 +275,7 @@ void AssetAllocationReport::AddExtraInfo(QList<AllocationRow>& rows)
     }
 }
 
-void AssetAllocationReport::BuildReportTable(const QList<AllocationRow>& rows)
+void AssetAllocationReport::buildReportTable(const QList<AllocationRow>& rows)
 {
     ScratchTable table(db_, ScratchName, tableFields());
     for (const AllocationRow& r : rows)
@@ -284,7 +284,7 @@ void AssetAllocationReport::BuildReportTable(const QList<AllocationRow>& rows)
             r.AsOf.isValid() ? QVariant(r.AsOf) : QVariant(), r.Company, r.CurrentValue, r.Owner});
 }
 
-void AssetAllocationReport::BuildIClassList()
+void AssetAllocationReport::buildIClassList()
 {
     classList.clear();
     Query q(db_,
@@ -301,28 +301,28 @@ void AssetAllocationReport::BuildIClassList()
     }
 }
 
-double AssetAllocationReport::CalcTotalAssets()
+double AssetAllocationReport::calcTotalAssets()
 {
     Query q(db_, QStringLiteral("SELECT TOTAL(CurrentValue) FROM rTemp"));
     q.exec();
     return q.next() ? q.number(0) : 0.0;
 }
 
-double AssetAllocationReport::CalcAllocation(double value) const
+double AssetAllocationReport::calcAllocation(double value) const
 {
     // Without a total there are no shares (rather than an infinite one).
     return TotalAssets == 0 ? 0.0 : value / TotalAssets * 100.0;
 }
 
-void AssetAllocationReport::BuildTable()
+void AssetAllocationReport::buildTable()
 {
     classList.clear();
     classPercents.clear();
     QList<AllocationRow> rows = holdingRows();
-    AddExtraInfo(rows);
-    BuildReportTable(rows);
-    BuildIClassList();
-    TotalAssets = CalcTotalAssets();
+    addExtraInfo(rows);
+    buildReportTable(rows);
+    buildIClassList();
+    TotalAssets = calcTotalAssets();
 }
 
 // ---- printing -------------------------------------------------------------------
@@ -332,39 +332,39 @@ void AssetAllocationReport::checkCancel()
     if (ctx_.status)
         ctx_.status->processEvents();
     if (ctx_.cancelRequested())
-        canvas_.Abort();
+        canvas_.abort();
 }
 
-void AssetAllocationReport::DetailShellBodyAfter()
+void AssetAllocationReport::detailShellBodyAfter()
 {
     ReportStatus* status = ctx_.status;
     if (status) {
-        status->SetProgressMin(0);
-        status->SetProgressMax(4);
-        status->SetStatusInfo(QStringLiteral("Please Wait..."));
+        status->setProgressMin(0);
+        status->setProgressMax(4);
+        status->setStatusInfo(QStringLiteral("Please Wait..."));
     }
     const auto step = [status] {
         if (status)
-            status->AddProgress(1);
+            status->addProgress(1);
     };
     if (opt_.combined) {
-        canvas_.SetMarginTop(0.5);
-        canvas_.SetMarginBottom(0.5);
+        canvas_.setMarginTop(0.5);
+        canvas_.setMarginBottom(0.5);
     }
     classPercents.clear();
-    PrintReportHeader();
+    printReportHeader();
     step();
-    PrintBrokerInfo();
+    printBrokerInfo();
     step();
-    PrintCategories();
+    printCategories();
     step();
     if (opt_.showGraph)
-        PrintGraph();
-    PrintDisclaimer(true);
+        printGraph();
+    printDisclaimer(true);
     step();
 }
 
-void AssetAllocationReport::PrintReportHeader()
+void AssetAllocationReport::printReportHeader()
 {
     // The loaders keep TABs and line breaks out of the fields.
     const ClientInfo person
@@ -375,34 +375,34 @@ void AssetAllocationReport::PrintReportHeader()
             if (opt_.dependents.contains(d))
                 dependents << clientDisplayName(loadClient(db_, opt_.client.ClientID, d));
     }
-    ::PrintReportHeader(canvas_, ctx_, variant_, person, {}, dependents);
+    ::printReportHeader(canvas_, ctx_, variant_, person, {}, dependents);
 }
 
-void AssetAllocationReport::PrintBrokerInfo()
+void AssetAllocationReport::printBrokerInfo()
 {
     const ClientInfo person
         = loadClient(db_, opt_.client.ClientID, opt_.combined ? 0 : opt_.client.DependentID);
-    ::PrintBrokerInfo(canvas_, ctx_, variant_, loadBroker(db_), loadAgent(db_, person.AgentName));
+    ::printBrokerInfo(canvas_, ctx_, variant_, loadBroker(db_), loadAgent(db_, person.AgentName));
 }
 
-void AssetAllocationReport::SetIClassTabs()
+void AssetAllocationReport::setIClassTabs()
 {
-    canvas_.ClearTabs();
-    canvas_.TabJustify(Justify::None);
-    canvas_.SetTab(0.5, Justify::Left);
-    canvas_.SetTab(TabProductType, Justify::Left);
-    canvas_.SetTab(TabValue, Justify::Right);
-    canvas_.SetTab(5.0, Justify::Right);
-    canvas_.SetTab(5.8, Justify::Right);
-    canvas_.SetTab(6.0, Justify::Left);
-    canvas_.SetTab(7.0, Justify::Left);
+    canvas_.clearTabs();
+    canvas_.tabJustify(Justify::None);
+    canvas_.setTab(0.5, Justify::Left);
+    canvas_.setTab(TabProductType, Justify::Left);
+    canvas_.setTab(TabValue, Justify::Right);
+    canvas_.setTab(5.0, Justify::Right);
+    canvas_.setTab(5.8, Justify::Right);
+    canvas_.setTab(6.0, Justify::Left);
+    canvas_.setTab(7.0, Justify::Left);
 }
 
-void AssetAllocationReport::PrintIClassHeader()
+void AssetAllocationReport::printIClassHeader()
 {
-    SetIClassTabs();
+    setIClassTabs();
     ctx_.assignFont(canvas_, RoleName::BodyHeader);
-    canvas_.Print(
+    canvas_.print(
         QStringLiteral("\t\tProduct Type\tCurrent Value\tAs Of\tAllocation\tOwner\tAccount #"));
 }
 
@@ -410,41 +410,41 @@ bool AssetAllocationReport::checkForNewPage(int extraLines, bool headings)
 {
     const PageBreakRule rule
         = opt_.combined ? pagebreak::CombinedAssetAllocation() : PageBreakRule {RowBreakLines};
-    return CheckForNewPage(canvas_, ctx_, variant_, rule, extraLines, [&](ReportCanvas& c) {
+    return ::checkForNewPage(canvas_, ctx_, variant_, rule, extraLines, [&](ReportCanvas& c) {
         if (!headings) {
-            SetIClassTabs();
+            setIClassTabs();
             return;
         }
-        PrintIClassHeader();
-        c.NewLine();
-        c.SetBold(false);
-        c.SetItalic(false);
-        c.SetUnderline(false);
+        printIClassHeader();
+        c.newLine();
+        c.setBold(false);
+        c.setItalic(false);
+        c.setUnderline(false);
     });
 }
 
-void AssetAllocationReport::PrintCategories()
+void AssetAllocationReport::printCategories()
 {
-    canvas_.NewLine();
-    canvas_.NewLine();
-    canvas_.NewLine();
-    PrintIClassHeader();
+    canvas_.newLine();
+    canvas_.newLine();
+    canvas_.newLine();
+    printIClassHeader();
     for (const QString& c : classList)
-        PrintIClass(c);
+        printIClass(c);
     if (opt_.combined)
         checkForNewPage(4, false);
     else
         checkForNewPage(0, true);
-    canvas_.NewLine();
-    canvas_.NewLine();
-    canvas_.NewLine();
-    canvas_.SetFont(QStringLiteral("Arial"), 12);
-    canvas_.SetBold(true);
-    canvas_.Print(QStringLiteral("\tTotal:\t\t") + formatNumber(Money, TotalAssets)
+    canvas_.newLine();
+    canvas_.newLine();
+    canvas_.newLine();
+    canvas_.setFont(QStringLiteral("Arial"), 12);
+    canvas_.setBold(true);
+    canvas_.print(QStringLiteral("\tTotal:\t\t") + formatNumber(Money, TotalAssets)
         + QStringLiteral("\t\t100%"));
 }
 
-QString AssetAllocationReport::GetOwnerName(int clientId, int dependentId)
+QString AssetAllocationReport::getOwnerName(int clientId, int dependentId)
 {
     const QPair<int, int> key {clientId, dependentId};
     const auto cached = ownerNames_.constFind(key);
@@ -470,18 +470,18 @@ QString AssetAllocationReport::GetOwnerName(int clientId, int dependentId)
     return name;
 }
 
-void AssetAllocationReport::PrintIClass(const QString& iclass)
+void AssetAllocationReport::printIClass(const QString& iclass)
 {
     if (opt_.combined)
         checkForNewPage(3, false);
     ctx_.assignFont(canvas_, RoleName::BodyHeader);
-    canvas_.NewLine();
-    canvas_.Print(u'\t' + classDisplayName(iclass));
-    canvas_.SetBold(false);
-    canvas_.SetItalic(false);
-    canvas_.SetUnderline(false);
-    canvas_.NewLine();
-    canvas_.NewLine();
+    canvas_.newLine();
+    canvas_.print(u'\t' + classDisplayName(iclass));
+    canvas_.setBold(false);
+    canvas_.setItalic(false);
+    canvas_.setUnderline(false);
+    canvas_.newLine();
+    canvas_.newLine();
     ctx_.assignFont(canvas_, RoleName::Body);
 
     Query q(
@@ -494,26 +494,26 @@ void AssetAllocationReport::PrintIClass(const QString& iclass)
         const double value = q.number("CurrentValue");
         QString share = QStringLiteral("0%");
         if (value > 0) {
-            const double s = CalcAllocation(value);
+            const double s = calcAllocation(value);
             share = formatNumber(Percent, s) + u'%';
             shareSum += s;
             valueSum += value;
         }
         QString owner = pageText(q.text("Owner"));
         if (owner.isEmpty() && !q.isEmpty("ClientID"))
-            owner = GetOwnerName(int(q.integer("ClientID")), int(q.integer("DependentID")));
+            owner = getOwnerName(int(q.integer("ClientID")), int(q.integer("DependentID")));
         const QDate asOf = q.date("AsOf");
         const QString amount = formatNumber(SignedMoney, value);
         // The texts keep a small gap to the next column: a long product type
         // gives way to a large amount, which is never cut.
         const double typeWidth
-            = std::min(1.5, TabValue - canvas_.TextWidth(amount) - TabProductType) - Gutter;
-        canvas_.Print(u'\t' + canvas_.FitText(pageText(q.text("Company")), 1.5 - Gutter) + u'\t'
-            + canvas_.FitText(pageText(q.text("ProductType")), typeWidth) + u'\t' + amount + u'\t'
+            = std::min(1.5, TabValue - canvas_.textWidth(amount) - TabProductType) - Gutter;
+        canvas_.print(u'\t' + canvas_.fitText(pageText(q.text("Company")), 1.5 - Gutter) + u'\t'
+            + canvas_.fitText(pageText(q.text("ProductType")), typeWidth) + u'\t' + amount + u'\t'
             + (asOf.isValid() ? formatDate(AsOfDate, asOf) : QStringLiteral("N/A")) + u'\t' + share
-            + u'\t' + canvas_.FitText(owner, 0.9));
-        canvas_.PrintTabUncut(pageText(q.text("Number")), NumberWidth);
-        canvas_.NewLine();
+            + u'\t' + canvas_.fitText(owner, 0.9));
+        canvas_.printTabUncut(pageText(q.text("Number")), NumberWidth);
+        canvas_.newLine();
         // The combined edition checks too, so that a long class cannot run
         // past the foot of the page.
         if (opt_.combined)
@@ -521,29 +521,29 @@ void AssetAllocationReport::PrintIClass(const QString& iclass)
         else
             checkForNewPage(0, true);
     }
-    canvas_.NewLine();
+    canvas_.newLine();
     ctx_.assignFont(canvas_, RoleName::Totals);
     // Checked before the line rather than inside it, so that the class
     // total and its percentage stay together in their columns.
     if (opt_.combined && checkForNewPage(1, true))
         ctx_.assignFont(canvas_, RoleName::Totals);
-    canvas_.Print(QStringLiteral("\t\t\t") + formatNumber(Money, valueSum) + QStringLiteral("\t\t")
-        + formatNumber(Percent, CalcAllocation(valueSum)) + u'%');
+    canvas_.print(QStringLiteral("\t\t\t") + formatNumber(Money, valueSum) + QStringLiteral("\t\t")
+        + formatNumber(Percent, calcAllocation(valueSum)) + u'%');
     classPercents << formatNumber(Percent, shareSum);
-    SetIClassTabs();
+    setIClassTabs();
 }
 
-void AssetAllocationReport::PrintDisclaimer(bool fill)
+void AssetAllocationReport::printDisclaimer(bool fill)
 {
-    ::PrintDisclaimer(canvas_, ctx_, variant_, fill);
+    ::printDisclaimer(canvas_, ctx_, variant_, fill);
     if (opt_.combined)
-        SetIClassTabs();
+        setIClassTabs();
 }
 
 std::unique_ptr<Chart> AssetAllocationReport::classChart() const
 {
     std::unique_ptr<Chart> chart = createClassChart();
-    ApplyGraphOptions(*chart, opt_.graph);
+    applyGraphOptions(*chart, opt_.graph);
     for (int i = 0; i < classList.size(); ++i) {
         const QString text = classPercents.value(i);
         bool ok = false;
@@ -555,20 +555,20 @@ std::unique_ptr<Chart> AssetAllocationReport::classChart() const
             ? QStringLiteral("Other Assets (%1%)").arg(text)
             : QStringLiteral("%1(%2%)").arg(classDisplayName(c), text);
         for (int s = 0; s < chart->seriesCount(); ++s)
-            chart->series(s).addPoint(percent, label, SeriesColor(i));
+            chart->series(s).addPoint(percent, label, seriesColor(i));
     }
     return chart;
 }
 
-void AssetAllocationReport::PrintGraph()
+void AssetAllocationReport::printGraph()
 {
-    if (canvas_.YPos() > GraphBreakY) {
-        PrintDisclaimer(true);
-        canvas_.NewPage();
+    if (canvas_.yPos() > GraphBreakY) {
+        printDisclaimer(true);
+        canvas_.newPage();
     }
-    canvas_.NewLine();
-    canvas_.NewLine();
+    canvas_.newLine();
+    canvas_.newLine();
     std::unique_ptr<Chart> chart = classChart();
-    const double top = canvas_.YPos();
-    PrintChart(canvas_, *chart, 1.0, top, 7.5, top + ChartHeightForWidth(*chart, 6.5));
+    const double top = canvas_.yPos();
+    printChart(canvas_, *chart, 1.0, top, 7.5, top + chartHeightForWidth(*chart, 6.5));
 }

@@ -54,14 +54,14 @@ QString classDisplayName(const QString& iclass);
 
 // Builds the holdings table for the options and prints the report.
 // Throws DatabaseError; ReportAborted when the user cancels.
-AssetAllocationResult PrintAssetAllocation(
+AssetAllocationResult printAssetAllocation(
     ReportCanvas& canvas, ReportContext& ctx, const AssetAllocationOptions& options);
 
 // The DependentIDs of a client's dependents in the dependents grid's order (by name).
 QList<int> dependentsInGridOrder(ClientDatabase& db, int clientId);
 
 // Removes the user's holdings table; nothing happens when there is none.
-void DropAllocationTable(ClientDatabase& db);
+void dropAllocationTable(ClientDatabase& db);
 
 // One row of the holdings table rTemp.
 struct AllocationRow {
@@ -77,7 +77,7 @@ struct AllocationRow {
     QString Owner;
 };
 
-// The run and the print routines of one job. PrintAssetAllocation drives it;
+// The run and the print routines of one job. printAssetAllocation drives it;
 // tests call the steps one by one.
 class AssetAllocationReport {
 public:
@@ -85,31 +85,31 @@ public:
         ReportCanvas& canvas, ReportContext& ctx, const AssetAllocationOptions& options);
 
     // Fills rTemp for the person: the holdings queries, the rows kind by kind,
-    // AddExtraInfo, BuildIClassList, CalcTotalAssets.
-    void BuildTable();
-    // The rows of the checked kinds, in fill order, before AddExtraInfo.
+    // addExtraInfo, buildIClassList, calcTotalAssets.
+    void buildTable();
+    // The rows of the checked kinds, in fill order, before addExtraInfo.
     QList<AllocationRow> holdingRows();
     // Gives sub-account rows the owner and company of the person's own
     // contract of the same kind.
-    void AddExtraInfo(QList<AllocationRow>& rows);
-    void BuildReportTable(const QList<AllocationRow>& rows);
-    void BuildIClassList();
-    double CalcTotalAssets();
-    double CalcAllocation(double value) const;
+    void addExtraInfo(QList<AllocationRow>& rows);
+    void buildReportTable(const QList<AllocationRow>& rows);
+    void buildIClassList();
+    double calcTotalAssets();
+    double calcAllocation(double value) const;
 
     // The whole report body.
-    void DetailShellBodyAfter();
-    void PrintReportHeader();
-    void PrintBrokerInfo();
-    void PrintCategories();
-    void SetIClassTabs();
-    void PrintIClassHeader();
-    void PrintIClass(const QString& iclass);
-    void PrintDisclaimer(bool fill = true);
-    void PrintGraph();
+    void detailShellBodyAfter();
+    void printReportHeader();
+    void printBrokerInfo();
+    void printCategories();
+    void setIClassTabs();
+    void printIClassHeader();
+    void printIClass(const QString& iclass);
+    void printDisclaimer(bool fill = true);
+    void printGraph();
     // The class chart of the run, options applied.
     std::unique_ptr<Chart> classChart() const;
-    QString GetOwnerName(int clientId, int dependentId);
+    QString getOwnerName(int clientId, int dependentId);
 
     QStringList classList; // distinct IClass values, ascending, the empty class first
     QStringList classPercents; // each class's share, "0.00", filled while printing
@@ -127,6 +127,6 @@ private:
     ClientDatabase& db_;
     FurnitureVariant variant_;
     QHash<QPair<int, int>, QString> ownerNames_;
-    // The person's contracts by Number, for AddExtraInfo.
+    // The person's contracts by Number, for addExtraInfo.
     QHash<QString, AllocationRow> vannContracts_, vlifeContracts_;
 };

@@ -50,8 +50,8 @@ AssetAllocationWindow::AssetAllocationWindow(bool combined, QWidget* parent)
 {
     setObjectName(combined ? QStringLiteral("JntAssetAllocFrm") : QStringLiteral("frmAssetAlloc3"));
     HourglassScope hourglass;
-    strChart = DefaultGraphOptionStrings();
-    StringsToGraphOptions(strChart, graphOptions);
+    strChart = defaultGraphOptionStrings();
+    stringsToGraphOptions(strChart, graphOptions);
     auto* outer = new QVBoxLayout(body());
     auto* layout = new QHBoxLayout;
     outer->addLayout(layout, 1);
@@ -161,15 +161,15 @@ void AssetAllocationWindow::printReport(ReportCanvas& canvas)
 {
     ReportContext ctx = reportContext();
     ctx.fonts = fonts_;
-    lastRun_ = PrintAssetAllocation(canvas, ctx, options_);
+    lastRun_ = printAssetAllocation(canvas, ctx, options_);
     gauge()->setValue(0);
 }
 
 void AssetAllocationWindow::cmdGraphModifyClick()
 {
-    StringsToGraphOptions(strChart, graphOptions);
+    stringsToGraphOptions(strChart, graphOptions);
     graphOptionsDialog(graphOptions, lastRun_.classNames, lastRun_.classPercents);
-    GraphOptionsToStrings(graphOptions, strChart);
+    graphOptionsToStrings(graphOptions, strChart);
 }
 
 void AssetAllocationWindow::readSettings(const SettingsStore& store, const QString& section)
@@ -187,7 +187,7 @@ void AssetAllocationWindow::readSettings(const SettingsStore& store, const QStri
     const QStringList stored = store.readStrings(section, StrChart);
     if (!stored.isEmpty())
         strChart = stored;
-    StringsToGraphOptions(strChart, graphOptions);
+    stringsToGraphOptions(strChart, graphOptions);
 }
 
 void AssetAllocationWindow::writeSettings(SettingsStore& store, const QString& section)
@@ -206,7 +206,7 @@ void AssetAllocationWindow::closeEvent(QCloseEvent* event)
     ReportWindow::closeEvent(event);
     if (ClientDatabase* db = services().database) {
         try {
-            DropAllocationTable(*db);
+            dropAllocationTable(*db);
         } catch (const std::exception&) {
             // The table is the user's own and is made anew by every run.
         }

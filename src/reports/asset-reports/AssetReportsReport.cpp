@@ -178,7 +178,7 @@ const StopSet& categoryStops(AssetReportStyle style, bool withDependents)
 void setStops(ReportCanvas& canvas, const StopSet& stops)
 {
     for (const Stop& s : stops)
-        canvas.SetTab(s.position, s.justify, s.width);
+        canvas.setTab(s.position, s.justify, s.width);
 }
 
 // The subtotal's rule under the value column and its two right stops.
@@ -313,7 +313,7 @@ double buildCategory(ClientDatabase& db, const AssetReportsOptions& o, Cat c)
         const QVariant owner = fieldText(q, QStringLiteral("Owner"));
         const QVariant productType = fieldText(q, QStringLiteral("ProductType"));
         const QVariant asOf = fieldDate(q, QStringLiteral("AsOf"));
-        const QVariant ira = IraTypeName(fieldText(q, QStringLiteral("IRAType")).trimmed());
+        const QVariant ira = iraTypeName(fieldText(q, QStringLiteral("IRAType")).trimmed());
         double value = fieldNumber(q, QStringLiteral("CurrentValue"));
         switch (c) {
         case Cat::Stocks:
@@ -353,7 +353,7 @@ double buildCategory(ClientDatabase& db, const AssetReportsOptions& o, Cat c)
 
 } // namespace
 
-AssetTotals BuildReportData(ClientDatabase& db, const AssetReportsOptions& options)
+AssetTotals buildReportData(ClientDatabase& db, const AssetReportsOptions& options)
 {
     db.refresh();
     // Every query of the holdings names the client.
@@ -382,39 +382,39 @@ void dropAssetScratchTables(ClientDatabase& db)
 
 void applyAssetJobMargins(ReportCanvas& canvas)
 {
-    canvas.SetMarginTop(1.0);
-    canvas.SetMarginBottom(0.75);
-    canvas.SetMarginLeft(0.5);
-    canvas.SetMarginRight(0.5);
+    canvas.setMarginTop(1.0);
+    canvas.setMarginBottom(0.75);
+    canvas.setMarginLeft(0.5);
+    canvas.setMarginRight(0.5);
 }
 
-void ReportSystemPrintHeader(
+void reportSystemPrintHeader(
     ReportCanvas& canvas, const ReportContext& ctx, const AssetReportsOptions& options)
 {
     // The header is the first thing on every page, so the margins hold from
     // the first line of the first page on.
     applyAssetJobMargins(canvas);
-    const double width = canvas.PageWidth();
-    canvas.SetFont(QStringLiteral("Arial"), 10);
-    canvas.SetBold(false);
-    canvas.PrintLeft(formatDate(QStringLiteral("mmmm d, yyyy"), ctx.today), 0.5);
-    canvas.SetFont(QStringLiteral("Arial"), 14);
-    canvas.SetBold(true);
-    canvas.PrintCenter(assetStyleName(options.style), width / 2);
-    canvas.SetFont(QStringLiteral("Arial"), 10);
-    canvas.SetBold(false);
-    canvas.PrintRight(QStringLiteral("Page %1").arg(canvas.CurrentPage()), width - 0.5);
-    const double y = canvas.YPos() + 0.02;
-    canvas.MoveTo(0.5, y);
-    canvas.LineTo(width - 0.5, y);
-    canvas.NewLine();
-    canvas.NewLine();
+    const double width = canvas.pageWidth();
+    canvas.setFont(QStringLiteral("Arial"), 10);
+    canvas.setBold(false);
+    canvas.printLeft(formatDate(QStringLiteral("mmmm d, yyyy"), ctx.today), 0.5);
+    canvas.setFont(QStringLiteral("Arial"), 14);
+    canvas.setBold(true);
+    canvas.printCenter(assetStyleName(options.style), width / 2);
+    canvas.setFont(QStringLiteral("Arial"), 10);
+    canvas.setBold(false);
+    canvas.printRight(QStringLiteral("Page %1").arg(canvas.currentPage()), width - 0.5);
+    const double y = canvas.yPos() + 0.02;
+    canvas.moveTo(0.5, y);
+    canvas.lineTo(width - 0.5, y);
+    canvas.newLine();
+    canvas.newLine();
 }
 
-void ReportSystemPrintFooter(ReportCanvas& canvas)
+void reportSystemPrintFooter(ReportCanvas& canvas)
 {
-    canvas.ClearTabs();
-    canvas.NewLine();
+    canvas.clearTabs();
+    canvas.newLine();
 }
 
 // ---- the job ----------------------------------------------------------------------
@@ -437,7 +437,7 @@ AssetReportsReport::AssetReportsReport(ReportCanvas& canvas, ReportContext& ctx,
 {
 }
 
-void PrintAssetReports(ReportCanvas& canvas, ReportContext& ctx, const AssetReportsOptions& options,
+void printAssetReports(ReportCanvas& canvas, ReportContext& ctx, const AssetReportsOptions& options,
     const AssetTotals& totals)
 {
     if (!ctx.database)
@@ -445,7 +445,7 @@ void PrintAssetReports(ReportCanvas& canvas, ReportContext& ctx, const AssetRepo
     // The deposits summed for the holdings are read by client.
     const ClientDatabase::ClientScope scope(*ctx.database, qint64(options.clientId));
     AssetReportsReport report(canvas, ctx, options, totals);
-    report.ReportSystemPrint();
+    report.reportSystemPrint();
 }
 
 void AssetReportsReport::checkCancel()
@@ -453,81 +453,81 @@ void AssetReportsReport::checkCancel()
     if (ctx_.status)
         ctx_.status->processEvents();
     if (ctx_.cancelRequested())
-        canvas_.Abort();
+        canvas_.abort();
 }
 
-void AssetReportsReport::ReportSystemPrint()
+void AssetReportsReport::reportSystemPrint()
 {
-    ClientShell();
+    clientShell();
     if (opt_.withDependents())
         dependShell();
     for (int i = 0; i < AssetCategoryCount; ++i)
         if (opt_.printed(Cat(i)))
-            CategoryShell(Cat(i));
-    TotalShell();
+            categoryShell(Cat(i));
+    totalShell();
 }
 
-bool AssetReportsReport::NewPageIfNeeded(int lines)
+bool AssetReportsReport::newPageIfNeeded(int lines)
 {
-    if (canvas_.LinesLeft() >= lines)
+    if (canvas_.linesLeft() >= lines)
         return false;
-    canvas_.NewPage();
+    canvas_.newPage();
     return true;
 }
 
 // ---- client block -----------------------------------------------------------------
 
-void AssetReportsReport::ClientShell()
+void AssetReportsReport::clientShell()
 {
     const ClientInfo client = loadClient(db_, opt_.clientId, 0);
     const BrokerInfo broker = loadBroker(db_);
     const AgentInfo agent = loadAgent(db_, client.AgentName);
     ReportCanvas& c = canvas_;
-    c.ClearTabs();
-    c.SetFont(QStringLiteral("Arial"), 10);
-    c.SetBold(true);
-    const double centre = c.PageWidth() / 2;
+    c.clearTabs();
+    c.setFont(QStringLiteral("Arial"), 10);
+    c.setBold(true);
+    const double centre = c.pageWidth() / 2;
     QStringList lines = {QStringLiteral("Client ID: %1").arg(client.ClientID),
         clientDisplayName(client), client.Address1};
     if (!client.Address2.isEmpty())
         lines << client.Address2;
     lines << client.City + QStringLiteral(", ") + client.State + u' ' + client.ZipCode;
     for (const QString& line : lines) {
-        c.PrintCenter(pageText(line), centre);
-        c.NewLine();
+        c.printCenter(pageText(line), centre);
+        c.newLine();
     }
 
-    c.ClearTabs();
-    c.SetTab(0.5, Justify::Left, 3.75, 5);
-    c.SetTab(6.0, Justify::Left, 3.75, 5);
-    c.SetFont(QStringLiteral("Arial"), 10);
-    c.SetBold(true);
-    c.Print(QStringLiteral("\tBroker:\tAgent Name:"));
-    c.NewLine();
-    c.SetBold(false);
-    c.ClearTabs();
-    c.SetTab(0.7, Justify::Left, 3.75, 5);
-    c.SetTab(6.2, Justify::Left, 3.75, 5);
+    c.clearTabs();
+    c.setTab(0.5, Justify::Left, 3.75, 5);
+    c.setTab(6.0, Justify::Left, 3.75, 5);
+    c.setFont(QStringLiteral("Arial"), 10);
+    c.setBold(true);
+    c.print(QStringLiteral("\tBroker:\tAgent Name:"));
+    c.newLine();
+    c.setBold(false);
+    c.clearTabs();
+    c.setTab(0.7, Justify::Left, 3.75, 5);
+    c.setTab(6.2, Justify::Left, 3.75, 5);
     const auto tab = [](const QString& text) { return u'\t' + pageText(text); };
-    c.Print(tab(broker.Name));
-    c.PrintLine(tab(agent.Name));
+    c.print(tab(broker.Name));
+    c.printLine(tab(agent.Name));
     if (broker.Contact.isEmpty()) {
-        c.Print(tab(broker.Address1));
-        c.PrintLine(tab(agent.Phone1));
+        c.print(tab(broker.Address1));
+        c.printLine(tab(agent.Phone1));
     } else {
-        c.Print(tab(broker.Contact));
-        c.PrintLine(tab(agent.Phone1));
+        c.print(tab(broker.Contact));
+        c.printLine(tab(agent.Phone1));
         if (!broker.Address1.isEmpty()) {
-            c.Print(tab(broker.Address1));
-            c.NewLine();
+            c.print(tab(broker.Address1));
+            c.newLine();
         }
     }
     if (!broker.Address2.isEmpty())
-        c.PrintLine(tab(broker.Address2));
-    c.PrintLine(tab(broker.City + u' ' + broker.State + u' ' + broker.ZipCode));
-    c.Print(tab(broker.Phone1));
-    c.NewLine();
-    c.NewLine();
+        c.printLine(tab(broker.Address2));
+    c.printLine(tab(broker.City + u' ' + broker.State + u' ' + broker.ZipCode));
+    c.print(tab(broker.Phone1));
+    c.newLine();
+    c.newLine();
 }
 
 // ---- dependents -------------------------------------------------------------------
@@ -566,33 +566,33 @@ void AssetReportsReport::dependShell()
     qsizetype i = 0;
     DetailShell shell;
     shell.BodyBefore = [&c](DetailShell&) {
-        c.ClearTabs();
+        c.clearTabs();
         setStops(c,
             {{0.5, L, 0.3}, {0.8, L, 2.0}, {2.7, L, 1.9}, {4.2, L, 1.0}, {5.5, L, 1.0},
                 {7.0, R, 1.0}});
-        c.SaveTabs(2);
-        c.ClearTabs();
+        c.saveTabs(2);
+        c.clearTabs();
         setStops(c,
             {{0.5, C, 0.3}, {0.8, L, 1.8}, {2.7, L, 1.4}, {4.2, L, 1.0}, {5.5, L, 0.3},
                 {5.7, L, 1.0}, {7.0, R, 1.0}});
-        c.SaveTabs(3);
-        c.SetFont(QStringLiteral("Arial"), 10);
+        c.saveTabs(3);
+        c.setFont(QStringLiteral("Arial"), 10);
     };
     shell.BodyHeader = [&c](DetailShell&) {
-        c.ClearTabs();
-        c.RestoreTabs(2);
-        c.SetBold(true);
-        c.Print(QStringLiteral("\tDID\tDependent Name\tRelationship\tSSN\tPhone\tBIRTHDATE"));
-        c.NewLine();
-        c.SetBold(false);
+        c.clearTabs();
+        c.restoreTabs(2);
+        c.setBold(true);
+        c.print(QStringLiteral("\tDID\tDependent Name\tRelationship\tSSN\tPhone\tBIRTHDATE"));
+        c.newLine();
+        c.setBold(false);
     };
     shell.RowPrint = [&](DetailShell&) {
         checkCancel();
         // Dependent rows get no new headings after a break.
-        NewPageIfNeeded(1);
+        newPageIfNeeded(1);
         const Dependent& d = rows[i];
-        c.ClearTabs();
-        c.RestoreTabs(3);
+        c.clearTabs();
+        c.restoreTabs(3);
         QString line = u'\t' + d.id + u'\t' + pageText(d.name) + u'\t' + pageText(d.relationship)
             + u'\t' + pageText(d.ssn);
         if (!d.phone.isEmpty())
@@ -602,24 +602,24 @@ void AssetReportsReport::dependShell()
         line += u'\t' + pageText(d.phone);
         if (d.dob.isValid())
             line += u'\t' + shortDate(d.dob);
-        c.Print(line);
-        c.NewLine();
+        c.print(line);
+        c.newLine();
     };
     shell.RowAfter = [&](DetailShell& s) { s.setRowFlag(++i < rows.size()); };
-    shell.BodyFooter = [&c](DetailShell&) { c.NewLine(); };
-    shell.Execute();
+    shell.BodyFooter = [&c](DetailShell&) { c.newLine(); };
+    shell.execute();
 }
 
 // ---- categories -------------------------------------------------------------------
 
 void AssetReportsReport::setCategoryTabs()
 {
-    canvas_.ClearTabs();
+    canvas_.clearTabs();
     setStops(canvas_, categoryStops(opt_.style, true));
-    canvas_.SaveTabs(1);
-    canvas_.ClearTabs();
+    canvas_.saveTabs(1);
+    canvas_.clearTabs();
     setStops(canvas_, categoryStops(opt_.style, false));
-    canvas_.SaveTabs(4);
+    canvas_.saveTabs(4);
 }
 
 QList<AssetReportsReport::Row> AssetReportsReport::readRows(Cat c)
@@ -656,7 +656,7 @@ QList<AssetReportsReport::Row> AssetReportsReport::readRows(Cat c)
     return rows;
 }
 
-void AssetReportsReport::CategoryShell(Cat category)
+void AssetReportsReport::categoryShell(Cat category)
 {
     QList<Row> rows = readRows(category);
     if (rows.isEmpty())
@@ -664,38 +664,38 @@ void AssetReportsReport::CategoryShell(Cat category)
     qsizetype i = 0;
     DetailShell shell;
     shell.BodyBefore = [this](DetailShell&) { setCategoryTabs(); };
-    shell.BodyHeader = [this, category](DetailShell&) { PrintCategoryHeader(category); };
+    shell.BodyHeader = [this, category](DetailShell&) { printCategoryHeader(category); };
     shell.RowBefore = [this](DetailShell& s) {
         checkCancel();
-        if (NewPageIfNeeded(1))
-            s.ReprintBodyHeader();
+        if (newPageIfNeeded(1))
+            s.reprintBodyHeader();
     };
     shell.RowPrint = [&](DetailShell&) {
         row_ = &rows[i];
-        PrintCategoryRow(category);
+        printCategoryRow(category);
         row_ = nullptr;
     };
     shell.RowAfter = [&](DetailShell& s) { s.setRowFlag(++i < rows.size()); };
-    shell.BodyFooter = [this, category](DetailShell&) { PrintCategorySubtotal(category); };
-    shell.Execute();
+    shell.BodyFooter = [this, category](DetailShell&) { printCategorySubtotal(category); };
+    shell.execute();
 }
 
-void AssetReportsReport::PrintCategoryHeader(Cat category)
+void AssetReportsReport::printCategoryHeader(Cat category)
 {
     ReportCanvas& c = canvas_;
-    NewPageIfNeeded(4);
-    c.SetFont(QStringLiteral("Arial"), 12);
-    c.SetBold(true);
-    c.ClearTabs();
-    c.SetTab(0.5, Justify::Left, 2.1);
-    c.PrintLine(u'\t' + assetreports::categoryTitle(category));
-    c.SetFont(QStringLiteral("Arial"), 10);
-    c.ClearTabs();
+    newPageIfNeeded(4);
+    c.setFont(QStringLiteral("Arial"), 12);
+    c.setBold(true);
+    c.clearTabs();
+    c.setTab(0.5, Justify::Left, 2.1);
+    c.printLine(u'\t' + assetreports::categoryTitle(category));
+    c.setFont(QStringLiteral("Arial"), 10);
+    c.clearTabs();
     if (opt_.withDependents()) {
-        c.RestoreTabs(1);
-        c.Print(QStringLiteral("\tDID"));
+        c.restoreTabs(1);
+        c.print(QStringLiteral("\tDID"));
     } else {
-        c.RestoreTabs(4);
+        c.restoreTabs(4);
     }
     const bool other = category == Cat::OtherAssets;
     QString headings;
@@ -724,18 +724,18 @@ void AssetReportsReport::PrintCategoryHeader(Cat category)
         headings += QStringLiteral("\tPurchased\tValue\tAs Of\tGain/Loss");
         break;
     }
-    c.Print(headings);
-    const double y = c.YPos() + 0.05;
-    c.MoveTo(0.5, y);
-    c.LineTo(c.PageWidth() - 0.5, y);
-    c.NewLine();
-    c.NewLine();
-    c.SetBold(false);
+    c.print(headings);
+    const double y = c.yPos() + 0.05;
+    c.moveTo(0.5, y);
+    c.lineTo(c.pageWidth() - 0.5, y);
+    c.newLine();
+    c.newLine();
+    c.setBold(false);
 }
 
 void AssetReportsReport::fittedCell(const QString& text)
 {
-    canvas_.PrintTab(pageText(text));
+    canvas_.printTab(pageText(text));
 }
 
 // A cell whose text must never be cut (an account number, an amount): when
@@ -745,24 +745,24 @@ void AssetReportsReport::wholeCell(const QString& raw)
     const QString text = pageText(raw);
     const StopSet& stops = categoryStops(opt_.style, opt_.withDependents());
     const double inner = cellIndex_ < stops.size() ? stops[cellIndex_].width : 0;
-    const FontSpec font = canvas_.Font();
-    if (inner <= 0 || canvas_.TextWidth(text) <= inner) {
-        canvas_.PrintTab(text);
+    const FontSpec font = canvas_.font();
+    if (inner <= 0 || canvas_.textWidth(text) <= inner) {
+        canvas_.printTab(text);
         return;
     }
     for (double size = font.size - 0.5; size >= kMinFontSize; size -= 0.5) {
-        canvas_.SetFontSize(size);
-        if (canvas_.TextWidth(text) <= inner)
+        canvas_.setFontSize(size);
+        if (canvas_.textWidth(text) <= inner)
             break;
     }
-    if (canvas_.TextWidth(text) <= inner)
-        canvas_.PrintTab(text);
+    if (canvas_.textWidth(text) <= inner)
+        canvas_.printTab(text);
     else
-        canvas_.Print(u'\t' + text); // whole, even where it runs on
-    canvas_.AssignFont(font);
+        canvas_.print(u'\t' + text); // whole, even where it runs on
+    canvas_.assignFont(font);
 }
 
-void AssetReportsReport::PrintCategoryRow(Cat category)
+void AssetReportsReport::printCategoryRow(Cat category)
 {
     static const Row empty;
     const Row& r = row_ ? *row_ : empty;
@@ -778,7 +778,7 @@ void AssetReportsReport::PrintCategoryRow(Cat category)
         ++cellIndex_;
     };
     const auto plain = [this, &c](const QString& text) {
-        c.Print(u'\t' + text);
+        c.print(u'\t' + text);
         ++cellIndex_;
     };
     if (opt_.withDependents())
@@ -823,47 +823,47 @@ void AssetReportsReport::PrintCategoryRow(Cat category)
         break;
     }
     }
-    c.NewLine();
+    c.newLine();
 }
 
-void AssetReportsReport::PrintCategorySubtotal(Cat category)
+void AssetReportsReport::printCategorySubtotal(Cat category)
 {
     ReportCanvas& c = canvas_;
     const SubtotalLayout s = subtotalLayout(opt_.style);
-    NewPageIfNeeded(3);
-    const double y = c.YPos() + 0.05;
-    c.MoveTo(s.ruleFrom, y);
-    c.LineTo(s.ruleTo, y);
-    c.NewLine();
-    c.NewLine();
-    c.ClearTabs();
-    c.SetTab(s.title.position, s.title.justify, s.title.width);
-    c.SetTab(s.amount.position, s.amount.justify, s.amount.width);
-    c.Print(u'\t' + assetreports::subtotalTitle(category));
-    c.Print(u'\t' + money(totals_.CategorySubtotal[size_t(category)]));
-    c.NewLine();
-    c.NewLine();
+    newPageIfNeeded(3);
+    const double y = c.yPos() + 0.05;
+    c.moveTo(s.ruleFrom, y);
+    c.lineTo(s.ruleTo, y);
+    c.newLine();
+    c.newLine();
+    c.clearTabs();
+    c.setTab(s.title.position, s.title.justify, s.title.width);
+    c.setTab(s.amount.position, s.amount.justify, s.amount.width);
+    c.print(u'\t' + assetreports::subtotalTitle(category));
+    c.print(u'\t' + money(totals_.CategorySubtotal[size_t(category)]));
+    c.newLine();
+    c.newLine();
 }
 
 // ---- total and disclaimer -------------------------------------------------------------
 
-void AssetReportsReport::TotalShell()
+void AssetReportsReport::totalShell()
 {
     ReportCanvas& c = canvas_;
-    NewPageIfNeeded(4);
-    c.ClearTabs();
-    c.SetTab(0.5, Justify::Left);
-    c.SetBold(true);
-    c.NewLine();
-    c.NewLine();
-    c.Print(QStringLiteral("\tTOTAL ASSETS:     ") + money(totals_.AssetGrandTotal));
-    totalLineY_ = c.YPos();
-    c.NewLine();
-    c.MoveToLastLine();
-    PrintDisclaimer();
+    newPageIfNeeded(4);
+    c.clearTabs();
+    c.setTab(0.5, Justify::Left);
+    c.setBold(true);
+    c.newLine();
+    c.newLine();
+    c.print(QStringLiteral("\tTOTAL ASSETS:     ") + money(totals_.AssetGrandTotal));
+    totalLineY_ = c.yPos();
+    c.newLine();
+    c.moveToLastLine();
+    printDisclaimer();
 }
 
-void AssetReportsReport::PrintDisclaimer()
+void AssetReportsReport::printDisclaimer()
 {
     ReportCanvas& c = canvas_;
     // The block starts on the last line above the bottom margin and runs down
@@ -871,14 +871,14 @@ void AssetReportsReport::PrintDisclaimer()
     // higher, and on a new page when the total leaves no room above.
     const int n = int(ctx_.DisclaimerLines.size());
     const double line8 = 1.2 * 8 / 72.0;
-    const double paperEnd = c.PageHeight() - 0.25; // what printers can reach
-    const double lastBaseline = c.YPos() + n * line8;
+    const double paperEnd = c.pageHeight() - 0.25; // what printers can reach
+    const double lastBaseline = c.yPos() + n * line8;
     if (lastBaseline > paperEnd) {
         const double top = paperEnd - n * line8;
         if (top > totalLineY_ + line8)
-            c.SetYPos(top);
+            c.setYPos(top);
         else
-            c.NewPage();
+            c.newPage();
     }
-    ::PrintDisclaimer(c, ctx_, furniture::AssetReportsReport());
+    ::printDisclaimer(c, ctx_, furniture::AssetReportsReport());
 }

@@ -68,17 +68,17 @@ QString scratchTableName(AssetCategory c); // "sTemp" ...
 // Copies the client's and the marked dependents' holdings of all six
 // categories into the user's scratch tables (sTemp, annTemp, pTemp, vTemp,
 // vlTemp, OTemp) and adds them up. Throws DatabaseError.
-AssetTotals BuildReportData(ClientDatabase& db, const AssetReportsOptions& options);
+AssetTotals buildReportData(ClientDatabase& db, const AssetReportsOptions& options);
 
 // The job's print event: client block, dependents, the checked categories,
-// the total and the disclaimer, from the scratch tables BuildReportData left.
-void PrintAssetReports(ReportCanvas& canvas, ReportContext& ctx, const AssetReportsOptions& options,
+// the total and the disclaimer, from the scratch tables buildReportData left.
+void printAssetReports(ReportCanvas& canvas, ReportContext& ctx, const AssetReportsOptions& options,
     const AssetTotals& totals);
 
 // The job's page events. The header also puts the job's margins in force.
-void ReportSystemPrintHeader(
+void reportSystemPrintHeader(
     ReportCanvas& canvas, const ReportContext& ctx, const AssetReportsOptions& options);
-void ReportSystemPrintFooter(ReportCanvas& canvas);
+void reportSystemPrintFooter(ReportCanvas& canvas);
 
 // The job's margins: top 1.0, bottom 0.75, left and right 0.5 in.
 void applyAssetJobMargins(ReportCanvas& canvas);
@@ -87,23 +87,23 @@ void applyAssetJobMargins(ReportCanvas& canvas);
 // assets). A table in use stays.
 void dropAssetScratchTables(ClientDatabase& db);
 
-// The print routines of one job; PrintAssetReports drives them.
+// The print routines of one job; printAssetReports drives them.
 class AssetReportsReport {
 public:
     AssetReportsReport(ReportCanvas& canvas, ReportContext& ctx, const AssetReportsOptions& options,
         const AssetTotals& totals);
 
-    void ReportSystemPrint();
-    void ClientShell();
+    void reportSystemPrint();
+    void clientShell();
     void dependShell();
-    void CategoryShell(AssetCategory category);
-    void TotalShell();
+    void categoryShell(AssetCategory category);
+    void totalShell();
 
-    bool NewPageIfNeeded(int lines);
-    void PrintCategoryHeader(AssetCategory category);
-    void PrintCategoryRow(AssetCategory category);
-    void PrintCategorySubtotal(AssetCategory category);
-    void PrintDisclaimer();
+    bool newPageIfNeeded(int lines);
+    void printCategoryHeader(AssetCategory category);
+    void printCategoryRow(AssetCategory category);
+    void printCategorySubtotal(AssetCategory category);
+    void printDisclaimer();
 
 private:
     struct Row;

@@ -52,7 +52,7 @@ AssetReportsWindow::AssetReportsWindow(QWidget* parent)
     informationBox = [this](const QString& text) {
         QMessageBox::information(this, windowTitle(), text, QMessageBox::Ok);
     };
-    FormCreate();
+    formCreate();
 }
 
 AssetReportsWindow::~AssetReportsWindow() = default;
@@ -110,7 +110,7 @@ QWidget* AssetReportsWindow::makeOptionsPanel()
     return panel;
 }
 
-void AssetReportsWindow::FormCreate()
+void AssetReportsWindow::formCreate()
 {
     if (!picker)
         return;
@@ -162,7 +162,7 @@ void AssetReportsWindow::closeEvent(QCloseEvent* event)
 {
     ReportWindow::closeEvent(event);
     if (ClientDatabase* db = services().database) {
-        DeleteScratchTables(*db);
+        deleteScratchTables(*db);
         dropAssetScratchTables(*db);
     }
 }
@@ -194,7 +194,7 @@ bool AssetReportsWindow::collectOptions()
     AssetReportsOptions o = currentOptions();
     try {
         HourglassScope hourglass;
-        totals_ = BuildReportData(*services().database, o);
+        totals_ = buildReportData(*services().database, o);
     } catch (const std::exception& e) {
         showError(QString::fromUtf8(e.what()));
         return false;
@@ -209,15 +209,15 @@ void AssetReportsWindow::configureJob(ReportSystem& job)
     job.setOrientation(assetStyleOrientation(options_.style));
     job.OnPageHeader = [this](ReportCanvas& canvas) {
         ReportContext ctx = reportContext();
-        ReportSystemPrintHeader(canvas, ctx, options_);
+        reportSystemPrintHeader(canvas, ctx, options_);
     };
-    job.OnPageFooter = ReportSystemPrintFooter;
+    job.OnPageFooter = reportSystemPrintFooter;
 }
 
 void AssetReportsWindow::printReport(ReportCanvas& canvas)
 {
     ReportContext ctx = reportContext();
-    PrintAssetReports(canvas, ctx, options_, totals_);
+    printAssetReports(canvas, ctx, options_, totals_);
 }
 
 // ---- stored settings ------------------------------------------------------------

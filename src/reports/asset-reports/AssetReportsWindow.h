@@ -50,7 +50,7 @@ private:
     QWidget* makeOptionsPanel();
     QWidget* dependentsPanel() const;
     QCheckBox* categoryBox(AssetCategory category) const;
-    void FormCreate();
+    void formCreate();
     void showError(const QString& text);
 
     AssetReportsOptions options_;

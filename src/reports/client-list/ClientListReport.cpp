@@ -78,7 +78,7 @@ std::optional<Condition> parseCondition(const QString& text)
     return c;
 }
 
-ClientQuery BuildClientQuery(
+ClientQuery buildClientQuery(
     const QStringList& sortStrings, bool descending, const QStringList& whereStrings)
 {
     QStringList lines = {QStringLiteral("SELECT * FROM LCLIENT ")};
@@ -161,15 +161,15 @@ TagFilteredConnection::TagFilteredConnection(
 bool TagFilteredConnection::passes() const
 {
     const QString tags = tagField_ >= 0 ? rows_.text(tagField_) : QString();
-    return (include_.isEmpty() || MatchTags(include_, tags))
-        && (exclude_.isEmpty() || !MatchTags(exclude_, tags));
+    return (include_.isEmpty() || matchTags(include_, tags))
+        && (exclude_.isEmpty() || !matchTags(exclude_, tags));
 }
 
 bool TagFilteredConnection::skipToPassing(bool onRow)
 {
     while (onRow && !passes()) {
         if (status_)
-            status_->AddProgress(1);
+            status_->addProgress(1);
         onRow = rows_.next();
     }
     return onRow;
@@ -185,14 +185,14 @@ bool TagFilteredConnection::first()
 bool TagFilteredConnection::next()
 {
     if (status_)
-        status_->AddProgress(1);
+        status_->addProgress(1);
     return skipToPassing(rows_.next());
 }
 
-void PrintClientList(ReportCanvas& canvas, ReportContext& ctx,
+void printClientList(ReportCanvas& canvas, ReportContext& ctx,
     const rdef::ReportDefinition& definition, const ClientListOptions& options)
 {
-    const clientlist::ClientQuery built = clientlist::BuildClientQuery(
+    const clientlist::ClientQuery built = clientlist::buildClientQuery(
         options.sortStrings, options.descending, options.whereStrings);
     const auto bindAll = [&](Query& q) {
         for (const auto& [name, value] : built.params)
@@ -203,9 +203,9 @@ void PrintClientList(ReportCanvas& canvas, ReportContext& ctx,
         bindAll(count);
         count.exec();
         const qint64 rows = count.next() ? count.integer(0) : 0;
-        ctx.status->SetProgressMin(0);
-        ctx.status->SetProgressMax(rows - 1);
-        ctx.status->SetStatusInfo(QStringLiteral("Please Wait..."));
+        ctx.status->setProgressMin(0);
+        ctx.status->setProgressMax(rows - 1);
+        ctx.status->setStatusInfo(QStringLiteral("Please Wait..."));
     }
     auto query = std::make_unique<Query>(*ctx.database, built.sql);
     bindAll(*query);
@@ -214,5 +214,5 @@ void PrintClientList(ReportCanvas& canvas, ReportContext& ctx,
     TagFilteredConnection filtered(rows, options.include, options.exclude, ctx.status);
     rdef::Connections connections;
     connections.insert(clientlist::ConnectionName, &filtered);
-    rdef::ExecuteDefinition(canvas, definition, connections, ctx);
+    rdef::executeDefinition(canvas, definition, connections, ctx);
 }

@@ -69,7 +69,7 @@ struct ClientQuery {
     QList<QPair<QString, QString>> params; // name without colon, value
 };
 // Throws ClientListError for a condition or sort field that cannot be read.
-ClientQuery BuildClientQuery(
+ClientQuery buildClientQuery(
     const QStringList& sortStrings, bool descending, const QStringList& whereStrings);
 
 } // namespace clientlist
@@ -125,5 +125,5 @@ private:
 // The job's print event: the client query built from the options, the status
 // progress set to its rows, the chosen definition over the filtered rows.
 // Throws ClientListError or DatabaseError before anything is printed.
-void PrintClientList(ReportCanvas& canvas, ReportContext& ctx,
+void printClientList(ReportCanvas& canvas, ReportContext& ctx,
     const rdef::ReportDefinition& definition, const ClientListOptions& options);

@@ -209,7 +209,7 @@ void ClientListWindow::cmdRemoveWhereClick()
 bool ClientListWindow::openProject()
 {
     try {
-        project_ = rdef::loadReportProject(clientlist::projectPath(ProgramDir()));
+        project_ = rdef::loadReportProject(clientlist::projectPath(programDir()));
         return true;
     } catch (const rdef::DefinitionError& e) {
         project_.reset();
@@ -259,7 +259,7 @@ bool ClientListWindow::collectOptions()
         HourglassScope hourglass;
         definition_ = &project_->report(selectedReport_);
         // A kept condition that cannot be read is reported, never run.
-        clientlist::BuildClientQuery(o.sortStrings, o.descending, o.whereStrings);
+        clientlist::buildClientQuery(o.sortStrings, o.descending, o.whereStrings);
     } catch (const rdef::DefinitionError& e) {
         showError(e.message());
         return false;
@@ -280,7 +280,7 @@ void ClientListWindow::configureJob(ReportSystem& job)
 void ClientListWindow::printReport(ReportCanvas& canvas)
 {
     ReportContext ctx = reportContext();
-    PrintClientList(canvas, ctx, *definition_, options_);
+    printClientList(canvas, ctx, *definition_, options_);
 }
 
 void ClientListWindow::readSettings(const SettingsStore& store, const QString& section)

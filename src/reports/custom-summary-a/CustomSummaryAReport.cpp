@@ -15,7 +15,7 @@ namespace {
 
 const QString Money = QStringLiteral("\"$\"#,##0.00");
 const QString Blanks = QStringLiteral("  ");
-const QString Font = QStringLiteral("Arial");
+const QString font = QStringLiteral("Arial");
 constexpr double FontSize = 8;
 
 QString money(double v)
@@ -32,7 +32,7 @@ QString dateText(const QDate& d)
 // Column headings print whole, even where a caption is wider than its cell.
 void printHeadingIn(ReportCanvas& canvas, const char* text)
 {
-    canvas.Print(u'\t' + QString::fromLatin1(text));
+    canvas.print(u'\t' + QString::fromLatin1(text));
 }
 
 void bindKey(Query& q, const ClientKey& key)
@@ -52,7 +52,7 @@ CustomSummaryAReport::CustomSummaryAReport(
 {
 }
 
-void PrintCustomSummaryA(
+void printCustomSummaryA(
     ReportCanvas& canvas, ReportContext& ctx, const CustomSummaryAOptions& options)
 {
     if (!ctx.database)
@@ -60,7 +60,7 @@ void PrintCustomSummaryA(
     // Every query of a client's holdings and deposits names the client.
     const ClientDatabase::ClientScope scope(*ctx.database, options.clients);
     CustomSummaryAReport report(canvas, ctx, options);
-    report.ReportSystemPrint();
+    report.reportSystemPrint();
 }
 
 void CustomSummaryAReport::checkCancel()
@@ -68,30 +68,30 @@ void CustomSummaryAReport::checkCancel()
     if (ctx_.status)
         ctx_.status->processEvents();
     if (ctx_.cancelRequested())
-        canvas_.Abort();
+        canvas_.abort();
 }
 
-void CustomSummaryAReport::ReportSystemPrint()
+void CustomSummaryAReport::reportSystemPrint()
 {
-    canvas_.SetOrientation(Orientation::Landscape);
-    canvas_.SetFont(Font, FontSize);
+    canvas_.setOrientation(Orientation::Landscape);
+    canvas_.setFont(font, FontSize);
     const qsizetype n = opt_.clients.size();
     if (ctx_.status) {
-        ctx_.status->SetProgressMin(0);
-        ctx_.status->SetProgressMax(std::max<qsizetype>(0, n - 1));
-        ctx_.status->SetStatusInfo(PleaseWait);
+        ctx_.status->setProgressMin(0);
+        ctx_.status->setProgressMax(std::max<qsizetype>(0, n - 1));
+        ctx_.status->setStatusInfo(PleaseWait);
     }
     for (qsizetype i = 0; i < n; ++i) {
         if (i > 0)
-            canvas_.NewPage();
+            canvas_.newPage();
         const Client client = loadClient(opt_.clients[i]);
-        PrintHeading(client);
-        PrintClientBlock(client);
-        PrintDependents(client);
-        PrintStocks(client);
-        PrintVann(client);
+        printHeading(client);
+        printClientBlock(client);
+        printDependents(client);
+        printStocks(client);
+        printVann(client);
         if (ctx_.status)
-            ctx_.status->SetProgress(int(i));
+            ctx_.status->setProgress(int(i));
         checkCancel();
     }
 }
@@ -195,61 +195,61 @@ QList<CustomSummaryAReport::Contract> CustomSummaryAReport::loadContracts(const 
 
 // ---- page ------------------------------------------------------------------
 
-void CustomSummaryAReport::PrintHeading(const Client& client)
+void CustomSummaryAReport::printHeading(const Client& client)
 {
-    canvas_.ClearTabs();
-    canvas_.SetBold(true);
-    canvas_.SetTab(0.5, Justify::Center, 10.0);
-    canvas_.NewLine();
-    canvas_.NewLine();
-    canvas_.PrintTab(Title);
-    canvas_.NewLine();
-    canvas_.PrintTab(client.AgentName);
-    canvas_.NewLine();
-    canvas_.NewLine();
-    canvas_.SetBold(false);
-    canvas_.ClearTabs();
-    canvas_.SetTab(0.5, Justify::Left);
-    canvas_.Print(u'\t' + shortDate(ctx_.today));
+    canvas_.clearTabs();
+    canvas_.setBold(true);
+    canvas_.setTab(0.5, Justify::Center, 10.0);
+    canvas_.newLine();
+    canvas_.newLine();
+    canvas_.printTab(Title);
+    canvas_.newLine();
+    canvas_.printTab(client.AgentName);
+    canvas_.newLine();
+    canvas_.newLine();
+    canvas_.setBold(false);
+    canvas_.clearTabs();
+    canvas_.setTab(0.5, Justify::Left);
+    canvas_.print(u'\t' + shortDate(ctx_.today));
 }
 
-void CustomSummaryAReport::PrintClientBlock(const Client& c)
+void CustomSummaryAReport::printClientBlock(const Client& c)
 {
-    canvas_.ClearTabs();
-    canvas_.SetTab(4.0, Justify::Right);
-    canvas_.SetTab(7.0, Justify::Left);
+    canvas_.clearTabs();
+    canvas_.setTab(4.0, Justify::Right);
+    canvas_.setTab(7.0, Justify::Left);
     for (int i = 0; i < 5; ++i)
-        canvas_.NewLine();
-    canvas_.SetBold(true);
-    canvas_.Print(QStringLiteral("\tClient Name: ") + c.SearchName
+        canvas_.newLine();
+    canvas_.setBold(true);
+    canvas_.print(QStringLiteral("\tClient Name: ") + c.SearchName
         + QStringLiteral("\tHome Phone: ") + c.Home);
-    canvas_.NewLine();
-    canvas_.Print(QStringLiteral("\tAddress: ") + c.Address1
+    canvas_.newLine();
+    canvas_.print(QStringLiteral("\tAddress: ") + c.Address1
         + QStringLiteral("\tSocial Security#: ") + c.SSN);
-    canvas_.NewLine();
-    canvas_.Print(QStringLiteral("\tCity: ") + c.City + QStringLiteral(" State: ") + c.State
+    canvas_.newLine();
+    canvas_.print(QStringLiteral("\tCity: ") + c.City + QStringLiteral(" State: ") + c.State
         + QStringLiteral(" ZipCode: ") + c.ZipCode + QStringLiteral("\tBirthdate: ")
         + dateText(c.DOB));
-    canvas_.SetBold(false);
-    canvas_.NewLine();
+    canvas_.setBold(false);
+    canvas_.newLine();
 }
 
-void CustomSummaryAReport::PrintDependents(const Client& client)
+void CustomSummaryAReport::printDependents(const Client& client)
 {
-    canvas_.ClearTabs();
+    canvas_.clearTabs();
     for (double p : {0.5, 2.0, 3.5})
-        canvas_.SetTab(p, Justify::Left);
+        canvas_.setTab(p, Justify::Left);
     for (int i = 0; i < 3; ++i)
-        canvas_.NewLine();
-    canvas_.SetBold(true);
-    canvas_.Print(QStringLiteral("\tDependents:"));
-    canvas_.NewLine();
-    canvas_.Print(QStringLiteral("\tName\tDOB\tSSN"));
-    canvas_.NewLine();
-    canvas_.SetBold(false);
-    canvas_.MoveTo(0.5, canvas_.YPos());
-    canvas_.LineTo(4.5, canvas_.YPos());
-    canvas_.NewLine();
+        canvas_.newLine();
+    canvas_.setBold(true);
+    canvas_.print(QStringLiteral("\tDependents:"));
+    canvas_.newLine();
+    canvas_.print(QStringLiteral("\tName\tDOB\tSSN"));
+    canvas_.newLine();
+    canvas_.setBold(false);
+    canvas_.moveTo(0.5, canvas_.yPos());
+    canvas_.lineTo(4.5, canvas_.yPos());
+    canvas_.newLine();
     Query q(db_,
         QStringLiteral("SELECT SearchName, DOB, SSN FROM LClient\nWHERE\nClientID = :P1\nAND\n"
                        "DependentID > 0\nORDER BY DependentID"));
@@ -257,201 +257,201 @@ void CustomSummaryAReport::PrintDependents(const Client& client)
     q.exec();
     while (q.next()) {
         // The name stays clear of the date column; the SSN is printed whole.
-        canvas_.Print(u'\t' + canvas_.FitText(pageText(q.text(0)), 1.45) + u'\t'
+        canvas_.print(u'\t' + canvas_.fitText(pageText(q.text(0)), 1.45) + u'\t'
             + dateText(q.date(1)) + u'\t' + pageText(q.text(2)));
-        canvas_.NewLine();
+        canvas_.newLine();
     }
 }
 
 void CustomSummaryAReport::setHoldingHeadingTabs()
 {
-    canvas_.ClearTabs();
-    canvas_.SetTab(0.5, Justify::Left, 1.25);
-    canvas_.SetTab(1.75, Justify::Left, 1.25);
-    canvas_.SetTab(3.0, Justify::Left, 1.45);
-    canvas_.SetTab(4.45, Justify::Left, 0.35);
-    canvas_.SetTab(4.75, Justify::Right, 1.25);
-    canvas_.SetTab(6.0, Justify::Right, 2);
-    canvas_.SetTab(8.0, Justify::Left, 0.75);
-    canvas_.SetTab(8.75, Justify::Right, 1);
+    canvas_.clearTabs();
+    canvas_.setTab(0.5, Justify::Left, 1.25);
+    canvas_.setTab(1.75, Justify::Left, 1.25);
+    canvas_.setTab(3.0, Justify::Left, 1.45);
+    canvas_.setTab(4.45, Justify::Left, 0.35);
+    canvas_.setTab(4.75, Justify::Right, 1.25);
+    canvas_.setTab(6.0, Justify::Right, 2);
+    canvas_.setTab(8.0, Justify::Left, 0.75);
+    canvas_.setTab(8.75, Justify::Right, 1);
 }
 
 void CustomSummaryAReport::setHoldingRowTabs(int shade)
 {
-    canvas_.ClearTabs();
-    canvas_.SetTab(0.5, Justify::Left, 1.25, 0, 0, shade);
-    canvas_.SetTab(1.75, Justify::Left, 1.25, 0, 0, shade);
-    canvas_.SetTab(3.0, Justify::Left, 1.45, 0, 0, shade);
-    canvas_.SetTab(4.45, Justify::Left, 0.8, 0, 0, shade);
-    canvas_.SetTab(5.25, Justify::Right, 0.75, 0, 0, shade);
-    canvas_.SetTab(6.0, Justify::Right, 2, 0, 0, shade);
-    canvas_.SetTab(8.0, Justify::Left, 0.75, 0, 0, shade);
-    canvas_.SetTab(8.75, Justify::Right, 1, 0, 0, shade);
+    canvas_.clearTabs();
+    canvas_.setTab(0.5, Justify::Left, 1.25, 0, 0, shade);
+    canvas_.setTab(1.75, Justify::Left, 1.25, 0, 0, shade);
+    canvas_.setTab(3.0, Justify::Left, 1.45, 0, 0, shade);
+    canvas_.setTab(4.45, Justify::Left, 0.8, 0, 0, shade);
+    canvas_.setTab(5.25, Justify::Right, 0.75, 0, 0, shade);
+    canvas_.setTab(6.0, Justify::Right, 2, 0, 0, shade);
+    canvas_.setTab(8.0, Justify::Left, 0.75, 0, 0, shade);
+    canvas_.setTab(8.75, Justify::Right, 1, 0, 0, shade);
 }
 
-bool CustomSummaryAReport::CheckForNewPage()
+bool CustomSummaryAReport::checkForNewPage()
 {
-    if (canvas_.LinesLeft() > PageTestLines)
+    if (canvas_.linesLeft() > PageTestLines)
         return false;
-    canvas_.NewPage();
-    canvas_.NewLine();
-    canvas_.SetBold(false);
-    canvas_.SetUnderline(false);
-    canvas_.SetItalic(false);
-    canvas_.SetFont(Font, FontSize);
+    canvas_.newPage();
+    canvas_.newLine();
+    canvas_.setBold(false);
+    canvas_.setUnderline(false);
+    canvas_.setItalic(false);
+    canvas_.setFont(font, FontSize);
     return true;
 }
 
-CustomSummaryAReport::Totals CustomSummaryAReport::PrintStocks(const Client& client)
+CustomSummaryAReport::Totals CustomSummaryAReport::printStocks(const Client& client)
 {
-    canvas_.ClearTabs();
-    canvas_.SetTab(0.5, Justify::Center, 10.0);
+    canvas_.clearTabs();
+    canvas_.setTab(0.5, Justify::Center, 10.0);
     for (int i = 0; i < 3; ++i)
-        canvas_.NewLine();
-    canvas_.SetBold(true);
-    canvas_.PrintTab(QStringLiteral("Stocks/Mutual Funds"));
-    canvas_.NewLine();
+        canvas_.newLine();
+    canvas_.setBold(true);
+    canvas_.printTab(QStringLiteral("Stocks/Mutual Funds"));
+    canvas_.newLine();
     setHoldingHeadingTabs();
-    canvas_.NewLine();
+    canvas_.newLine();
     for (const char* t : {"Name/", "Acct", "Company/", "Acct", "Cost", "Total Purchases/  ",
              "Value Last Stmt/", "Current Value/"})
         printHeadingIn(canvas_, t);
-    canvas_.NewLine();
+    canvas_.newLine();
     for (const char* t : {"Acct#", "Open Date", "Product", "", "Basis", "Total Dividends  ",
              "Date Last Stmt", "AsOf"})
         printHeadingIn(canvas_, t);
-    canvas_.SetBold(false);
-    canvas_.MoveTo(0.5, canvas_.YPos());
-    canvas_.LineTo(10.0, canvas_.YPos());
-    canvas_.NewLine();
+    canvas_.setBold(false);
+    canvas_.moveTo(0.5, canvas_.yPos());
+    canvas_.lineTo(10.0, canvas_.yPos());
+    canvas_.newLine();
 
     Totals sums;
     const QList<Holding> holdings = loadHoldings(client.key);
     for (qsizetype i = 0; i < holdings.size(); ++i) {
         const Holding& h = holdings[i];
         setHoldingRowTabs(i % 2 == 0 ? 0 : 25);
-        canvas_.PrintTab(canvas_.FitText(client.SearchName, 1.25));
-        canvas_.PrintTab(dateText(h.TxDate));
-        canvas_.PrintTab(canvas_.FitText(h.Company, 1.45));
-        canvas_.PrintTab(canvas_.FitText(IraTypeName(h.IRAType), 0.8));
-        canvas_.PrintTabUncut(
+        canvas_.printTab(canvas_.fitText(client.SearchName, 1.25));
+        canvas_.printTab(dateText(h.TxDate));
+        canvas_.printTab(canvas_.fitText(h.Company, 1.45));
+        canvas_.printTab(canvas_.fitText(iraTypeName(h.IRAType), 0.8));
+        canvas_.printTabUncut(
             h.costBasisEmpty ? QString() : QString::number(h.CostBasis, 'g', 15), 0.75);
-        canvas_.PrintTabUncut(money(h.purchases) + Blanks, 2);
-        canvas_.PrintTab(QString());
-        canvas_.PrintTabUncut(money(h.CurrentValue), 1);
-        canvas_.NewLine();
-        canvas_.PrintTabUncut(h.Number, 1.25);
-        canvas_.PrintTab(QString());
-        canvas_.PrintTab(canvas_.FitText(h.ProductType, 1.45));
-        canvas_.PrintTab(QString());
-        canvas_.PrintTab(QString());
-        canvas_.PrintTabUncut(money(h.dividends) + Blanks, 2);
-        canvas_.PrintTab(QString());
-        canvas_.PrintTab(dateText(h.AsOf));
-        canvas_.NewLine();
+        canvas_.printTabUncut(money(h.purchases) + Blanks, 2);
+        canvas_.printTab(QString());
+        canvas_.printTabUncut(money(h.CurrentValue), 1);
+        canvas_.newLine();
+        canvas_.printTabUncut(h.Number, 1.25);
+        canvas_.printTab(QString());
+        canvas_.printTab(canvas_.fitText(h.ProductType, 1.45));
+        canvas_.printTab(QString());
+        canvas_.printTab(QString());
+        canvas_.printTabUncut(money(h.dividends) + Blanks, 2);
+        canvas_.printTab(QString());
+        canvas_.printTab(dateText(h.AsOf));
+        canvas_.newLine();
         sums.purchases += h.purchases;
         sums.dividends += h.dividends;
         sums.value += h.CurrentValue;
-        CheckForNewPage();
+        checkForNewPage();
         checkCancel();
     }
-    canvas_.NewLine();
+    canvas_.newLine();
     setHoldingRowTabs(25);
-    canvas_.SetBold(true);
-    canvas_.PrintTab(QString());
-    canvas_.PrintTab(QStringLiteral("Totals:"));
+    canvas_.setBold(true);
+    canvas_.printTab(QString());
+    canvas_.printTab(QStringLiteral("Totals:"));
     for (int i = 0; i < 3; ++i)
-        canvas_.PrintTab(QString());
-    canvas_.PrintTabUncut(money(sums.purchases) + Blanks, 2);
-    canvas_.PrintTab(QString());
-    canvas_.PrintTabUncut(money(sums.value), 1);
-    canvas_.NewLine();
+        canvas_.printTab(QString());
+    canvas_.printTabUncut(money(sums.purchases) + Blanks, 2);
+    canvas_.printTab(QString());
+    canvas_.printTabUncut(money(sums.value), 1);
+    canvas_.newLine();
     for (int i = 0; i < 5; ++i)
-        canvas_.PrintTab(QString());
-    canvas_.PrintTabUncut(money(sums.dividends) + Blanks, 2);
-    canvas_.PrintTab(QString());
-    canvas_.PrintTab(QString());
-    canvas_.SetBold(false);
+        canvas_.printTab(QString());
+    canvas_.printTabUncut(money(sums.dividends) + Blanks, 2);
+    canvas_.printTab(QString());
+    canvas_.printTab(QString());
+    canvas_.setBold(false);
     return sums;
 }
 
 void CustomSummaryAReport::printVannHeading()
 {
-    canvas_.ClearTabs();
-    canvas_.SetTab(0.5, Justify::Center, 10.0);
+    canvas_.clearTabs();
+    canvas_.setTab(0.5, Justify::Center, 10.0);
     for (int i = 0; i < 3; ++i)
-        canvas_.NewLine();
-    canvas_.SetBold(true);
-    canvas_.PrintTab(QStringLiteral("Variable Annuity"));
-    canvas_.NewLine();
-    canvas_.NewLine();
-    canvas_.ClearTabs();
-    canvas_.SetTab(0.5, Justify::Left, 2);
-    canvas_.SetTab(2.5, Justify::Left, 1.25);
-    canvas_.SetTab(3.75, Justify::Left, 2.25);
-    canvas_.SetTab(6.0, Justify::Left, 0.5);
-    canvas_.SetTab(6.5, Justify::Right, 2.25);
-    canvas_.SetTab(8.75, Justify::Right, 1);
+        canvas_.newLine();
+    canvas_.setBold(true);
+    canvas_.printTab(QStringLiteral("Variable Annuity"));
+    canvas_.newLine();
+    canvas_.newLine();
+    canvas_.clearTabs();
+    canvas_.setTab(0.5, Justify::Left, 2);
+    canvas_.setTab(2.5, Justify::Left, 1.25);
+    canvas_.setTab(3.75, Justify::Left, 2.25);
+    canvas_.setTab(6.0, Justify::Left, 0.5);
+    canvas_.setTab(6.5, Justify::Right, 2.25);
+    canvas_.setTab(8.75, Justify::Right, 1);
     for (const char* t : {"Owner/", "Acct", "Company", "Acct Type", "Product", "Account"})
         printHeadingIn(canvas_, t);
-    canvas_.NewLine();
+    canvas_.newLine();
     for (const char* t : {"Acct#", "Open Date", "Product Type", "", "Purchases", "Balance"})
         printHeadingIn(canvas_, t);
-    canvas_.SetBold(false);
-    canvas_.NewLine();
-    canvas_.MoveTo(0.5, canvas_.YPos());
-    canvas_.LineTo(10.0, canvas_.YPos());
-    canvas_.NewLine();
+    canvas_.setBold(false);
+    canvas_.newLine();
+    canvas_.moveTo(0.5, canvas_.yPos());
+    canvas_.lineTo(10.0, canvas_.yPos());
+    canvas_.newLine();
 }
 
 void CustomSummaryAReport::setContractRowTabs(int shade)
 {
-    canvas_.ClearTabs();
-    canvas_.SetTab(0.5, Justify::Left, 2, 0, 0, shade);
-    canvas_.SetTab(2.5, Justify::Left, 1.25, 0, 0, shade);
-    canvas_.SetTab(3.75, Justify::Left, 2.25, 0, 0, shade);
-    canvas_.SetTab(6.0, Justify::Left, 1, 0, 0, shade);
-    canvas_.SetTab(7.0, Justify::Right, 1.75, 0, 0, shade);
-    canvas_.SetTab(8.75, Justify::Right, 1, 0, 0, shade);
+    canvas_.clearTabs();
+    canvas_.setTab(0.5, Justify::Left, 2, 0, 0, shade);
+    canvas_.setTab(2.5, Justify::Left, 1.25, 0, 0, shade);
+    canvas_.setTab(3.75, Justify::Left, 2.25, 0, 0, shade);
+    canvas_.setTab(6.0, Justify::Left, 1, 0, 0, shade);
+    canvas_.setTab(7.0, Justify::Right, 1.75, 0, 0, shade);
+    canvas_.setTab(8.75, Justify::Right, 1, 0, 0, shade);
 }
 
-CustomSummaryAReport::Totals CustomSummaryAReport::PrintVann(const Client& client)
+CustomSummaryAReport::Totals CustomSummaryAReport::printVann(const Client& client)
 {
     const QList<Contract> contracts = loadContracts(client.key);
-    CheckForNewPage();
+    checkForNewPage();
     printVannHeading();
     Totals sums;
     for (qsizetype i = 0; i < contracts.size(); ++i) {
-        if (i > 0 && CheckForNewPage())
+        if (i > 0 && checkForNewPage())
             printVannHeading();
         const Contract& c = contracts[i];
         setContractRowTabs(i % 2 == 0 ? 0 : 25);
-        canvas_.PrintTab(canvas_.FitText(c.Owner, 2));
-        canvas_.PrintTab(dateText(c.AcctOpen));
-        canvas_.PrintTab(canvas_.FitText(c.Company, 2.25));
-        canvas_.PrintTab(canvas_.FitText(IraTypeName(c.IRAType), 1));
-        canvas_.PrintTabUncut(money(c.purchases), 1.75);
-        canvas_.PrintTabUncut(money(c.balance), 1);
-        canvas_.NewLine();
-        canvas_.PrintTabUncut(c.Number, 2);
-        canvas_.PrintTab(QString());
-        canvas_.PrintTab(canvas_.FitText(c.ProductType, 2.25));
+        canvas_.printTab(canvas_.fitText(c.Owner, 2));
+        canvas_.printTab(dateText(c.AcctOpen));
+        canvas_.printTab(canvas_.fitText(c.Company, 2.25));
+        canvas_.printTab(canvas_.fitText(iraTypeName(c.IRAType), 1));
+        canvas_.printTabUncut(money(c.purchases), 1.75);
+        canvas_.printTabUncut(money(c.balance), 1);
+        canvas_.newLine();
+        canvas_.printTabUncut(c.Number, 2);
+        canvas_.printTab(QString());
+        canvas_.printTab(canvas_.fitText(c.ProductType, 2.25));
         for (int k = 0; k < 3; ++k)
-            canvas_.PrintTab(QString());
-        canvas_.NewLine();
+            canvas_.printTab(QString());
+        canvas_.newLine();
         sums.purchases += c.purchases;
         sums.value += c.balance;
         checkCancel();
     }
-    canvas_.NewLine();
+    canvas_.newLine();
     setContractRowTabs(25);
-    canvas_.SetBold(true);
-    canvas_.PrintTab(QString());
-    canvas_.PrintTab(QStringLiteral("Totals:"));
-    canvas_.PrintTab(QString());
-    canvas_.PrintTab(QString());
-    canvas_.PrintTabUncut(money(sums.purchases), 1.75);
-    canvas_.PrintTabUncut(money(sums.value), 1);
-    canvas_.SetBold(false);
+    canvas_.setBold(true);
+    canvas_.printTab(QString());
+    canvas_.printTab(QStringLiteral("Totals:"));
+    canvas_.printTab(QString());
+    canvas_.printTab(QString());
+    canvas_.printTabUncut(money(sums.purchases), 1.75);
+    canvas_.printTabUncut(money(sums.value), 1);
+    canvas_.setBold(false);
     return sums;
 }

@@ -17,7 +17,7 @@ struct CustomSummaryAOptions {
 
 // Prints one landscape summary per client, each on its own page(s). Throws
 // DatabaseError.
-void PrintCustomSummaryA(
+void printCustomSummaryA(
     ReportCanvas& canvas, ReportContext& ctx, const CustomSummaryAOptions& options);
 
 // Texts of the report and its window.
@@ -30,7 +30,7 @@ inline const QString PleaseWait = QStringLiteral("Please wait...");
 inline constexpr int PageTestLines = 9;
 } // namespace customsummarya
 
-// The print routines of one job. PrintCustomSummaryA drives it; tests may call the
+// The print routines of one job. printCustomSummaryA drives it; tests may call the
 // routines one by one.
 class CustomSummaryAReport {
 public:
@@ -58,13 +58,13 @@ public:
         double purchases = 0, dividends = 0, value = 0;
     };
 
-    void ReportSystemPrint(); // the whole job
-    void PrintHeading(const Client& client);
-    void PrintClientBlock(const Client& client);
-    void PrintDependents(const Client& client);
-    Totals PrintStocks(const Client& client);
-    Totals PrintVann(const Client& client);
-    bool CheckForNewPage(); // true when it broke the page
+    void reportSystemPrint(); // the whole job
+    void printHeading(const Client& client);
+    void printClientBlock(const Client& client);
+    void printDependents(const Client& client);
+    Totals printStocks(const Client& client);
+    Totals printVann(const Client& client);
+    bool checkForNewPage(); // true when it broke the page
 
     Client loadClient(const ClientKey& key);
     QList<Holding> loadHoldings(const ClientKey& key);

@@ -121,5 +121,5 @@ void CustomSummaryAWindow::configureJob(ReportSystem& job)
 void CustomSummaryAWindow::printReport(ReportCanvas& canvas)
 {
     ReportContext ctx = reportContext();
-    PrintCustomSummaryA(canvas, ctx, options_);
+    printCustomSummaryA(canvas, ctx, options_);
 }

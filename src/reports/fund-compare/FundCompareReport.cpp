@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-QList<PricePoint> PriceHistory(
+QList<PricePoint> priceHistory(
     ClientDatabase& db, const FundKey& fund, const QDate& startDate, const QDate& endDate)
 {
     // Rows may come in any order; a line must run in date order.
@@ -29,7 +29,7 @@ QList<PricePoint> PriceHistory(
     return out;
 }
 
-bool FundInPriceHistory(ClientDatabase& db, const FundKey& fund)
+bool fundInPriceHistory(ClientDatabase& db, const FundKey& fund)
 {
     Query q(
         db, QStringLiteral("SELECT 1 FROM Dstsphst WHERE Cusip = :P1 AND FundCode = :P2 LIMIT 1"));
@@ -39,7 +39,7 @@ bool FundInPriceHistory(ClientDatabase& db, const FundKey& fund)
     return q.next();
 }
 
-void SetUpChart(Chart& chart, bool legend, int depth)
+void setUpChart(Chart& chart, bool legend, int depth)
 {
     chart.titleLines = {fundcompare::Title};
     chart.legendVisible = legend;
@@ -47,10 +47,10 @@ void SetUpChart(Chart& chart, bool legend, int depth)
     chart.view3D.depth = std::clamp(depth, fundcompare::MinDepth, fundcompare::MaxDepth);
 }
 
-bool AddFundToGraph(Chart& chart, ClientDatabase& db, const FundKey& fund, const QDate& startDate,
+bool addFundToGraph(Chart& chart, ClientDatabase& db, const FundKey& fund, const QDate& startDate,
     const QDate& endDate)
 {
-    const QList<PricePoint> prices = PriceHistory(db, fund, startDate, endDate);
+    const QList<PricePoint> prices = priceHistory(db, fund, startDate, endDate);
     if (prices.isEmpty())
         return false;
     ChartSeries& line = chart.addSeries(SeriesKind::Line); // takes the first unused colour
@@ -60,29 +60,29 @@ bool AddFundToGraph(Chart& chart, ClientDatabase& db, const FundKey& fund, const
     return true;
 }
 
-QList<FundKey> BuildFundChart(Chart& chart, ClientDatabase& db, const FundCompareOptions& options)
+QList<FundKey> buildFundChart(Chart& chart, ClientDatabase& db, const FundCompareOptions& options)
 {
-    SetUpChart(chart, options.legend, options.depth);
+    setUpChart(chart, options.legend, options.depth);
     QList<FundKey> without;
     for (const FundKey& f : options.funds)
-        if (!AddFundToGraph(chart, db, f, options.startDate, options.endDate))
+        if (!addFundToGraph(chart, db, f, options.startDate, options.endDate))
             without << f;
     return without;
 }
 
-void PrintFundChart(ReportCanvas& canvas, Chart& chart)
+void printFundChart(ReportCanvas& canvas, Chart& chart)
 {
     // Half an inch of paper all round, whatever the canvas margins.
     const double border = 0.5;
-    const double left = std::max(border, canvas.MarginLeft());
-    const double top = std::max(border, canvas.MarginTop());
-    const double width = canvas.PageWidth() - left - std::max(border, canvas.MarginRight());
-    const double room = canvas.PageHeight() - top - std::max(border, canvas.MarginBottom());
-    double w = width, h = ChartHeightForWidth(chart, width);
+    const double left = std::max(border, canvas.marginLeft());
+    const double top = std::max(border, canvas.marginTop());
+    const double width = canvas.pageWidth() - left - std::max(border, canvas.marginRight());
+    const double room = canvas.pageHeight() - top - std::max(border, canvas.marginBottom());
+    double w = width, h = chartHeightForWidth(chart, width);
     if (h > room) {
         w = width * room / h;
         h = room;
     }
     const double x = left + (width - w) / 2, y = top + (room - h) / 2;
-    PrintChart(canvas, chart, x, y, x + w, y + h);
+    printChart(canvas, chart, x, y, x + w, y + h);
 }

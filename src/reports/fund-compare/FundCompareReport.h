@@ -42,25 +42,25 @@ inline constexpr int MaxDepth = 99;
 
 // The fund's prices strictly between the two dates, in date order (rows of
 // one date in table order). Throws DatabaseError.
-QList<PricePoint> PriceHistory(
+QList<PricePoint> priceHistory(
     ClientDatabase& db, const FundKey& fund, const QDate& startDate, const QDate& endDate);
 
 // True when the price history holds the fund at all, at any date. Throws
 // DatabaseError.
-bool FundInPriceHistory(ClientDatabase& db, const FundKey& fund);
+bool fundInPriceHistory(ClientDatabase& db, const FundKey& fund);
 
 // The chart as the window starts it: its title, legend and 3D depth.
-void SetUpChart(Chart& chart, bool legend, int depth);
+void setUpChart(Chart& chart, bool legend, int depth);
 
 // Adds the fund as a line in the first unused colour: one point per price,
 // value Nav, label the date. False (and the chart unchanged) when the fund
 // has no prices in the range.
-bool AddFundToGraph(Chart& chart, ClientDatabase& db, const FundKey& fund, const QDate& startDate,
+bool addFundToGraph(Chart& chart, ClientDatabase& db, const FundKey& fund, const QDate& startDate,
     const QDate& endDate);
 
 // The chart alone on the page, as large as the margins allow, keeping its
 // proportions.
-void PrintFundChart(ReportCanvas& canvas, Chart& chart);
+void printFundChart(ReportCanvas& canvas, Chart& chart);
 
 // Draws every fund of the options; the funds without prices are returned.
-QList<FundKey> BuildFundChart(Chart& chart, ClientDatabase& db, const FundCompareOptions& options);
+QList<FundKey> buildFundChart(Chart& chart, ClientDatabase& db, const FundCompareOptions& options);

@@ -47,7 +47,7 @@ FundCompareWindow::FundCompareWindow(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmFundCompare"));
     HourglassScope hourglass;
-    SetUpChart(chart_, true, fundcompare::MinDepth);
+    setUpChart(chart_, true, fundcompare::MinDepth);
     chart_.setPixelSize(QSize(640, 420));
     auto* layout = new QHBoxLayout(body());
     layout->addWidget(makeFundPanel());
@@ -231,7 +231,7 @@ void FundCompareWindow::cmdAddToGraphClick()
     bool added = false;
     const bool ran = runWindowStep(*this, [&] {
         HourglassScope hourglass;
-        added = AddFundToGraph(chart_, *db, *fund, startDate->date(), endDate->date());
+        added = addFundToGraph(chart_, *db, *fund, startDate->date(), endDate->date());
     });
     if (!ran)
         return;
@@ -286,7 +286,7 @@ void FundCompareWindow::configureJob(ReportSystem& job)
 
 void FundCompareWindow::printReport(ReportCanvas& canvas)
 {
-    PrintFundChart(canvas, chart_);
+    printFundChart(canvas, chart_);
 }
 
 void FundCompareWindow::sizeColumns()

@@ -66,9 +66,9 @@ InsuranceConnections::InsuranceConnections(
 
 InsuranceConnections::~InsuranceConnections() = default;
 
-void PrintInsuranceReport(ReportCanvas& canvas, ReportContext& ctx,
+void printInsuranceReport(ReportCanvas& canvas, ReportContext& ctx,
     const rdef::ReportDefinition& definition, const InsuranceOptions& options)
 {
     const InsuranceConnections data(*ctx.database, options.client);
-    rdef::ExecuteDefinition(canvas, definition, data.connections(), ctx);
+    rdef::executeDefinition(canvas, definition, data.connections(), ctx);
 }

@@ -46,5 +46,5 @@ private:
 };
 
 // The job's print event: the chosen definition over the client's data.
-void PrintInsuranceReport(ReportCanvas& canvas, ReportContext& ctx,
+void printInsuranceReport(ReportCanvas& canvas, ReportContext& ctx,
     const rdef::ReportDefinition& definition, const InsuranceOptions& options);

@@ -29,7 +29,7 @@ InsuranceWindow::InsuranceWindow(QWidget* parent)
     statusPanel(0)->setFixedWidth(120);
     statusPanel(1)->setText(insurance::StatusText);
     statusPanel(2)->hide();
-    FormCreate();
+    formCreate();
 }
 
 InsuranceWindow::~InsuranceWindow() = default;
@@ -50,15 +50,15 @@ QWidget* InsuranceWindow::makeRightPanel()
     chkPolicyList = new QRadioButton(QStringLiteral("Policy List"));
     chkPolicyList->setObjectName(QStringLiteral("chkPolicyList"));
     chkPolicyList->setChecked(true);
-    RadioButton2 = new QRadioButton(QStringLiteral("Projected Values"));
-    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
+    optProjectedValues = new QRadioButton(QStringLiteral("Projected Values"));
+    optProjectedValues->setObjectName(QStringLiteral("RadioButton2"));
     radios->addWidget(chkPolicyList);
-    radios->addWidget(RadioButton2);
+    radios->addWidget(optProjectedValues);
     connect(chkPolicyList, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             selectedReport_ = insurance::definitionName(InsuranceForm::PolicyList);
     });
-    connect(RadioButton2, &QRadioButton::toggled, this, [this](bool on) {
+    connect(optProjectedValues, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             selectedReport_ = insurance::definitionName(InsuranceForm::ProjectedValues);
     });
@@ -73,7 +73,7 @@ QWidget* InsuranceWindow::makeRightPanel()
     return panel;
 }
 
-void InsuranceWindow::FormCreate()
+void InsuranceWindow::formCreate()
 {
     if (picker) {
         try {
@@ -90,7 +90,7 @@ void InsuranceWindow::FormCreate()
 bool InsuranceWindow::openProject()
 {
     try {
-        project_ = rdef::loadReportProject(insurance::projectPath(ProgramDir()));
+        project_ = rdef::loadReportProject(insurance::projectPath(programDir()));
         return true;
     } catch (const rdef::DefinitionError& e) {
         project_.reset();
@@ -150,7 +150,7 @@ void InsuranceWindow::printReport(ReportCanvas& canvas)
 {
     ReportContext ctx = reportContext();
     HourglassScope hourglass;
-    PrintInsuranceReport(canvas, ctx, *definition_, options_);
+    printInsuranceReport(canvas, ctx, *definition_, options_);
 }
 
 void InsuranceWindow::readSettings(const SettingsStore& store, const QString& section)
@@ -159,7 +159,7 @@ void InsuranceWindow::readSettings(const SettingsStore& store, const QString& se
     const bool list = store.readBool(section, QStringLiteral("chkPolicyList.Checked"), !values);
     // Restoring "Projected Values" selects its definition, as a click does.
     if (values && !list)
-        RadioButton2->setChecked(true);
+        optProjectedValues->setChecked(true);
     else
         chkPolicyList->setChecked(true);
 }
@@ -167,5 +167,6 @@ void InsuranceWindow::readSettings(const SettingsStore& store, const QString& se
 void InsuranceWindow::writeSettings(SettingsStore& store, const QString& section)
 {
     store.writeBool(section, QStringLiteral("chkPolicyList.Checked"), chkPolicyList->isChecked());
-    store.writeBool(section, QStringLiteral("RadioButton2.Checked"), RadioButton2->isChecked());
+    store.writeBool(
+        section, QStringLiteral("RadioButton2.Checked"), optProjectedValues->isChecked());
 }

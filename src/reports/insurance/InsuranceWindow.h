@@ -31,7 +31,7 @@ public:
     bool usesStatusHook() const override { return false; }
 
     ClientPicker* picker = nullptr; // null when the database is not open
-    QRadioButton *chkPolicyList = nullptr, *RadioButton2 = nullptr;
+    QRadioButton *chkPolicyList = nullptr, *optProjectedValues = nullptr;
     QPushButton *cmdPrint = nullptr, *cmdClose = nullptr;
 
 protected:
@@ -43,7 +43,7 @@ protected:
 
 private:
     QWidget* makeRightPanel();
-    void FormCreate();
+    void formCreate();
     bool openProject();
     void showError(const QString& text);
 

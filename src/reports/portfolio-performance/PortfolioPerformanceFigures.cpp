@@ -55,7 +55,7 @@ HoldingPeriod periodOf(const QList<BalancePoint>& balances, const QDate& from, c
     return p;
 }
 
-double GetTotalContributions(const QList<Deposit>& deposits, const HoldingPeriod& period)
+double getTotalContributions(const QList<Deposit>& deposits, const HoldingPeriod& period)
 {
     double sum = 0;
     for (const Deposit& d : deposits)
@@ -65,7 +65,7 @@ double GetTotalContributions(const QList<Deposit>& deposits, const HoldingPeriod
     return sum;
 }
 
-double GetTotalWithdrawls(const QList<Deposit>& deposits, const HoldingPeriod& period)
+double getTotalWithdrawls(const QList<Deposit>& deposits, const HoldingPeriod& period)
 {
     double sum = 0;
     for (const Deposit& d : deposits)
@@ -74,7 +74,7 @@ double GetTotalWithdrawls(const QList<Deposit>& deposits, const HoldingPeriod& p
     return -sum;
 }
 
-double GetCostBasis(const QList<Deposit>& deposits)
+double getCostBasis(const QList<Deposit>& deposits)
 {
     double sum = 0;
     for (const Deposit& d : deposits)
@@ -82,7 +82,7 @@ double GetCostBasis(const QList<Deposit>& deposits)
     return sum;
 }
 
-bool IsMMarket(const QList<Deposit>& deposits, const HoldingPeriod& period)
+bool isMMarket(const QList<Deposit>& deposits, const HoldingPeriod& period)
 {
     bool any = false;
     for (const Deposit& d : deposits) {
@@ -95,7 +95,7 @@ bool IsMMarket(const QList<Deposit>& deposits, const HoldingPeriod& period)
     return any;
 }
 
-double GetDividends(const QList<Deposit>& deposits, const HoldingPeriod& period)
+double getDividends(const QList<Deposit>& deposits, const HoldingPeriod& period)
 {
     double sum = 0;
     for (const Deposit& d : deposits)
@@ -104,7 +104,7 @@ double GetDividends(const QList<Deposit>& deposits, const HoldingPeriod& period)
     return sum;
 }
 
-double GetROR2(const QList<Deposit>& deposits, const HoldingPeriod& period)
+double getROR2(const QList<Deposit>& deposits, const HoldingPeriod& period)
 {
     double total = 0, dividends = 0;
     for (const Deposit& d : deposits) {
@@ -118,14 +118,14 @@ double GetROR2(const QList<Deposit>& deposits, const HoldingPeriod& period)
     return base > 0 ? percentOrNa(dividends, base) : NotAvailable;
 }
 
-double GetROR(std::optional<double> navFrom, std::optional<double> navTo)
+double getROR(std::optional<double> navFrom, std::optional<double> navTo)
 {
     if (!navFrom || !navTo)
         return NotAvailable;
     return percentOrNa(*navTo - *navFrom, *navFrom);
 }
 
-double GetRORNDST(double beginning, double ending, double contributions, double withdrawals)
+double getRORNDST(double beginning, double ending, double contributions, double withdrawals)
 {
     if (beginning == 0 || ending == 0)
         return NotAvailable;

@@ -63,23 +63,23 @@ HoldingPeriod periodOf(const QList<BalancePoint>& balances, const QDate& from, c
 
 // Money in: Shares x InitialSharePrice of the counted purchases (Shares > 0,
 // TxType not "900", not a dividend or capital-gain distribution).
-double GetTotalContributions(const QList<Deposit>& deposits, const HoldingPeriod& period);
+double getTotalContributions(const QList<Deposit>& deposits, const HoldingPeriod& period);
 // Money out, as a positive amount: the counted redemptions (Shares < 0) that
 // are not distributions.
-double GetTotalWithdrawls(const QList<Deposit>& deposits, const HoldingPeriod& period);
+double getTotalWithdrawls(const QList<Deposit>& deposits, const HoldingPeriod& period);
 // Cost basis of every deposit of the holding, whatever its date.
-double GetCostBasis(const QList<Deposit>& deposits);
+double getCostBasis(const QList<Deposit>& deposits);
 // A money market fund: at least one counted transaction, every one at a share
 // price of 1.
-bool IsMMarket(const QList<Deposit>& deposits, const HoldingPeriod& period);
+bool isMMarket(const QList<Deposit>& deposits, const HoldingPeriod& period);
 // InitialContribution of the counted dividends (DTypeCode "0").
-double GetDividends(const QList<Deposit>& deposits, const HoldingPeriod& period);
+double getDividends(const QList<Deposit>& deposits, const HoldingPeriod& period);
 // Money market yield: dividends / (beginning value + counted transactions) x 100.
-double GetROR2(const QList<Deposit>& deposits, const HoldingPeriod& period);
+double getROR2(const QList<Deposit>& deposits, const HoldingPeriod& period);
 // Change of the daily price between the two dates' prices.
-double GetROR(std::optional<double> navFrom, std::optional<double> navTo);
+double getROR(std::optional<double> navFrom, std::optional<double> navTo);
 // Change from the balance history; needs a beginning and an ending value.
-double GetRORNDST(double beginning, double ending, double contributions, double withdrawals);
+double getRORNDST(double beginning, double ending, double contributions, double withdrawals);
 // The grand percentage of a person: gain / (beginning + contributions) x 100;
 // not available without a beginning value or when it is exactly 0.
 double grandPercent(double gain, double beginning, double contributions);

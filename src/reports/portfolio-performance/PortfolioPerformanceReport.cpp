@@ -24,7 +24,7 @@ const QString PurchaseDate = QStringLiteral("m/d/yyyy");
 const QString TempTable = QStringLiteral("tempTable");
 const QString LineEnd = QStringLiteral("\r\n");
 
-// Tabs of the class rows (1-based, as SetIClassTabs sets them).
+// Tabs of the class rows (1-based, as setIClassTabs sets them).
 enum Tab {
     TabClass = 1,
     TabProduct,
@@ -106,7 +106,7 @@ PortfolioPerformanceReport::PortfolioPerformanceReport(
 {
 }
 
-void PrintPortfolioPerformance(
+void printPortfolioPerformance(
     ReportCanvas& canvas, ReportContext& ctx, const PortfolioPerformanceOptions& options)
 {
     if (!ctx.database)
@@ -114,7 +114,7 @@ void PrintPortfolioPerformance(
     // Every query of the people's balances and deposits names the client.
     const ClientDatabase::ClientScope scope(*ctx.database, options.clients);
     PortfolioPerformanceReport report(canvas, ctx, options);
-    report.DetailShellBodyAfter();
+    report.detailShellBodyAfter();
 }
 
 void PortfolioPerformanceReport::warn(const QString& text)
@@ -135,46 +135,46 @@ QString PortfolioPerformanceReport::searchNameOf(const ClientKey& person)
 
 // ---- the body -------------------------------------------------------------
 
-void PortfolioPerformanceReport::DetailShellBodyAfter()
+void PortfolioPerformanceReport::detailShellBodyAfter()
 {
-    canvas_.SetOrientation(Orientation::Landscape);
-    canvas_.SetMarginTop(0.5);
-    canvas_.SetMarginLeft(0.5);
-    canvas_.SetMarginRight(0.5);
-    canvas_.SetMarginBottom(0.75);
-    BuildTempTable();
+    canvas_.setOrientation(Orientation::Landscape);
+    canvas_.setMarginTop(0.5);
+    canvas_.setMarginLeft(0.5);
+    canvas_.setMarginRight(0.5);
+    canvas_.setMarginBottom(0.75);
+    buildTempTable();
     const qsizetype n = opt_.clients.size();
     if (ctx_.status) {
-        ctx_.status->SetProgressMin(0);
-        ctx_.status->SetProgressMax(n - 1);
-        ctx_.status->SetStatusInfo(PleaseWait);
+        ctx_.status->setProgressMin(0);
+        ctx_.status->setProgressMax(n - 1);
+        ctx_.status->setStatusInfo(PleaseWait);
     }
     for (qsizetype i = 0; i < n; ++i) {
         printPerson(opt_.clients[i]);
         if (i + 1 < n)
-            canvas_.NewPage();
+            canvas_.newPage();
         if (ctx_.status)
-            ctx_.status->AddProgress(1);
+            ctx_.status->addProgress(1);
     }
 }
 
 void PortfolioPerformanceReport::printPerson(const ClientKey& person)
 {
     grand = {};
-    CalcTotalFunds(person);
+    calcTotalFunds(person);
     const ClientInfo client = loadClient(db_, person.ClientID, person.DependentID);
-    PrintReportHeader(canvas_, ctx_, variant_, client);
-    PrintBrokerInfo(canvas_, ctx_, variant_, loadBroker(db_), loadAgent(db_, client.AgentName));
-    PrintBodyHeader();
-    PrintInvestments();
-    PrintGTotals();
-    PrintDisclaimer(canvas_, ctx_, variant_);
+    printReportHeader(canvas_, ctx_, variant_, client);
+    printBrokerInfo(canvas_, ctx_, variant_, loadBroker(db_), loadAgent(db_, client.AgentName));
+    printBodyHeader();
+    printInvestments();
+    printGTotals();
+    printDisclaimer(canvas_, ctx_, variant_);
 }
 
 // The month-end fund balances of the chosen people, with their own keys so a
 // holding only ever finds its own rows. Every year up to To is kept: the
 // beginning balance may lie before From's year.
-void PortfolioPerformanceReport::BuildTempTable()
+void PortfolioPerformanceReport::buildTempTable()
 {
     // Read first, then write in one transaction: a table mirrored on first
     // use must not start its own transaction inside ours.
@@ -237,7 +237,7 @@ void PortfolioPerformanceReport::BuildTempTable()
         context);
 }
 
-void PortfolioPerformanceReport::CalcTotalFunds(const ClientKey& person)
+void PortfolioPerformanceReport::calcTotalFunds(const ClientKey& person)
 {
     person_ = person;
     SearchName = searchNameOf(person);
@@ -325,12 +325,12 @@ QList<BalancePoint> PortfolioPerformanceReport::balancesOf(const Holding& h) con
     return points;
 }
 
-double PortfolioPerformanceReport::GetStartBalance(const Holding& h)
+double PortfolioPerformanceReport::getStartBalance(const Holding& h)
 {
     return periodOf(balancesOf(h), opt_.dateStart, opt_.dateEnd).startBalance;
 }
 
-double PortfolioPerformanceReport::GetEndBalance(const Holding& h)
+double PortfolioPerformanceReport::getEndBalance(const Holding& h)
 {
     return periodOf(balancesOf(h), opt_.dateStart, opt_.dateEnd).endBalance;
 }
@@ -381,7 +381,7 @@ double PortfolioPerformanceReport::dstPercent(const Holding& h)
 {
     const std::optional<double> from = navOn(h, opt_.dateStart);
     const std::optional<double> to = navOn(h, opt_.dateEnd);
-    return GetROR(from, to);
+    return getROR(from, to);
 }
 
 // ---- figures ------------------------------------------------------------------
@@ -391,20 +391,20 @@ PortfolioPerformanceReport::Figures PortfolioPerformanceReport::figuresOf(const 
     Figures f;
     const QList<Deposit> deposits = deposits_.value(h.SequenceNo);
     f.period = periodOf(balancesOf(h), opt_.dateStart, opt_.dateEnd);
-    f.contributions = GetTotalContributions(deposits, f.period);
-    f.withdrawals = GetTotalWithdrawls(deposits, f.period);
-    f.costBasis = GetCostBasis(deposits);
-    f.moneyMarket = IsMMarket(deposits, f.period);
+    f.contributions = getTotalContributions(deposits, f.period);
+    f.withdrawals = getTotalWithdrawls(deposits, f.period);
+    f.costBasis = getCostBasis(deposits);
+    f.moneyMarket = isMMarket(deposits, f.period);
     f.beginning = f.period.startBalance;
     f.ending = f.period.endBalance;
     if (f.moneyMarket) {
-        f.gain = GetDividends(deposits, f.period);
-        f.percent = GetROR2(deposits, f.period);
+        f.gain = getDividends(deposits, f.period);
+        f.percent = getROR2(deposits, f.period);
     } else {
         f.gain = f.ending - f.beginning - f.contributions + f.withdrawals;
         const bool daily = opt_.percentChange == PercentChange::AutoSelect && h.IsDST;
         f.percent = daily ? dstPercent(h)
-                          : GetRORNDST(f.beginning, f.ending, f.contributions, f.withdrawals);
+                          : getRORNDST(f.beginning, f.ending, f.contributions, f.withdrawals);
     }
     return f;
 }
@@ -413,71 +413,71 @@ PortfolioPerformanceReport::Figures PortfolioPerformanceReport::figuresOf(const 
 
 void PortfolioPerformanceReport::headingRule()
 {
-    canvas_.SetPen(Qt::black, 2, Qt::SolidLine);
-    const double y = canvas_.YPos() + 0.03;
-    canvas_.SetYPos(y);
-    canvas_.MoveTo(0, y);
-    canvas_.LineTo(11.0, y);
+    canvas_.setPen(Qt::black, 2, Qt::SolidLine);
+    const double y = canvas_.yPos() + 0.03;
+    canvas_.setYPos(y);
+    canvas_.moveTo(0, y);
+    canvas_.lineTo(11.0, y);
 }
 
-void PortfolioPerformanceReport::PrintBodyHeader()
+void PortfolioPerformanceReport::printBodyHeader()
 {
-    canvas_.ClearTabs();
-    canvas_.SetTab(5.0, Justify::Center, 1.0);
-    canvas_.NewLine();
-    canvas_.NewLine();
+    canvas_.clearTabs();
+    canvas_.setTab(5.0, Justify::Center, 1.0);
+    canvas_.newLine();
+    canvas_.newLine();
     ctx_.assignFont(canvas_, RoleName::BodyHeader);
-    canvas_.Print(QStringLiteral("\tEvaluation Period"));
-    canvas_.NewLine();
-    canvas_.Print(u'\t' + formatDate(PeriodDate, opt_.dateStart) + QStringLiteral(" - ")
+    canvas_.print(QStringLiteral("\tEvaluation Period"));
+    canvas_.newLine();
+    canvas_.print(u'\t' + formatDate(PeriodDate, opt_.dateStart) + QStringLiteral(" - ")
         + formatDate(PeriodDate, opt_.dateEnd));
     headingRule();
 
-    canvas_.ClearTabs();
-    canvas_.TabJustify(Justify::None);
-    canvas_.SetTab(0.5, Justify::Left, 1.0);
+    canvas_.clearTabs();
+    canvas_.tabJustify(Justify::None);
+    canvas_.setTab(0.5, Justify::Left, 1.0);
     for (double p : {1.75, 2.75, 3.75, 4.5, 5.25, 6.25, 7.25, 7.75, 8.25, 9.25})
-        canvas_.SetTab(p, Justify::Right, 1.0);
-    canvas_.NewLine();
+        canvas_.setTab(p, Justify::Right, 1.0);
+    canvas_.newLine();
     for (const char* text :
         {"\tClassification of", "\tAllocation", "\tContributions", "\tWithdrawls", "\tPurchase",
             "\tCost", "\tBeginning", "\tEnding", "\t", "\tGain /", "\tPercent"})
-        canvas_.Print(QString::fromLatin1(text));
-    canvas_.NewLine();
+        canvas_.print(QString::fromLatin1(text));
+    canvas_.newLine();
     for (const char* text : {"\tInvestments", "\t%", "\t\t", "\tDate", "\tBasis", "\tValue",
              "\tValue", "\t", "\tLoss", "\tChange"})
-        canvas_.Print(QString::fromLatin1(text));
+        canvas_.print(QString::fromLatin1(text));
     headingRule();
 }
 
-void PortfolioPerformanceReport::SetIClassTabs()
+void PortfolioPerformanceReport::setIClassTabs()
 {
-    canvas_.ClearTabs();
-    canvas_.TabJustify(Justify::None);
-    canvas_.SetTab(0.5, Justify::Left, 1.0);
-    canvas_.SetTab(0.65, Justify::Left, 1.0);
+    canvas_.clearTabs();
+    canvas_.tabJustify(Justify::None);
+    canvas_.setTab(0.5, Justify::Left, 1.0);
+    canvas_.setTab(0.65, Justify::Left, 1.0);
     for (double p : {1.75, 2.75, 3.75, 4.5, 5.45, 6.25, 7.25, 7.75, 8.25, 9.25})
-        canvas_.SetTab(p, Justify::Right, 1.0);
-    canvas_.SetFont(QStringLiteral("Arial"), 10);
+        canvas_.setTab(p, Justify::Right, 1.0);
+    canvas_.setFont(QStringLiteral("Arial"), 10);
 }
 
-bool PortfolioPerformanceReport::CheckForNewPage()
+bool PortfolioPerformanceReport::checkForNewPage()
 {
-    return ::CheckForNewPage(
+    return ::checkForNewPage(
         canvas_, ctx_, variant_, pagebreak::PortfolioPerformance(), 0, [this](ReportCanvas& c) {
-            c.NewLine();
-            PrintBodyHeader();
-            SetIClassTabs();
-            c.NewLine();
-            c.NewLine();
+            c.newLine();
+            printBodyHeader();
+            setIClassTabs();
+            c.newLine();
+            c.newLine();
         });
 }
 
-void PortfolioPerformanceReport::PrintInvestments()
+void PortfolioPerformanceReport::printInvestments()
 {
     for (const QString& iclass : classList) {
-        canvas_.NewLine();
-        PrintIClass(iclass);
+        canvas_.newLine();
+        printIClass(iclass);
     }
 }
 
@@ -488,10 +488,10 @@ void PortfolioPerformanceReport::printAmounts(
     int at = fromTab;
     for (const auto& [tab, value] : cells) {
         while (at < tab - 1) {
-            canvas_.Print(QStringLiteral("\t"));
+            canvas_.print(QStringLiteral("\t"));
             ++at;
         }
-        canvas_.PrintTabUncut(money(value), amountWidth(tab));
+        canvas_.printTabUncut(money(value), amountWidth(tab));
         at = tab;
     }
 }
@@ -504,28 +504,28 @@ void PortfolioPerformanceReport::printRow(const Holding& h, const Figures& f)
         if (share != 0)
             allocation = formatNumber(AllocationPattern, share);
     }
-    canvas_.Print(QStringLiteral("\t\t") + canvas_.FitText(pageText(h.ProductType), 1.75) + u'\t'
+    canvas_.print(QStringLiteral("\t\t") + canvas_.fitText(pageText(h.ProductType), 1.75) + u'\t'
         + allocation);
-    canvas_.PrintTabUncut(money(f.contributions), amountWidth(TabContributions));
-    canvas_.PrintTabUncut(money(f.withdrawals), amountWidth(TabWithdrawals));
-    canvas_.PrintTabUncut(
+    canvas_.printTabUncut(money(f.contributions), amountWidth(TabContributions));
+    canvas_.printTabUncut(money(f.withdrawals), amountWidth(TabWithdrawals));
+    canvas_.printTabUncut(
         h.TxDate.isValid() ? formatDate(PurchaseDate, h.TxDate) : QStringLiteral("none"),
         amountWidth(TabPurchaseDate));
-    canvas_.PrintTabUncut(money(f.costBasis), amountWidth(TabCostBasis));
-    canvas_.PrintTabUncut(moneyOrNa(f.beginning), amountWidth(TabBeginning));
-    canvas_.PrintTabUncut(moneyOrNa(f.ending), amountWidth(TabEnding));
-    canvas_.Print(QStringLiteral("\t"));
-    canvas_.PrintTabUncut(money(f.gain), amountWidth(TabGain));
-    canvas_.PrintTabUncut(percentText(f.percent), amountWidth(TabPercent));
+    canvas_.printTabUncut(money(f.costBasis), amountWidth(TabCostBasis));
+    canvas_.printTabUncut(moneyOrNa(f.beginning), amountWidth(TabBeginning));
+    canvas_.printTabUncut(moneyOrNa(f.ending), amountWidth(TabEnding));
+    canvas_.print(QStringLiteral("\t"));
+    canvas_.printTabUncut(money(f.gain), amountWidth(TabGain));
+    canvas_.printTabUncut(percentText(f.percent), amountWidth(TabPercent));
 }
 
-void PortfolioPerformanceReport::PrintDoubleLine()
+void PortfolioPerformanceReport::printDoubleLine()
 {
-    const double x = canvas_.XPos(), y = canvas_.YPos();
-    canvas_.SetPen(Qt::black, 0.5, Qt::SolidLine);
+    const double x = canvas_.xPos(), y = canvas_.yPos();
+    canvas_.setPen(Qt::black, 0.5, Qt::SolidLine);
     for (double drop : {0.03, 0.01}) {
-        canvas_.MoveTo(x - 0.7, y + drop);
-        canvas_.LineTo(x, y + drop);
+        canvas_.moveTo(x - 0.7, y + drop);
+        canvas_.lineTo(x, y + drop);
     }
 }
 
@@ -533,21 +533,21 @@ void PortfolioPerformanceReport::PrintDoubleLine()
 // gain and percentage.
 void PortfolioPerformanceReport::doubleRules()
 {
-    canvas_.Print(QStringLiteral("\t\t\t\t"));
-    PrintDoubleLine();
+    canvas_.print(QStringLiteral("\t\t\t\t"));
+    printDoubleLine();
     for (const char* step : {"\t", "\t\t", "\t", "\t", "\t\t", "\t"}) {
-        canvas_.Print(QString::fromLatin1(step));
-        PrintDoubleLine();
+        canvas_.print(QString::fromLatin1(step));
+        printDoubleLine();
     }
 }
 
-void PortfolioPerformanceReport::PrintIClass(const QString& iclass)
+void PortfolioPerformanceReport::printIClass(const QString& iclass)
 {
     if (iclass.isEmpty())
         return;
-    SetIClassTabs();
-    canvas_.Print(u'\t' + pageText(iclass));
-    canvas_.NewLine();
+    setIClassTabs();
+    canvas_.print(u'\t' + pageText(iclass));
+    canvas_.newLine();
     ctx_.assignFont(canvas_, RoleName::Body);
     Totals sums;
     for (const Holding& h : std::as_const(holdings_)) {
@@ -565,44 +565,44 @@ void PortfolioPerformanceReport::PrintIClass(const QString& iclass)
         if (f.percent != NotAvailable)
             sums.percentSum += f.percent;
         // Rows after a page break print smaller.
-        if (CheckForNewPage())
-            canvas_.SetFont(QStringLiteral("Arial"), 8);
-        canvas_.NewLine();
+        if (checkForNewPage())
+            canvas_.setFont(QStringLiteral("Arial"), 8);
+        canvas_.newLine();
         if (ctx_.status)
             ctx_.status->processEvents();
     }
-    canvas_.NewLine();
+    canvas_.newLine();
     doubleRules();
-    canvas_.NewLine();
+    canvas_.newLine();
     ctx_.assignFont(canvas_, RoleName::Totals);
-    canvas_.Print(QStringLiteral("\t\t\t"));
+    canvas_.print(QStringLiteral("\t\t\t"));
     printAmounts({{TabContributions, sums.contributions}, {TabWithdrawals, sums.withdrawals},
                      {TabCostBasis, sums.costBasis}, {TabBeginning, sums.beginning},
                      {TabEnding, sums.ending}, {TabGain, sums.gain}},
         TabAllocation);
     grand.add(sums);
-    canvas_.NewLine();
+    canvas_.newLine();
 }
 
-void PortfolioPerformanceReport::PrintGTotals()
+void PortfolioPerformanceReport::printGTotals()
 {
-    SetIClassTabs();
-    canvas_.NewLine();
-    CheckForNewPage();
+    setIClassTabs();
+    canvas_.newLine();
+    checkForNewPage();
     doubleRules();
-    canvas_.NewLine();
+    canvas_.newLine();
     ctx_.assignFont(canvas_, RoleName::Totals);
     // Money market dividends stand in the class gains; the grand gain is the
     // change in value itself.
     grand.gain = grand.ending - grand.beginning - grand.contributions + grand.withdrawals;
-    canvas_.Print(QStringLiteral("\t\tTotals:"));
+    canvas_.print(QStringLiteral("\t\tTotals:"));
     printAmounts({{TabContributions, grand.contributions}, {TabWithdrawals, grand.withdrawals},
                      {TabCostBasis, grand.costBasis}, {TabBeginning, grand.beginning},
                      {TabEnding, grand.ending}, {TabGain, grand.gain}},
         TabProduct);
-    canvas_.PrintTabUncut(
+    canvas_.printTabUncut(
         percentText(grandPercent(grand.gain, grand.beginning, grand.contributions)),
         amountWidth(TabPercent));
-    canvas_.NewLine();
-    canvas_.SetBold(false);
+    canvas_.newLine();
+    canvas_.setBold(false);
 }

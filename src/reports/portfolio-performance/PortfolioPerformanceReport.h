@@ -34,7 +34,7 @@ struct PortfolioPerformanceOptions {
 // Prints one section per person, each on its own page(s). Data problems
 // (unclassified holdings, impossible balance dates, prices of another day)
 // go to ctx.WarningList. Throws DatabaseError.
-void PrintPortfolioPerformance(
+void printPortfolioPerformance(
     ReportCanvas& canvas, ReportContext& ctx, const PortfolioPerformanceOptions& options);
 
 // Texts of the report and its window.
@@ -51,7 +51,7 @@ inline const QString PleaseWait = QStringLiteral("Please wait...");
 } // namespace portfolioperformance
 
 // The print routines of one job and what they hold while a person prints.
-// PrintPortfolioPerformance drives it; tests may call the routines one by one.
+// printPortfolioPerformance drives it; tests may call the routines one by one.
 class PortfolioPerformanceReport {
 public:
     PortfolioPerformanceReport(
@@ -78,19 +78,19 @@ public:
         void add(const Totals& other);
     };
 
-    void DetailShellBodyAfter(); // the whole report
-    void BuildTempTable();
-    void CalcTotalFunds(const ClientKey& person);
-    void PrintBodyHeader();
-    void SetIClassTabs();
-    void PrintInvestments();
-    void PrintIClass(const QString& iclass);
-    void PrintGTotals();
-    bool CheckForNewPage();
+    void detailShellBodyAfter(); // the whole report
+    void buildTempTable();
+    void calcTotalFunds(const ClientKey& person);
+    void printBodyHeader();
+    void setIClassTabs();
+    void printInvestments();
+    void printIClass(const QString& iclass);
+    void printGTotals();
+    bool checkForNewPage();
 
     Figures figuresOf(const Holding& holding);
-    double GetStartBalance(const Holding& holding);
-    double GetEndBalance(const Holding& holding);
+    double getStartBalance(const Holding& holding);
+    double getEndBalance(const Holding& holding);
 
     // The person being printed.
     QString SearchName;
@@ -106,7 +106,7 @@ private:
 
     void printPerson(const ClientKey& person);
     void headingRule();
-    void PrintDoubleLine();
+    void printDoubleLine();
     void doubleRules();
     void printRow(const Holding& h, const Figures& f);
     void printAmounts(const QList<std::pair<int, double>>& cells, int fromTab);

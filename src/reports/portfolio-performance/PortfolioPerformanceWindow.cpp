@@ -54,7 +54,7 @@ PortfolioPerformanceWindow::PortfolioPerformanceWindow(QWidget* parent)
     errorBox = [this](const QString& text) {
         QMessageBox::critical(this, windowTitle(), text, QMessageBox::Ok);
     };
-    FormCreate();
+    formCreate();
 }
 
 PortfolioPerformanceWindow::~PortfolioPerformanceWindow() = default;
@@ -100,7 +100,7 @@ QWidget* PortfolioPerformanceWindow::makeOptionsPanel()
     return panel;
 }
 
-void PortfolioPerformanceWindow::FormCreate()
+void PortfolioPerformanceWindow::formCreate()
 {
     setAboutReport({portfolioperformance::AboutText}, true);
     if (QLabel* panel = statusPanel(1))
@@ -161,7 +161,7 @@ void PortfolioPerformanceWindow::printReport(ReportCanvas& canvas)
 {
     ReportContext ctx = reportContext();
     ctx.fonts = fonts_;
-    PrintPortfolioPerformance(canvas, ctx, options_);
+    printPortfolioPerformance(canvas, ctx, options_);
 }
 
 // ---- stored settings ----------------------------------------------------------

@@ -47,7 +47,7 @@ protected:
 
 private:
     QWidget* makeOptionsPanel();
-    void FormCreate();
+    void formCreate();
 
     FontRoles fonts_;
     PortfolioPerformanceOptions options_;

@@ -1,10 +1,10 @@
 #include "reports/sample/SampleReport.h"
 
+#include "chart/Chart.h"
 #include "core/Format.h"
 #include "data/ClientDatabase.h"
 #include "data/DatabaseError.h"
 #include "data/Query.h"
-#include "chart/Chart.h"
 
 #include <QPicture>
 
@@ -19,22 +19,22 @@ const QString kPercent = QStringLiteral("##0.0000\"%\";(##0.0000\"%\")");
 
 double rightEdge(const ReportCanvas& canvas)
 {
-    return canvas.PageWidth() - kLeft;
+    return canvas.pageWidth() - kLeft;
 }
 
 // A section heading at the left margin with a rule under it.
 void heading(ReportCanvas& canvas, const ReportContext& ctx, const QString& text)
 {
-    canvas.ClearTabs();
-    canvas.TabJustify(Justify::None);
+    canvas.clearTabs();
+    canvas.tabJustify(Justify::None);
     ctx.assignFont(canvas, RoleName::BodyHeader);
-    canvas.PrintLeft(text, kLeft);
-    const double y = canvas.YPos() + 0.06;
-    canvas.SetPen(Qt::black, 0.75);
-    canvas.MoveTo(kLeft, y);
-    canvas.LineTo(rightEdge(canvas), y);
-    canvas.NewLine();
-    canvas.NewLine();
+    canvas.printLeft(text, kLeft);
+    const double y = canvas.yPos() + 0.06;
+    canvas.setPen(Qt::black, 0.75);
+    canvas.moveTo(kLeft, y);
+    canvas.lineTo(rightEdge(canvas), y);
+    canvas.newLine();
+    canvas.newLine();
 }
 
 // Starts a new page when fewer than `lines` lines and the disclaimer block
@@ -45,31 +45,31 @@ void keepTogether(ReportCanvas& canvas, const ReportContext& ctx, const Furnitur
     PageBreakRule rule;
     rule.threshold = v.disclaimerReserve + 1; // the date line
     rule.addDisclaimerLines = true;
-    CheckForNewPage(canvas, ctx, v, rule, lines, reprint);
+    checkForNewPage(canvas, ctx, v, rule, lines, reprint);
 }
 
 void printTabStops(ReportCanvas& canvas, const ReportContext& ctx)
 {
-    canvas.ClearTabs();
-    canvas.SetTab(kLeft, Justify::Left, 1.5, 5, BoxAll);
-    canvas.SetTab(-1, Justify::Center, 1.5, 5, BoxAll, 10); // right after the previous stop
-    canvas.SetTab(-1, Justify::Right, 1.5, 5, BoxAll, 20);
-    canvas.SetTab(-1, Justify::Block, 2.5, 5, BoxAll);
+    canvas.clearTabs();
+    canvas.setTab(kLeft, Justify::Left, 1.5, 5, BoxAll);
+    canvas.setTab(-1, Justify::Center, 1.5, 5, BoxAll, 10); // right after the previous stop
+    canvas.setTab(-1, Justify::Right, 1.5, 5, BoxAll, 20);
+    canvas.setTab(-1, Justify::Block, 2.5, 5, BoxAll);
     ctx.assignFont(canvas, RoleName::BodyHeader);
-    canvas.PrintLine(QStringLiteral("\tLeft\tCentre\tRight\tBlock"));
+    canvas.printLine(QStringLiteral("\tLeft\tCentre\tRight\tBlock"));
     ctx.assignFont(canvas, RoleName::Body);
-    canvas.PrintLine(QStringLiteral("\tAlpha\tBeta\tGamma\twords spread across the cell"));
-    canvas.PrintLine(QStringLiteral("\t$1,250.00\t($1,250.00)\t$.50\tone two three four"));
-    canvas.TabJustify(Justify::Right);
-    canvas.PrintLine(QStringLiteral("\tTabJustify\tright\tin every\tstop"));
-    canvas.TabJustify(Justify::None);
-    canvas.PrintTab(QStringLiteral("A text far too long for its cell is cut to fit"));
-    canvas.NewLine();
-    canvas.NewLine();
-    canvas.PrintLeft(QStringLiteral("PrintLeft at 0.5"), kLeft);
-    canvas.PrintCenter(QStringLiteral("PrintCenter at the middle"), canvas.PageWidth() / 2);
-    canvas.PrintRight(QStringLiteral("PrintRight at the edge"), rightEdge(canvas));
-    canvas.NewLine();
+    canvas.printLine(QStringLiteral("\tAlpha\tBeta\tGamma\twords spread across the cell"));
+    canvas.printLine(QStringLiteral("\t$1,250.00\t($1,250.00)\t$.50\tone two three four"));
+    canvas.tabJustify(Justify::Right);
+    canvas.printLine(QStringLiteral("\tTabJustify\tright\tin every\tstop"));
+    canvas.tabJustify(Justify::None);
+    canvas.printTab(QStringLiteral("A text far too long for its cell is cut to fit"));
+    canvas.newLine();
+    canvas.newLine();
+    canvas.printLeft(QStringLiteral("PrintLeft at 0.5"), kLeft);
+    canvas.printCenter(QStringLiteral("PrintCenter at the middle"), canvas.pageWidth() / 2);
+    canvas.printRight(QStringLiteral("PrintRight at the edge"), rightEdge(canvas));
+    canvas.newLine();
 }
 
 void printStyles(ReportCanvas& canvas)
@@ -82,45 +82,45 @@ void printStyles(ReportCanvas& canvas)
         {"Bold italic underline", true, true, true}};
     double x = kLeft;
     for (const auto& s : styles) {
-        canvas.SetFont(QStringLiteral("Arial"), 10);
-        canvas.SetBold(s.bold);
-        canvas.SetItalic(s.italic);
-        canvas.SetUnderline(s.underline);
-        canvas.PrintLeft(QString::fromLatin1(s.text), x);
-        x += canvas.TextWidth(QString::fromLatin1(s.text)) + 0.3;
+        canvas.setFont(QStringLiteral("Arial"), 10);
+        canvas.setBold(s.bold);
+        canvas.setItalic(s.italic);
+        canvas.setUnderline(s.underline);
+        canvas.printLeft(QString::fromLatin1(s.text), x);
+        x += canvas.textWidth(QString::fromLatin1(s.text)) + 0.3;
     }
-    canvas.NewLine();
+    canvas.newLine();
 }
 
 void printSizes(ReportCanvas& canvas)
 {
-    canvas.SetFont(QStringLiteral("Times New Roman"), 24);
-    canvas.NewLine(); // room for the largest size above the baseline
+    canvas.setFont(QStringLiteral("Times New Roman"), 24);
+    canvas.newLine(); // room for the largest size above the baseline
     double x = kLeft;
     for (const int size : {8, 10, 12, 14, 18, 24}) {
-        canvas.SetFontSize(size);
+        canvas.setFontSize(size);
         const QString text = QStringLiteral("%1 pt").arg(size);
-        canvas.PrintLeft(text, x);
-        x += canvas.TextWidth(text) + 0.25;
+        canvas.printLeft(text, x);
+        x += canvas.textWidth(text) + 0.25;
     }
-    canvas.SetFont(QStringLiteral("Arial"), 10);
-    canvas.SetFontColor(QColor(0, 0, 128));
-    canvas.PrintLeft(QStringLiteral("Navy"), x + 0.1);
-    canvas.SetFontColor(Qt::darkRed);
-    canvas.PrintLeft(QStringLiteral("Dark red"), x + 0.7);
-    canvas.SetFont(QStringLiteral("Arial"), 10);
-    canvas.NewLine();
+    canvas.setFont(QStringLiteral("Arial"), 10);
+    canvas.setFontColor(QColor(0, 0, 128));
+    canvas.printLeft(QStringLiteral("Navy"), x + 0.1);
+    canvas.setFontColor(Qt::darkRed);
+    canvas.printLeft(QStringLiteral("Dark red"), x + 0.7);
+    canvas.setFont(QStringLiteral("Arial"), 10);
+    canvas.newLine();
 }
 
 void printFonts(ReportCanvas& canvas, const ReportContext& ctx)
 {
     for (const FontRole& role : ctx.fonts.roles()) {
-        canvas.AssignFont(role.font);
-        canvas.PrintLeft(role.name, kLeft);
-        canvas.PrintLeft(QStringLiteral("%1 %2 pt").arg(role.font.name).arg(role.font.size), 2.5);
-        canvas.NewLine();
+        canvas.assignFont(role.font);
+        canvas.printLeft(role.name, kLeft);
+        canvas.printLeft(QStringLiteral("%1 %2 pt").arg(role.font.name).arg(role.font.size), 2.5);
+        canvas.newLine();
     }
-    canvas.NewLine();
+    canvas.newLine();
     printStyles(canvas);
     printSizes(canvas);
 }
@@ -129,18 +129,18 @@ void printShades(ReportCanvas& canvas, const ReportContext& ctx)
 {
     ctx.assignFont(canvas, RoleName::Body);
     for (const QColor& color : {QColor(Qt::black), QColor(0, 0, 160)}) {
-        canvas.ClearTabs();
-        canvas.ShadeColor(color);
+        canvas.clearTabs();
+        canvas.shadeColor(color);
         for (const int shade : {0, 10, 25, 50, 75})
-            canvas.SetTab(shade == 0 ? kLeft : -1, Justify::Center, 1.0, 0, BoxAll, shade);
-        canvas.PrintLine(QStringLiteral("\t0 %\t10 %\t25 %\t50 %\t75 %"));
+            canvas.setTab(shade == 0 ? kLeft : -1, Justify::Center, 1.0, 0, BoxAll, shade);
+        canvas.printLine(QStringLiteral("\t0 %\t10 %\t25 %\t50 %\t75 %"));
     }
-    canvas.ShadeColor(Qt::black);
-    canvas.ClearTabs();
-    canvas.SetTab(kLeft, Justify::Center, 1.2, 0, BoxTop | BoxBottom);
-    canvas.SetTab(2.2, Justify::Center, 1.2, 0, BoxLeft | BoxRight);
-    canvas.SetTab(3.9, Justify::Center, 1.2, 0, BoxLeft | BoxBottom);
-    canvas.PrintLine(QStringLiteral("\ttop + bottom\tleft + right\tleft + bottom"));
+    canvas.shadeColor(Qt::black);
+    canvas.clearTabs();
+    canvas.setTab(kLeft, Justify::Center, 1.2, 0, BoxTop | BoxBottom);
+    canvas.setTab(2.2, Justify::Center, 1.2, 0, BoxLeft | BoxRight);
+    canvas.setTab(3.9, Justify::Center, 1.2, 0, BoxLeft | BoxBottom);
+    canvas.printLine(QStringLiteral("\ttop + bottom\tleft + right\tleft + bottom"));
 }
 
 void printLines(ReportCanvas& canvas)
@@ -153,16 +153,16 @@ void printLines(ReportCanvas& canvas)
     } pens[] = {{Qt::black, 1, Qt::SolidLine, "black 1 pt"},
         {Qt::darkRed, 2, Qt::DashLine, "dark red 2 pt dashed"},
         {QColor(0, 0, 160), 0.5, Qt::DotLine, "blue 0.5 pt dotted"}};
-    canvas.SetFont(QStringLiteral("Arial"), 8);
+    canvas.setFont(QStringLiteral("Arial"), 8);
     for (const auto& p : pens) {
-        const double y = canvas.YPos() - 0.04;
-        canvas.SetPen(p.color, p.width, p.style);
-        canvas.MoveTo(kLeft, y);
-        canvas.LineTo(4.0, y);
-        canvas.PrintLeft(QString::fromLatin1(p.label), 4.2);
-        canvas.NewLine();
+        const double y = canvas.yPos() - 0.04;
+        canvas.setPen(p.color, p.width, p.style);
+        canvas.moveTo(kLeft, y);
+        canvas.lineTo(4.0, y);
+        canvas.printLeft(QString::fromLatin1(p.label), 4.2);
+        canvas.newLine();
     }
-    canvas.SetPen(Qt::black);
+    canvas.setPen(Qt::black);
 }
 
 QPicture allocationChart(SeriesKind kind)
@@ -191,14 +191,14 @@ QPicture allocationChart(SeriesKind kind)
 
 void printPictures(ReportCanvas& canvas)
 {
-    const double top = canvas.YPos();
+    const double top = canvas.yPos();
     const double height = 2.4;
-    const double mid = canvas.PageWidth() / 2;
-    canvas.DrawPicture(allocationChart(SeriesKind::Pie), kLeft, top, mid - 0.1, top + height);
-    canvas.DrawPicture(
+    const double mid = canvas.pageWidth() / 2;
+    canvas.drawPicture(allocationChart(SeriesKind::Pie), kLeft, top, mid - 0.1, top + height);
+    canvas.drawPicture(
         allocationChart(SeriesKind::Bar), mid + 0.1, top, rightEdge(canvas), top + height);
-    canvas.SetYPos(top + height);
-    canvas.NewLine();
+    canvas.setYPos(top + height);
+    canvas.newLine();
 }
 
 // ---- the long table ----
@@ -224,28 +224,28 @@ TableRow tableRow(int i, QDate today)
 void tableStops(ReportCanvas& canvas, int shade)
 {
     const double right = rightEdge(canvas);
-    canvas.ClearTabs();
-    canvas.SetTab(kLeft, Justify::Right, 0.6, 5, 0, shade);
-    canvas.SetTab(-1, Justify::Center, 1.2, 0, 0, shade);
-    canvas.SetTab(-1, Justify::Left, right - 5.1, 5, 0, shade);
-    canvas.SetTab(-1, Justify::Right, 1.4, 5, 0, shade);
-    canvas.SetTab(-1, Justify::Right, 1.4, 5, 0, shade);
+    canvas.clearTabs();
+    canvas.setTab(kLeft, Justify::Right, 0.6, 5, 0, shade);
+    canvas.setTab(-1, Justify::Center, 1.2, 0, 0, shade);
+    canvas.setTab(-1, Justify::Left, right - 5.1, 5, 0, shade);
+    canvas.setTab(-1, Justify::Right, 1.4, 5, 0, shade);
+    canvas.setTab(-1, Justify::Right, 1.4, 5, 0, shade);
 }
 
 void tableHeadings(ReportCanvas& canvas, const ReportContext& ctx)
 {
     tableStops(canvas, 0);
-    canvas.SaveTabs(1);
+    canvas.saveTabs(1);
     tableStops(canvas, 12);
-    canvas.SaveTabs(2);
-    canvas.RestoreTabs(1);
+    canvas.saveTabs(2);
+    canvas.restoreTabs(1);
     ctx.assignFont(canvas, RoleName::BodyHeader);
-    canvas.PrintLeft(sample::TableHeading, kLeft);
-    canvas.NewLine();
-    canvas.PrintLine(QStringLiteral("\tNo.\tDate\tDescription\tAmount\tChange"));
-    const double y = canvas.YPos() - canvas.LineHeight() + 0.06;
-    canvas.MoveTo(kLeft, y);
-    canvas.LineTo(rightEdge(canvas), y);
+    canvas.printLeft(sample::TableHeading, kLeft);
+    canvas.newLine();
+    canvas.printLine(QStringLiteral("\tNo.\tDate\tDescription\tAmount\tChange"));
+    const double y = canvas.yPos() - canvas.lineHeight() + 0.06;
+    canvas.moveTo(kLeft, y);
+    canvas.lineTo(rightEdge(canvas), y);
     ctx.assignFont(canvas, RoleName::Body);
 }
 
@@ -256,23 +256,23 @@ void printTable(ReportCanvas& canvas, ReportContext& ctx, const FurnitureVariant
     double total = 0;
     for (int i = 1; i <= rows; ++i) {
         keepTogether(canvas, ctx, v, 1, [&ctx](ReportCanvas& c) {
-            c.NewLine();
+            c.newLine();
             tableHeadings(c, ctx);
         });
         const TableRow r = tableRow(i, ctx.today);
-        canvas.RestoreTabs(i % 2 ? 1 : 2);
-        canvas.PrintLine(
+        canvas.restoreTabs(i % 2 ? 1 : 2);
+        canvas.printLine(
             QStringLiteral("\t%1\t%2\t%3\t%4\t%5")
                 .arg(r.number)
                 .arg(formatDate(QStringLiteral("mm/dd/yyyy"), r.date), r.text,
                     formatNumber(kMoney, r.amount), formatNumber(kPercent, r.percent)));
         total += r.amount;
         if (ctx.status && (i % 10 == 0 || i == rows))
-            ctx.status->SetProgress(i);
+            ctx.status->setProgress(i);
     }
-    canvas.RestoreTabs(1);
+    canvas.restoreTabs(1);
     ctx.assignFont(canvas, RoleName::Totals);
-    canvas.PrintLine(QStringLiteral("\t\tTotals:\t\t%1\t").arg(formatNumber(kMoney, total)));
+    canvas.printLine(QStringLiteral("\t\tTotals:\t\t%1\t").arg(formatNumber(kMoney, total)));
 }
 
 } // namespace
@@ -302,50 +302,50 @@ FurnitureVariant sampleFurniture(Orientation orientation)
     return v;
 }
 
-void PrintSample(ReportCanvas& canvas, ReportContext& ctx, const SampleOptions& options)
+void printSample(ReportCanvas& canvas, ReportContext& ctx, const SampleOptions& options)
 {
     ClientDatabase& db = *ctx.database;
     const ClientInfo client = options.clientId > 0
         ? loadClient(db, options.clientId, options.dependentId)
         : firstClient(db);
-    const FurnitureVariant v = sampleFurniture(canvas.GetOrientation());
-    canvas.SetMarginBottom(0.5);
+    const FurnitureVariant v = sampleFurniture(canvas.getOrientation());
+    canvas.setMarginBottom(0.5);
     if (ctx.status) {
-        ctx.status->SetStatusInfo(QStringLiteral("Printing the sample report"));
-        ctx.status->SetProgressMax(options.rows);
+        ctx.status->setStatusInfo(QStringLiteral("Printing the sample report"));
+        ctx.status->setProgressMax(options.rows);
     }
-    PrintReportHeader(canvas, ctx, v, client);
-    PrintBrokerInfo(canvas, ctx, v, loadBroker(db), loadAgent(db, client.AgentName));
-    canvas.NewLine();
-    canvas.NewLine();
-    canvas.NewLine();
+    printReportHeader(canvas, ctx, v, client);
+    printBrokerInfo(canvas, ctx, v, loadBroker(db), loadAgent(db, client.AgentName));
+    canvas.newLine();
+    canvas.newLine();
+    canvas.newLine();
     heading(canvas, ctx, QStringLiteral("Tab stops and justification"));
     printTabStops(canvas, ctx);
-    canvas.NewLine();
+    canvas.newLine();
     keepTogether(canvas, ctx, v, 18);
     heading(canvas, ctx, QStringLiteral("Fonts"));
     printFonts(canvas, ctx);
-    canvas.NewLine();
+    canvas.newLine();
     keepTogether(canvas, ctx, v, 10);
     heading(canvas, ctx, QStringLiteral("Boxes, shading and lines"));
     printShades(canvas, ctx);
-    canvas.NewLine();
+    canvas.newLine();
     printLines(canvas);
-    canvas.NewLine();
+    canvas.newLine();
     keepTogether(canvas, ctx, v, 18);
     heading(canvas, ctx, QStringLiteral("Pictures"));
     printPictures(canvas);
     printTable(canvas, ctx, v, options.rows);
-    PrintDisclaimer(canvas, ctx, v);
+    printDisclaimer(canvas, ctx, v);
 }
 
-void PrintSamplePageFooter(ReportCanvas& canvas)
+void printSamplePageFooter(ReportCanvas& canvas)
 {
-    const FontSpec font = canvas.Font();
-    const double y = canvas.YPos();
-    canvas.SetFont(QStringLiteral("Arial"), 8);
-    canvas.SetYPos(canvas.PageHeight() - 0.3);
-    canvas.PrintCenter(QStringLiteral("Page %1").arg(canvas.CurrentPage()), canvas.PageWidth() / 2);
-    canvas.SetYPos(y);
-    canvas.AssignFont(font);
+    const FontSpec font = canvas.font();
+    const double y = canvas.yPos();
+    canvas.setFont(QStringLiteral("Arial"), 8);
+    canvas.setYPos(canvas.pageHeight() - 0.3);
+    canvas.printCenter(QStringLiteral("Page %1").arg(canvas.currentPage()), canvas.pageWidth() / 2);
+    canvas.setYPos(y);
+    canvas.assignFont(font);
 }

@@ -29,7 +29,7 @@ inline const QString Title = QStringLiteral("\tMerivane Sample Report");
 inline const QString TableHeading = QStringLiteral("Numbers and page breaks");
 } // namespace sample
 
-void PrintSample(ReportCanvas& canvas, ReportContext& ctx, const SampleOptions& options);
+void printSample(ReportCanvas& canvas, ReportContext& ctx, const SampleOptions& options);
 
 // "Page n" centred at the foot of the page; the sample's page footer event.
-void PrintSamplePageFooter(ReportCanvas& canvas);
+void printSamplePageFooter(ReportCanvas& canvas);

@@ -82,7 +82,7 @@ QList<TaxQualificationRow> taxQualificationRows(ClientDatabase& db, TaxQualifica
         r.number = q.text(QStringLiteral("Number"));
         r.company = q.text(QStringLiteral("Company"));
         r.productType = q.text(QStringLiteral("ProductType"));
-        r.iraType = IraTypeName(q.text(QStringLiteral("IRAType")).trimmed());
+        r.iraType = iraTypeName(q.text(QStringLiteral("IRAType")).trimmed());
         r.qualified = q.logical(QStringLiteral("IRAQStatus"));
         r.value = q.number(QStringLiteral("CurrentValue"));
         switch (section) {
@@ -121,14 +121,14 @@ TaxQualificationReport::TaxQualificationReport(
 {
 }
 
-void PrintTaxQualification(
+void printTaxQualification(
     ReportCanvas& canvas, ReportContext& ctx, const TaxQualificationOptions& options)
 {
     if (!ctx.database)
         throw DatabaseError(QStringLiteral("The client database is not open."));
     ctx.database->refresh();
     TaxQualificationReport report(canvas, ctx, options);
-    report.DetailShellBodyAfter();
+    report.detailShellBodyAfter();
 }
 
 void TaxQualificationReport::checkCancel()
@@ -136,81 +136,81 @@ void TaxQualificationReport::checkCancel()
     if (ctx_.status)
         ctx_.status->processEvents();
     if (ctx_.cancelRequested())
-        canvas_.Abort();
+        canvas_.abort();
 }
 
-void TaxQualificationReport::DetailShellBodyAfter()
+void TaxQualificationReport::detailShellBodyAfter()
 {
     ReportStatus* status = ctx_.status;
     if (status) {
-        status->SetProgressMin(0);
-        status->SetProgressMax(opt_.clients.size() - 1);
-        status->SetProgress(0);
-        status->SetStatusInfo(taxqualification::PleaseWait);
+        status->setProgressMin(0);
+        status->setProgressMax(opt_.clients.size() - 1);
+        status->setProgress(0);
+        status->setStatusInfo(taxqualification::PleaseWait);
     }
     bool printed = false;
     for (const ClientKey& key : opt_.clients) {
         checkCancel();
-        if (PrintClient(key, printed))
+        if (printClient(key, printed))
             printed = true;
         if (status)
-            status->AddProgress(1);
+            status->addProgress(1);
     }
 }
 
-bool TaxQualificationReport::PrintClient(const ClientKey& key, bool newPageFirst)
+bool TaxQualificationReport::printClient(const ClientKey& key, bool newPageFirst)
 {
     const ClientInfo client = loadClient(db_, key.ClientID, key.DependentID);
-    if (!PassesTagFilter(opt_.includeTags, opt_.excludeTags, client.Tag))
+    if (!passesTagFilter(opt_.includeTags, opt_.excludeTags, client.Tag))
         return false;
     QualifiedTotal = NonQualifiedTotal = 0;
     if (newPageFirst)
-        canvas_.NewPage();
-    canvas_.SetMarginTop(0.5);
-    canvas_.SetMarginBottom(0.5);
-    PrintReportHeader(canvas_, ctx_, variant_, client);
-    PrintBrokerInfo(canvas_, ctx_, variant_, loadBroker(db_), loadAgent(db_, client.AgentName));
+        canvas_.newPage();
+    canvas_.setMarginTop(0.5);
+    canvas_.setMarginBottom(0.5);
+    printReportHeader(canvas_, ctx_, variant_, client);
+    printBrokerInfo(canvas_, ctx_, variant_, loadBroker(db_), loadAgent(db_, client.AgentName));
     if (opt_.chkStocks)
-        PrintStocks(key);
+        printStocks(key);
     if (opt_.chkVann)
-        PrintVann(key);
+        printVann(key);
     if (opt_.chkAnnuities)
-        PrintAnnuities(key);
-    PrintGrandTotals();
-    PrintDisclaimer(canvas_, ctx_, variant_);
+        printAnnuities(key);
+    printGrandTotals();
+    printDisclaimer(canvas_, ctx_, variant_);
     return true;
 }
 
-void TaxQualificationReport::SetColumnTabs()
+void TaxQualificationReport::setColumnTabs()
 {
-    canvas_.ClearTabs();
+    canvas_.clearTabs();
     for (double p : {0.5, 2.25, 4.35, 6.5})
-        canvas_.SetTab(p, Justify::Left, CellWidth);
+        canvas_.setTab(p, Justify::Left, CellWidth);
     for (double p : {7.5, 8.5, 9.25})
-        canvas_.SetTab(p, Justify::Right, CellWidth);
-    canvas_.SetFont(QStringLiteral("Arial"), 10);
+        canvas_.setTab(p, Justify::Right, CellWidth);
+    canvas_.setFont(QStringLiteral("Arial"), 10);
 }
 
-void TaxQualificationReport::PrintSectionHeading(const SectionStyle& style)
+void TaxQualificationReport::printSectionHeading(const SectionStyle& style)
 {
-    if (canvas_.LinesLeft() < HeadingBreakLines) {
-        PrintDisclaimer(canvas_, ctx_, variant_);
-        canvas_.NewPage();
+    if (canvas_.linesLeft() < HeadingBreakLines) {
+        printDisclaimer(canvas_, ctx_, variant_);
+        canvas_.newPage();
     }
-    SetColumnTabs();
-    canvas_.NewLine();
-    canvas_.NewLine();
+    setColumnTabs();
+    canvas_.newLine();
+    canvas_.newLine();
     ctx_.assignFont(canvas_, RoleName::BodyHeader);
-    canvas_.Print(u'\t' + style.title);
-    canvas_.MoveTo(0, canvas_.YPos() + 0.03);
-    canvas_.LineTo(PageRight, canvas_.YPos() + 0.03);
-    canvas_.NewLine();
-    canvas_.Print(QStringLiteral(
+    canvas_.print(u'\t' + style.title);
+    canvas_.moveTo(0, canvas_.yPos() + 0.03);
+    canvas_.lineTo(PageRight, canvas_.yPos() + 0.03);
+    canvas_.newLine();
+    canvas_.print(QStringLiteral(
         "\tAccount #\tCompany\tProduct Type\tIRA Type\tQualified\tNon-Qualified\tAs Of"));
-    canvas_.MoveTo(0, canvas_.YPos() + style.headingRuleDrop);
-    canvas_.LineTo(PageRight, canvas_.YPos() + style.headingRuleDrop);
-    canvas_.NewLine();
-    canvas_.NewLine();
+    canvas_.moveTo(0, canvas_.yPos() + style.headingRuleDrop);
+    canvas_.lineTo(PageRight, canvas_.yPos() + style.headingRuleDrop);
+    canvas_.newLine();
+    canvas_.newLine();
 }
 
 void TaxQualificationReport::printRow(const TaxQualificationRow& row)
@@ -220,13 +220,13 @@ void TaxQualificationReport::printRow(const TaxQualificationRow& row)
     double iraWidth = IraTypeWidth;
     if (row.qualified)
         iraWidth
-            = std::min(iraWidth, QualifiedEnd - canvas_.TextWidth(value) - ColumnGap - IraTypeStop);
+            = std::min(iraWidth, QualifiedEnd - canvas_.textWidth(value) - ColumnGap - IraTypeStop);
     // The account number is an identifier: never shortened.
-    canvas_.Print(u'\t' + pageText(row.number) + u'\t' + canvas_.FitText(pageText(row.company), 2.0)
-        + u'\t' + canvas_.FitText(pageText(row.productType), 2.0) + u'\t'
-        + canvas_.FitText(row.iraType, iraWidth) + u'\t' + (row.qualified ? value : QString())
+    canvas_.print(u'\t' + pageText(row.number) + u'\t' + canvas_.fitText(pageText(row.company), 2.0)
+        + u'\t' + canvas_.fitText(pageText(row.productType), 2.0) + u'\t'
+        + canvas_.fitText(row.iraType, iraWidth) + u'\t' + (row.qualified ? value : QString())
         + u'\t' + (row.qualified ? QString() : value) + u'\t' + asOfText(row.asOf));
-    canvas_.NewLine();
+    canvas_.newLine();
 }
 
 void TaxQualificationReport::printSection(
@@ -234,18 +234,18 @@ void TaxQualificationReport::printSection(
 {
     if (rows.isEmpty())
         return; // not even the heading
-    PrintSectionHeading(style);
-    SetColumnTabs();
+    printSectionHeading(style);
+    setColumnTabs();
     ctx_.assignFont(canvas_, RoleName::Body);
     double qualified = 0, nonQualified = 0;
     for (const TaxQualificationRow& row : rows) {
         checkCancel();
         printRow(row);
         (row.qualified ? qualified : nonQualified) += row.value;
-        CheckForNewPage(
+        checkForNewPage(
             canvas_, ctx_, variant_, PageBreakRule {RowBreakLines}, 0, [&](ReportCanvas&) {
-                PrintSectionHeading(style);
-                SetColumnTabs();
+                printSectionHeading(style);
+                setColumnTabs();
                 ctx_.assignFont(canvas_, RoleName::Body);
             });
     }
@@ -258,59 +258,59 @@ void TaxQualificationReport::printSectionTotals(
     const SectionStyle& style, double qualified, double nonQualified)
 {
     if (style.lineBeforeTotals)
-        canvas_.NewLine();
+        canvas_.newLine();
     const auto rule = [this] {
-        const double x = canvas_.XPos();
-        const double y = canvas_.YPos() - 0.03;
-        canvas_.MoveTo(x - RuleLength, y);
-        canvas_.LineTo(x, y);
+        const double x = canvas_.xPos();
+        const double y = canvas_.yPos() - 0.03;
+        canvas_.moveTo(x - RuleLength, y);
+        canvas_.lineTo(x, y);
     };
-    canvas_.Print(QStringLiteral("\t\t\t\t\t"));
+    canvas_.print(QStringLiteral("\t\t\t\t\t"));
     rule();
-    canvas_.Print(QStringLiteral("\t"));
+    canvas_.print(QStringLiteral("\t"));
     rule();
-    canvas_.NewLine();
+    canvas_.newLine();
     ctx_.assignFont(canvas_, RoleName::Totals);
-    canvas_.Print(QStringLiteral("\t\t\t\t\t") + formatNumber(taxqualification::Money, qualified)
+    canvas_.print(QStringLiteral("\t\t\t\t\t") + formatNumber(taxqualification::Money, qualified)
         + u'\t' + formatNumber(style.nonQualifiedPattern, nonQualified));
 }
 
-void TaxQualificationReport::PrintGrandTotals()
+void TaxQualificationReport::printGrandTotals()
 {
-    SetColumnTabs();
-    canvas_.NewLine();
-    canvas_.NewLine();
+    setColumnTabs();
+    canvas_.newLine();
+    canvas_.newLine();
     const auto doubleRule = [this] {
-        const double x = canvas_.XPos();
+        const double x = canvas_.xPos();
         for (double above : {0.03, 0.05}) {
-            canvas_.MoveTo(x - RuleLength, canvas_.YPos() - above);
-            canvas_.LineTo(x, canvas_.YPos() - above);
+            canvas_.moveTo(x - RuleLength, canvas_.yPos() - above);
+            canvas_.lineTo(x, canvas_.yPos() - above);
         }
     };
-    canvas_.Print(QStringLiteral("\t\t\t\t\t"));
+    canvas_.print(QStringLiteral("\t\t\t\t\t"));
     doubleRule();
-    canvas_.Print(QStringLiteral("\t"));
+    canvas_.print(QStringLiteral("\t"));
     doubleRule();
-    canvas_.NewLine();
+    canvas_.newLine();
     ctx_.assignFont(canvas_, RoleName::Totals);
-    canvas_.Print(QStringLiteral("\t\t\tTotals\t\t")
+    canvas_.print(QStringLiteral("\t\t\tTotals\t\t")
         + formatNumber(taxqualification::Money, QualifiedTotal) + u'\t'
         + formatNumber(taxqualification::Money, NonQualifiedTotal));
 }
 
-void TaxQualificationReport::PrintStocks(const ClientKey& key)
+void TaxQualificationReport::printStocks(const ClientKey& key)
 {
     printSection({TaxQualificationSection::Stocks, QStringLiteral("Mutual Funds / Stocks")},
         taxQualificationRows(db_, TaxQualificationSection::Stocks, key, ctx_.today));
 }
 
-void TaxQualificationReport::PrintVann(const ClientKey& key)
+void TaxQualificationReport::printVann(const ClientKey& key)
 {
     printSection({TaxQualificationSection::Vann, QStringLiteral("Variable Annuities"), 0.03, false},
         taxQualificationRows(db_, TaxQualificationSection::Vann, key, ctx_.today));
 }
 
-void TaxQualificationReport::PrintAnnuities(const ClientKey& key)
+void TaxQualificationReport::printAnnuities(const ClientKey& key)
 {
     printSection({TaxQualificationSection::Annuities, QStringLiteral("Annuities"), 0.05, true,
                      taxqualification::AnnuityNonQualifiedMoney},

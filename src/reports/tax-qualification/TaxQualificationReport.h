@@ -25,7 +25,7 @@ struct TaxQualificationOptions {
 // block, broker block, the checked sections, grand totals, disclaimer.
 // Clients the tag filter leaves out only advance the progress. Landscape.
 // Throws DatabaseError; ReportAborted when the user cancels.
-void PrintTaxQualification(
+void printTaxQualification(
     ReportCanvas& canvas, ReportContext& ctx, const TaxQualificationOptions& options);
 
 namespace taxqualification {
@@ -54,21 +54,21 @@ enum class TaxQualificationSection { Stocks, Vann, Annuities };
 QList<TaxQualificationRow> taxQualificationRows(ClientDatabase& db, TaxQualificationSection section,
     const ClientKey& client, const QDate& today);
 
-// The print routines of one job and the totals they keep. PrintTaxQualification
+// The print routines of one job and the totals they keep. printTaxQualification
 // drives it; tests call the routines one by one.
 class TaxQualificationReport {
 public:
     TaxQualificationReport(
         ReportCanvas& canvas, ReportContext& ctx, const TaxQualificationOptions& options);
 
-    void DetailShellBodyAfter(); // the whole report
+    void detailShellBodyAfter(); // the whole report
     // One client's pages; false when the tag filter leaves the client out.
-    bool PrintClient(const ClientKey& key, bool newPageFirst);
-    void PrintStocks(const ClientKey& key);
-    void PrintVann(const ClientKey& key);
-    void PrintAnnuities(const ClientKey& key);
-    void PrintGrandTotals();
-    void SetColumnTabs();
+    bool printClient(const ClientKey& key, bool newPageFirst);
+    void printStocks(const ClientKey& key);
+    void printVann(const ClientKey& key);
+    void printAnnuities(const ClientKey& key);
+    void printGrandTotals();
+    void setColumnTabs();
 
     double QualifiedTotal = 0; // the client's grand totals
     double NonQualifiedTotal = 0;
@@ -77,7 +77,7 @@ private:
     struct SectionStyle;
 
     void printSection(const SectionStyle& style, const QList<TaxQualificationRow>& rows);
-    void PrintSectionHeading(const SectionStyle& style);
+    void printSectionHeading(const SectionStyle& style);
     void printRow(const TaxQualificationRow& row);
     void printSectionTotals(const SectionStyle& style, double qualified, double nonQualified);
     void checkCancel();

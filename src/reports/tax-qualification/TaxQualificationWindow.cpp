@@ -119,7 +119,7 @@ void TaxQualificationWindow::printReport(ReportCanvas& canvas)
 {
     ReportContext ctx = reportContext();
     ctx.fonts = fonts_;
-    PrintTaxQualification(canvas, ctx, options_);
+    printTaxQualification(canvas, ctx, options_);
 }
 
 void TaxQualificationWindow::readSettings(const SettingsStore& store, const QString& section)

@@ -287,23 +287,23 @@ TransactionBlotterReport::TransactionBlotterReport(
         types_ = restrictedTypes(opt_.txTypes, allTransactionTypes(db_));
 }
 
-void PrintTransactionBlotter(
+void printTransactionBlotter(
     ReportCanvas& canvas, ReportContext& ctx, const TransactionBlotterOptions& options)
 {
     if (!ctx.database)
         throw DatabaseError(QStringLiteral("The client database is not open."));
     ctx.database->refresh();
     TransactionBlotterReport report(canvas, ctx, options);
-    report.DetailShellBodyAfter();
+    report.detailShellBodyAfter();
 }
 
-void TransactionBlotterReport::DetailShellBodyAfter()
+void TransactionBlotterReport::detailShellBodyAfter()
 {
     // Rows near the paper's edge would be lost on a printer.
-    canvas_.SetMarginTop(0.5);
-    canvas_.SetMarginBottom(0.5);
-    PrintReportHeader();
-    PrintSection();
+    canvas_.setMarginTop(0.5);
+    canvas_.setMarginBottom(0.5);
+    printReportHeader();
+    printSection();
 }
 
 void TransactionBlotterReport::checkCancel()
@@ -311,7 +311,7 @@ void TransactionBlotterReport::checkCancel()
     if (ctx_.status)
         ctx_.status->processEvents();
     if (ctx_.cancelRequested())
-        canvas_.Abort();
+        canvas_.abort();
 }
 
 int TransactionBlotterReport::pageRuleLines() const
@@ -319,57 +319,57 @@ int TransactionBlotterReport::pageRuleLines() const
     return familySpec(opt_.family).pageRuleLines;
 }
 
-void TransactionBlotterReport::PrintReportHeader()
+void TransactionBlotterReport::printReportHeader()
 {
-    canvas_.ClearTabs();
-    canvas_.SetTab(5.0, Justify::Center, 1.0);
-    canvas_.SetFont(QStringLiteral("Arial"), 14);
-    canvas_.NewLine();
-    canvas_.NewLine();
-    canvas_.SetBold(true);
-    canvas_.Print(u'\t' + transactionblotter::Title);
-    canvas_.NewLine();
-    canvas_.Print(
+    canvas_.clearTabs();
+    canvas_.setTab(5.0, Justify::Center, 1.0);
+    canvas_.setFont(QStringLiteral("Arial"), 14);
+    canvas_.newLine();
+    canvas_.newLine();
+    canvas_.setBold(true);
+    canvas_.print(u'\t' + transactionblotter::Title);
+    canvas_.newLine();
+    canvas_.print(
         u'\t' + shortDate(opt_.StartDate) + QStringLiteral(" - ") + shortDate(opt_.EndDate));
     if (opt_.chkUseAgent) {
-        canvas_.NewLine();
-        canvas_.Print(QStringLiteral("\tAgent / Representative: ") + pageText(opt_.agentName));
+        canvas_.newLine();
+        canvas_.print(QStringLiteral("\tAgent / Representative: ") + pageText(opt_.agentName));
     }
-    canvas_.SetBold(false);
-    canvas_.NewLine();
+    canvas_.setBold(false);
+    canvas_.newLine();
 }
 
-void TransactionBlotterReport::SetTabs()
+void TransactionBlotterReport::setTabs()
 {
-    canvas_.ClearTabs();
+    canvas_.clearTabs();
     for (double p : {0.5, 2.0, 4.0})
-        canvas_.SetTab(p, Justify::Left, CellWidth);
+        canvas_.setTab(p, Justify::Left, CellWidth);
     if (opt_.family == TransactionFamily::Stocks)
-        canvas_.SetTab(5.75, Justify::Left, CellWidth);
+        canvas_.setTab(5.75, Justify::Left, CellWidth);
     for (double p : {6.0, 7.0, 8.0, 9.0})
-        canvas_.SetTab(p, Justify::Right, CellWidth);
+        canvas_.setTab(p, Justify::Right, CellWidth);
 }
 
-void TransactionBlotterReport::PrintSection()
+void TransactionBlotterReport::printSection()
 {
     const QList<ClientKey> chosen = chosenClients(db_, opt_);
     const QList<TransactionClient> clients
         = uniqueClientList(db_, opt_.family, opt_.StartDate, opt_.EndDate, &chosen);
     if (ReportStatus* status = ctx_.status) {
-        status->SetStatusInfo(familySpec(opt_.family).statusText);
-        status->SetProgressMin(0);
-        status->SetProgressMax(clients.size() - 1);
-        status->SetProgress(0);
+        status->setStatusInfo(familySpec(opt_.family).statusText);
+        status->setProgressMin(0);
+        status->setProgressMax(clients.size() - 1);
+        status->setProgress(0);
     }
     for (qsizetype i = 0; i < clients.size(); ++i) {
         checkCancel();
-        SetTabs();
+        setTabs();
         // Each client's page starts when its first row is printed, so no
         // page is left empty, not even after the last chosen client.
-        if (PrintClientBlock(clients[i], i == 0) && opt_.chkSeperate)
+        if (printClientBlock(clients[i], i == 0) && opt_.chkSeperate)
             pending_ = Pending::SeparatePage;
         if (ctx_.status)
-            ctx_.status->AddProgress(1);
+            ctx_.status->addProgress(1);
     }
 }
 
@@ -380,58 +380,58 @@ void TransactionBlotterReport::reserveHeading(bool firstOfList, bool afterPageBr
         lines = 2;
         if (!opt_.chkSeperate)
             ++lines;
-        if (opt_.chkSeperate && canvas_.CurrentPage() == 1)
+        if (opt_.chkSeperate && canvas_.currentPage() == 1)
             ++lines;
         if (!firstOfList)
             ++lines;
     }
     for (int i = 0; i < lines; ++i)
-        canvas_.NewLine();
+        canvas_.newLine();
 }
 
 void TransactionBlotterReport::startPendingPage()
 {
     if (ctx_.status)
-        ctx_.status->NextPageNumber();
-    canvas_.NewPage();
+        ctx_.status->nextPageNumber();
+    canvas_.newPage();
     if (pending_ == Pending::SeparatePage) {
-        PrintReportHeader();
-        SetTabs();
+        printReportHeader();
+        setTabs();
     } else {
-        canvas_.NewLine();
+        canvas_.newLine();
     }
     pending_ = Pending::None;
 }
 
 void TransactionBlotterReport::printHeadingAt(double top, const QString& searchName)
 {
-    const double y = canvas_.YPos();
-    const FontSpec font = canvas_.Font();
-    canvas_.SetYPos(top);
-    PrintClientHeader(searchName);
-    canvas_.SetYPos(y);
-    canvas_.AssignFont(font);
-    SetTabs(); // the next row starts at the first stop again
+    const double y = canvas_.yPos();
+    const FontSpec font = canvas_.font();
+    canvas_.setYPos(top);
+    printClientHeader(searchName);
+    canvas_.setYPos(y);
+    canvas_.assignFont(font);
+    setTabs(); // the next row starts at the first stop again
 }
 
-void TransactionBlotterReport::PrintClientHeader(const QString& searchName)
+void TransactionBlotterReport::printClientHeader(const QString& searchName)
 {
-    canvas_.NewLine();
-    canvas_.SetFont(QStringLiteral("Arial"), 12);
-    canvas_.SetBold(true);
-    canvas_.Print(u'\t' + pageText(searchName));
-    canvas_.NewLine();
-    canvas_.SetFont(QStringLiteral("Arial"), 10);
-    canvas_.Print(opt_.family == TransactionFamily::Stocks
+    canvas_.newLine();
+    canvas_.setFont(QStringLiteral("Arial"), 12);
+    canvas_.setBold(true);
+    canvas_.print(u'\t' + pageText(searchName));
+    canvas_.newLine();
+    canvas_.setFont(QStringLiteral("Arial"), 10);
+    canvas_.print(opt_.family == TransactionFamily::Stocks
             ? QStringLiteral(
                 "\tNumber\tCompany\tProduct Type\tBuy/Sell\tUnits\tUnit Price\tAmount\tDate")
             : QStringLiteral("\tNumber\tCompany\tProduct Type\tUnits\tUnit Price\tAmount\tDate"));
-    const double y = canvas_.YPos() + 0.03;
-    canvas_.MoveTo(0, y);
-    canvas_.LineTo(PageRight, y);
+    const double y = canvas_.yPos() + 0.03;
+    canvas_.moveTo(0, y);
+    canvas_.lineTo(PageRight, y);
 }
 
-bool TransactionBlotterReport::PrintClientBlock(const TransactionClient& client, bool firstOfList)
+bool TransactionBlotterReport::printClientBlock(const TransactionClient& client, bool firstOfList)
 {
     const QList<TransactionRow> rows
         = clientTransactions(db_, opt_.family, client.key, opt_.StartDate, opt_.EndDate, types_);
@@ -440,11 +440,11 @@ bool TransactionBlotterReport::PrintClientBlock(const TransactionClient& client,
     // A page break still owed by the client before waits for a row to print,
     // so that no page is left with a heading and no rows.
     bool reserved = pending_ == Pending::None;
-    double top = canvas_.YPos();
+    double top = canvas_.yPos();
     if (reserved)
         reserveHeading(firstOfList, false);
-    canvas_.SetBold(false);
-    canvas_.SetFont(QStringLiteral("Arial"), 10);
+    canvas_.setBold(false);
+    canvas_.setFont(QStringLiteral("Arial"), 10);
     int onPage = 0; // rows under the current block top
     int printed = 0;
     // continued: the block runs over, its heading goes above this page's rows.
@@ -454,9 +454,9 @@ bool TransactionBlotterReport::PrintClientBlock(const TransactionClient& client,
         if (pending_ == Pending::None)
             pending_ = Pending::PageBreak;
         startPendingPage();
-        top = canvas_.YPos();
+        top = canvas_.yPos();
         reserveHeading(firstOfList, continued);
-        canvas_.SetFont(QStringLiteral("Arial"), 10);
+        canvas_.setFont(QStringLiteral("Arial"), 10);
         onPage = 0;
         reserved = true;
     };
@@ -466,18 +466,18 @@ bool TransactionBlotterReport::PrintClientBlock(const TransactionClient& client,
             continue;
         if (!reserved)
             beginOnNewPage(false);
-        else if (onPage > 0 && canvas_.LinesLeft() < pageRuleLines())
+        else if (onPage > 0 && canvas_.linesLeft() < pageRuleLines())
             beginOnNewPage(true);
-        else if (onPage == 0 && canvas_.LinesLeft() < 1)
+        else if (onPage == 0 && canvas_.linesLeft() < 1)
             beginOnNewPage(false); // the reserved lines reached the foot
         printRow(row);
-        canvas_.NewLine();
+        canvas_.newLine();
         ++onPage;
         ++printed;
     }
     if (onPage > 0) {
         printHeadingAt(top, client.searchName);
-        if (canvas_.LinesLeft() < pageRuleLines())
+        if (canvas_.linesLeft() < pageRuleLines())
             pending_ = Pending::PageBreak;
     }
     ctx_.countRows(transactionFamilyName(opt_.family), printed);
@@ -489,9 +489,9 @@ void TransactionBlotterReport::printRow(const TransactionRow& row)
     using namespace transactionblotter;
     const double amount = row.unitPrice * row.units;
     QString text = u'\t' + pageText(row.number) + u'\t'
-        + canvas_.FitText(pageText(row.company), CompanyWidth) + u'\t';
+        + canvas_.fitText(pageText(row.company), CompanyWidth) + u'\t';
     if (opt_.family == TransactionFamily::Stocks) {
-        text += canvas_.FitText(pageText(row.productType), StockProductTypeWidth) + u'\t'
+        text += canvas_.fitText(pageText(row.productType), StockProductTypeWidth) + u'\t'
             + (row.units >= 0 ? QStringLiteral("Buy") : QStringLiteral("Sell")) + u'\t'
             + formatNumber(StockUnits, row.units);
     } else {
@@ -499,7 +499,7 @@ void TransactionBlotterReport::printRow(const TransactionRow& row)
     }
     text += u'\t' + formatNumber(Money, row.unitPrice) + u'\t' + formatNumber(Money, amount) + u'\t'
         + shortDate(row.date);
-    canvas_.Print(text);
+    canvas_.print(text);
 }
 
 // ---- data -------------------------------------------------------------------
@@ -521,7 +521,7 @@ QList<ExportColumn> transactionBlotterExportColumns(TransactionFamily family)
     return columns;
 }
 
-void ExportTransactionBlotter(
+void exportTransactionBlotter(
     TableExport& out, ReportContext& ctx, const TransactionBlotterOptions& options)
 {
     if (!ctx.database)

@@ -89,29 +89,29 @@ QList<TransactionRow> clientTransactions(ClientDatabase& db, TransactionFamily f
 
 // Prints the report: the heading, then the family's clients (landscape).
 // Throws DatabaseError; ReportAborted when the user cancels.
-void PrintTransactionBlotter(
+void printTransactionBlotter(
     ReportCanvas& canvas, ReportContext& ctx, const TransactionBlotterOptions& options);
 
 // The printout's rows as data (CSV, XLSX): one section, the family; the
 // same clients, types, agent test and order, a client column in front.
 QList<ExportColumn> transactionBlotterExportColumns(TransactionFamily family);
-void ExportTransactionBlotter(
+void exportTransactionBlotter(
     TableExport& out, ReportContext& ctx, const TransactionBlotterOptions& options);
 
-// The print routines of one job. PrintTransactionBlotter drives it.
+// The print routines of one job. printTransactionBlotter drives it.
 class TransactionBlotterReport {
 public:
     TransactionBlotterReport(
         ReportCanvas& canvas, ReportContext& ctx, const TransactionBlotterOptions& options);
 
-    void DetailShellBodyAfter(); // the whole report
-    void PrintReportHeader();
-    void SetTabs();
-    void PrintSection();
+    void detailShellBodyAfter(); // the whole report
+    void printReportHeader();
+    void setTabs();
+    void printSection();
     // One client's block; answers whether a row was printed. The first
     // chosen client of the list reserves one line less for its heading.
-    bool PrintClientBlock(const TransactionClient& client, bool firstOfList);
-    void PrintClientHeader(const QString& searchName);
+    bool printClientBlock(const TransactionClient& client, bool firstOfList);
+    void printClientHeader(const QString& searchName);
 
 private:
     enum class Pending { None, PageBreak, SeparatePage };

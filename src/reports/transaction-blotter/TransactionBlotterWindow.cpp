@@ -66,7 +66,7 @@ TransactionBlotterWindow::TransactionBlotterWindow(QWidget* parent)
     };
     statusPanel(1)->setText(
         transactionblotter::WindowTitle + QStringLiteral(" [Brenvox Software]"));
-    FormCreate();
+    formCreate();
     resize(1060, 500);
 }
 
@@ -162,7 +162,7 @@ QWidget* TransactionBlotterWindow::makeButtons()
     return panel;
 }
 
-void TransactionBlotterWindow::FormCreate()
+void TransactionBlotterWindow::formCreate()
 {
     ClientDatabase* db = services().database;
     if (!db)
@@ -225,12 +225,12 @@ void TransactionBlotterWindow::configureJob(ReportSystem& job)
 void TransactionBlotterWindow::printReport(ReportCanvas& canvas)
 {
     ReportContext ctx = reportContext();
-    PrintTransactionBlotter(canvas, ctx, options_);
+    printTransactionBlotter(canvas, ctx, options_);
 }
 
 void TransactionBlotterWindow::exportRows(TableExport& out, ReportContext& ctx)
 {
-    ExportTransactionBlotter(out, ctx, options_);
+    exportTransactionBlotter(out, ctx, options_);
 }
 
 void TransactionBlotterWindow::readSettings(const SettingsStore& store, const QString& section)

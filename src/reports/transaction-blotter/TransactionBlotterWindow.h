@@ -14,7 +14,7 @@ class QDateEdit;
 class QPushButton;
 class QRadioButton;
 
-// The Transaction Blotter window: a date range, a product family, the
+// The Transaction blotter window: a date range, a product family, the
 // transaction types and clients marked in two lists, an optional agent and
 // separate pages; landscape pages in fixed fonts.
 class TransactionBlotterWindow : public ReportWindow {
@@ -56,7 +56,7 @@ private:
     QWidget* makeOptionsPanel();
     QWidget* makeTypesPanel();
     QWidget* makeButtons();
-    void FormCreate();
+    void formCreate();
 
     TransactionBlotterOptions options_;
 };

@@ -70,7 +70,7 @@ QList<ClientKey> reportedPeople(const UpdateOptions& options)
 {
     QList<ClientKey> keys;
     for (const UpdatePerson& p : options.people)
-        if (PassesTagFilter(options.include, options.exclude, p.Tag))
+        if (passesTagFilter(options.include, options.exclude, p.Tag))
             keys.append(p.client);
     return keys;
 }
@@ -88,52 +88,52 @@ void UpdateStatement::checkCancel()
     if (ctx_.status)
         ctx_.status->processEvents();
     if (ctx_.cancelRequested())
-        canvas_.Abort();
+        canvas_.abort();
 }
 
-void UpdateStatement::DetailShellBodyAfter(const UpdateOptions& options)
+void UpdateStatement::detailShellBodyAfter(const UpdateOptions& options)
 {
-    canvas_.SetMarginTop(0.5);
-    canvas_.SetMarginLeft(0.5);
+    canvas_.setMarginTop(0.5);
+    canvas_.setMarginLeft(0.5);
     if (style_.rightMargin)
-        canvas_.SetMarginRight(0.5);
-    canvas_.SetMarginBottom(0.5);
+        canvas_.setMarginRight(0.5);
+    canvas_.setMarginBottom(0.5);
     if (ctx_.status) {
-        ctx_.status->SetProgressMin(0);
-        ctx_.status->SetProgressMax(options.people.size() - 1);
-        ctx_.status->SetStatusInfo(style_.statusText);
+        ctx_.status->setProgressMin(0);
+        ctx_.status->setProgressMax(options.people.size() - 1);
+        ctx_.status->setStatusInfo(style_.statusText);
     }
     if (!broker_)
         broker_ = loadBroker(db_);
     for (const UpdatePerson& person : options.people) {
         checkCancel();
-        if (PassesTagFilter(options.include, options.exclude, person.Tag)) {
+        if (passesTagFilter(options.include, options.exclude, person.Tag)) {
             // A page between statements, never after the last one printed
             // (also when people after it are filtered out).
             if (printed_ > 0)
-                canvas_.NewPage();
+                canvas_.newPage();
             const ClientInfo client
                 = loadClient(db_, person.client.ClientID, person.client.DependentID);
-            PrintReportHeader(canvas_, ctx_, style_.furniture, client);
-            PrintBrokerInfo(canvas_, ctx_, style_.furniture, *broker_, agent(client.AgentName));
+            printReportHeader(canvas_, ctx_, style_.furniture, client);
+            printBrokerInfo(canvas_, ctx_, style_.furniture, *broker_, agent(client.AgentName));
             printStatement(person.client);
-            PrintDisclaimer(canvas_, ctx_, style_.furniture);
+            printDisclaimer(canvas_, ctx_, style_.furniture);
             ++printed_;
         }
         if (ctx_.status)
-            ctx_.status->AddProgress(1);
+            ctx_.status->addProgress(1);
     }
 }
 
 bool UpdateStatement::printedSinceBreak() const
 {
-    return canvas_.CurrentPage() != breakPage_ || canvas_.YPos() > breakY_ + 1e-9;
+    return canvas_.currentPage() != breakPage_ || canvas_.yPos() > breakY_ + 1e-9;
 }
 
 int UpdateStatement::linesOnFreshPage() const
 {
-    return int((canvas_.PageHeight() - canvas_.MarginTop() - canvas_.MarginBottom())
-        / canvas_.LineHeight());
+    return int((canvas_.pageHeight() - canvas_.marginTop() - canvas_.marginBottom())
+        / canvas_.lineHeight());
 }
 
 bool UpdateStatement::keepRoomFor(int lines, Resume resume)
@@ -142,7 +142,7 @@ bool UpdateStatement::keepRoomFor(int lines, Resume resume)
     // A disclaimer longer than a page fits nowhere; the body still keeps to the margins.
     if (foot >= linesOnFreshPage())
         foot = 0;
-    if (canvas_.LinesLeft() > lines + foot || !printedSinceBreak())
+    if (canvas_.linesLeft() > lines + foot || !printedSinceBreak())
         return false;
     breakPage(resume);
     return true;
@@ -150,12 +150,12 @@ bool UpdateStatement::keepRoomFor(int lines, Resume resume)
 
 void UpdateStatement::breakPage(Resume resume, bool blankLine)
 {
-    PrintDisclaimer(canvas_, ctx_, style_.furniture);
-    canvas_.NewPage();
+    printDisclaimer(canvas_, ctx_, style_.furniture);
+    canvas_.newPage();
     if (blankLine)
-        canvas_.NewLine();
+        canvas_.newLine();
     if (resume != Resume::Nothing && contract_)
         printContinuation(*contract_, resume == Resume::SubAccountRows);
-    breakPage_ = canvas_.CurrentPage();
-    breakY_ = canvas_.YPos();
+    breakPage_ = canvas_.currentPage();
+    breakY_ = canvas_.yPos();
 }

@@ -62,7 +62,7 @@ public:
     // statement starting on a page of its own; the gauge advances for every
     // selected person, printed or not. Throws DatabaseError; ReportAborted
     // when the user cancels.
-    void DetailShellBodyAfter(const UpdateOptions& options);
+    void detailShellBodyAfter(const UpdateOptions& options);
 
     int printedPeople() const { return printed_; }
 

@@ -23,12 +23,12 @@ int policyLines(const UpdateContract& c)
 
 } // namespace
 
-int PrintVLifeUpdate(ReportCanvas& canvas, ReportContext& ctx, const VLifeUpdateOptions& options)
+int printVLifeUpdate(ReportCanvas& canvas, ReportContext& ctx, const VLifeUpdateOptions& options)
 {
     if (!ctx.database)
         throw DatabaseError(QStringLiteral("The client database is not open."));
     VLifeUpdateReport report(canvas, ctx);
-    report.DetailShellBodyAfter(options);
+    report.detailShellBodyAfter(options);
     return report.printedPeople();
 }
 
@@ -38,7 +38,7 @@ VLifeUpdateReport::VLifeUpdateReport(ReportCanvas& canvas, ReportContext& ctx)
 {
 }
 
-double VLifeUpdateReport::CalcSAValues(const UpdateContract& contract)
+double VLifeUpdateReport::calcSAValues(const UpdateContract& contract)
 {
     double value = 0;
     for (const UpdateSubAccount& s : contract.subAccounts)
@@ -49,32 +49,32 @@ double VLifeUpdateReport::CalcSAValues(const UpdateContract& contract)
 void VLifeUpdateReport::printStatement(const ClientKey& client)
 {
     PoliciesTotal = 0;
-    PrintAccounts(client);
-    PrintAccountTotal();
+    printAccounts(client);
+    printAccountTotal();
 }
 
-void VLifeUpdateReport::SetAccountTabs()
+void VLifeUpdateReport::setAccountTabs()
 {
-    canvas_.ClearTabs();
-    canvas_.TabJustify(Justify::None);
-    canvas_.SetTab(0.5, Justify::Left, 1.0);
-    canvas_.SetTab(2.5, Justify::Left, 1.0);
-    canvas_.SetTab(4.0, Justify::Right, 1.0);
-    canvas_.SetTab(5.5, Justify::Right, 1.0);
-    canvas_.SetTab(7.5, Justify::Right);
+    canvas_.clearTabs();
+    canvas_.tabJustify(Justify::None);
+    canvas_.setTab(0.5, Justify::Left, 1.0);
+    canvas_.setTab(2.5, Justify::Left, 1.0);
+    canvas_.setTab(4.0, Justify::Right, 1.0);
+    canvas_.setTab(5.5, Justify::Right, 1.0);
+    canvas_.setTab(7.5, Justify::Right);
 }
 
-void VLifeUpdateReport::SetSubAccountTabs()
+void VLifeUpdateReport::setSubAccountTabs()
 {
-    canvas_.ClearTabs();
-    canvas_.SetTab(0.75, Justify::Left, 1.0);
-    canvas_.SetTab(1.0, Justify::Left, 1.0);
+    canvas_.clearTabs();
+    canvas_.setTab(0.75, Justify::Left, 1.0);
+    canvas_.setTab(1.0, Justify::Left, 1.0);
     for (double p : {2.75, 4.0, 5.25})
-        canvas_.SetTab(p, Justify::Right, 1.0);
-    canvas_.SetTab(7.5, Justify::Right);
+        canvas_.setTab(p, Justify::Right, 1.0);
+    canvas_.setTab(7.5, Justify::Right);
 }
 
-void VLifeUpdateReport::PrintAccounts(const ClientKey& client)
+void VLifeUpdateReport::printAccounts(const ClientKey& client)
 {
     const QList<UpdateContract> policies
         = readUpdateContracts(db_, QStringLiteral("VLife"), QStringLiteral("VLifeSA"), client);
@@ -83,17 +83,17 @@ void VLifeUpdateReport::PrintAccounts(const ClientKey& client)
         contract_ = nullptr;
         keepRoomFor(policyLines(policy), Resume::Nothing);
         contract_ = &policy;
-        SetAccountTabs();
-        PrintAccountHeader(policy);
-        canvas_.NewLine();
-        SetAccountTabs();
+        setAccountTabs();
+        printAccountHeader(policy);
+        canvas_.newLine();
+        setAccountTabs();
         ctx_.assignFont(canvas_, RoleName::Body);
-        canvas_.Print(u'\t' + canvas_.FitText(pageText(policy.Company), 1.9) + u'\t'
-            + canvas_.FitText(pageText(policy.ProductType), 1.7) + u'\t'
+        canvas_.print(u'\t' + canvas_.fitText(pageText(policy.Company), 1.9) + u'\t'
+            + canvas_.fitText(pageText(policy.ProductType), 1.7) + u'\t'
             + formatNumber(Money, policy.AnnualAmount) + u'\t'
             + formatNumber(Money, policy.DeathBenefit) + u'\t'
-            + formatNumber(Money, CalcSAValues(policy)));
-        PrintSubAccounts(policy);
+            + formatNumber(Money, calcSAValues(policy)));
+        printSubAccounts(policy);
     }
     contract_ = nullptr;
 }
@@ -108,51 +108,51 @@ void VLifeUpdateReport::printHeading(const UpdateContract& policy, bool continue
             += QStringLiteral(" as of ") + formatDate(QStringLiteral("mm/dd/yyyy"), policy.SVAsOf);
     if (continued)
         heading += variableupdate::Continued;
-    canvas_.Print(heading);
-    const double y = canvas_.YPos() + 0.03;
-    canvas_.MoveTo(0, y);
-    canvas_.LineTo(8.5, y);
+    canvas_.print(heading);
+    const double y = canvas_.yPos() + 0.03;
+    canvas_.moveTo(0, y);
+    canvas_.lineTo(8.5, y);
 }
 
-void VLifeUpdateReport::PrintAccountHeader(const UpdateContract& policy)
+void VLifeUpdateReport::printAccountHeader(const UpdateContract& policy)
 {
-    canvas_.NewLine();
-    canvas_.NewLine();
+    canvas_.newLine();
+    canvas_.newLine();
     printHeading(policy, false);
-    canvas_.NewLine();
-    canvas_.Print(
+    canvas_.newLine();
+    canvas_.print(
         QStringLiteral("\tCompany\tProduct Type\tAnnual Premium\tDeath Benefit\tPolicy Value"));
-    canvas_.NewLine();
+    canvas_.newLine();
 }
 
 void VLifeUpdateReport::printSubAccountHeadings()
 {
     ctx_.assignFont(canvas_, RoleName::BodyHeader);
-    canvas_.Print(QStringLiteral("\tSub Account Summary"));
-    canvas_.NewLine();
-    canvas_.Print(QStringLiteral("\t\t\tPremium Allocation\tUnits\tUnit Value\tCurrent Value"));
-    canvas_.NewLine();
+    canvas_.print(QStringLiteral("\tSub Account Summary"));
+    canvas_.newLine();
+    canvas_.print(QStringLiteral("\t\t\tPremium Allocation\tUnits\tUnit Value\tCurrent Value"));
+    canvas_.newLine();
 }
 
 void VLifeUpdateReport::printContinuation(const UpdateContract& policy, bool subAccountRows)
 {
-    SetAccountTabs();
+    setAccountTabs();
     printHeading(policy, true);
     if (!subAccountRows)
         return;
-    SetSubAccountTabs();
-    canvas_.NewLine();
-    canvas_.NewLine();
+    setSubAccountTabs();
+    canvas_.newLine();
+    canvas_.newLine();
     printSubAccountHeadings();
     ctx_.assignFont(canvas_, RoleName::Body);
 }
 
-void VLifeUpdateReport::PrintSubAccounts(const UpdateContract& policy)
+void VLifeUpdateReport::printSubAccounts(const UpdateContract& policy)
 {
-    SetSubAccountTabs();
-    canvas_.NewLine();
-    canvas_.NewLine();
-    canvas_.NewLine();
+    setSubAccountTabs();
+    canvas_.newLine();
+    canvas_.newLine();
+    canvas_.newLine();
     printSubAccountHeadings();
     double allocation = 0, units = 0, value = 0;
     const qsizetype count = policy.subAccounts.size();
@@ -161,47 +161,47 @@ void VLifeUpdateReport::PrintSubAccounts(const UpdateContract& policy)
         // The last row keeps the rules and totals under it.
         keepRoomFor(i + 1 == count ? 3 : 0, Resume::SubAccountRows);
         ctx_.assignFont(canvas_, RoleName::Body);
-        canvas_.Print(QStringLiteral("\t\t") + canvas_.FitText(pageText(s.ProductType), 2.3) + u'\t'
+        canvas_.print(QStringLiteral("\t\t") + canvas_.fitText(pageText(s.ProductType), 2.3) + u'\t'
             + formatNumber(Percent, s.Allocation) + u'\t' + formatNumber(Units, s.UnitBalance)
             + u'\t' + formatNumber(Money, s.UnitValue) + u'\t'
             + formatNumber(Money, s.CurrentValue));
-        canvas_.NewLine();
+        canvas_.newLine();
         allocation += s.Allocation;
         units += s.UnitBalance;
         value += s.CurrentValue;
-        if (canvas_.LinesLeft() < RowBreakLines) {
+        if (canvas_.linesLeft() < RowBreakLines) {
             breakPage(Resume::SubAccountRows, true);
         }
     }
     if (count == 0)
         keepRoomFor(2, Resume::SubAccountRows);
 
-    canvas_.NewLine();
+    canvas_.newLine();
     const auto ruleLeft = [this]() {
-        const double x = canvas_.XPos(), y = canvas_.YPos() - 0.03;
-        canvas_.MoveTo(x - 0.6, y);
-        canvas_.LineTo(x, y);
+        const double x = canvas_.xPos(), y = canvas_.yPos() - 0.03;
+        canvas_.moveTo(x - 0.6, y);
+        canvas_.lineTo(x, y);
     };
-    canvas_.Print(QStringLiteral("\t\t\t"));
+    canvas_.print(QStringLiteral("\t\t\t"));
     ruleLeft();
-    canvas_.Print(QStringLiteral("\t"));
+    canvas_.print(QStringLiteral("\t"));
     ruleLeft();
-    canvas_.Print(QStringLiteral("\t\t"));
+    canvas_.print(QStringLiteral("\t\t"));
     ruleLeft();
-    canvas_.NewLine();
+    canvas_.newLine();
     ctx_.assignFont(canvas_, RoleName::Totals);
-    canvas_.Print(QStringLiteral("\t\t\t") + formatNumber(Percent, allocation) + u'\t'
+    canvas_.print(QStringLiteral("\t\t\t") + formatNumber(Percent, allocation) + u'\t'
         + formatNumber(Units, units) + QStringLiteral("\t\t") + formatNumber(Money, value));
     PoliciesTotal += value;
 }
 
-void VLifeUpdateReport::PrintAccountTotal()
+void VLifeUpdateReport::printAccountTotal()
 {
     keepRoomFor(2, Resume::Nothing);
     // At the first sub-account stop, also for a person without policies.
-    SetSubAccountTabs();
-    canvas_.NewLine();
-    canvas_.NewLine();
+    setSubAccountTabs();
+    canvas_.newLine();
+    canvas_.newLine();
     ctx_.assignFont(canvas_, RoleName::Totals);
-    canvas_.Print(QStringLiteral("\tPolicies Total: ") + formatNumber(Money, PoliciesTotal));
+    canvas_.print(QStringLiteral("\tPolicies Total: ") + formatNumber(Money, PoliciesTotal));
 }

@@ -5,7 +5,7 @@
 VLifeUpdateWindow::VLifeUpdateWindow(QWidget* parent)
     : UpdateWindow({variableupdate::VLifeCaption, QStringLiteral("frmVLifeUpdate"),
                        &PickerVariants::VariableLifeUpdate, FontRoleVariant::VariableLifeUpdate,
-                       &PrintVLifeUpdate},
+                       &printVLifeUpdate},
         parent)
 {
 }

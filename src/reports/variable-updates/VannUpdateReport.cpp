@@ -24,12 +24,12 @@ int contractLines(const UpdateContract& c)
 
 } // namespace
 
-int PrintVannUpdate(ReportCanvas& canvas, ReportContext& ctx, const VannUpdateOptions& options)
+int printVannUpdate(ReportCanvas& canvas, ReportContext& ctx, const VannUpdateOptions& options)
 {
     if (!ctx.database)
         throw DatabaseError(QStringLiteral("The client database is not open."));
     VannUpdateReport report(canvas, ctx);
-    report.DetailShellBodyAfter(options);
+    report.detailShellBodyAfter(options);
     return report.printedPeople();
 }
 
@@ -42,30 +42,30 @@ VannUpdateReport::VannUpdateReport(ReportCanvas& canvas, ReportContext& ctx)
 void VannUpdateReport::printStatement(const ClientKey& client)
 {
     AccountsTotal = 0;
-    PrintAccount(client);
-    PrintAccountTotal();
+    printAccount(client);
+    printAccountTotal();
 }
 
 void VannUpdateReport::setAccountTabs()
 {
-    canvas_.ClearTabs();
-    canvas_.TabJustify(Justify::None);
-    canvas_.SetTab(0.5, Justify::Left, 1.0);
-    canvas_.SetTab(2.5, Justify::Left, 1.0);
-    canvas_.SetTab(4.5, Justify::Left, 1.0);
-    canvas_.SetTab(5.25, Justify::Right, 1.0);
-    canvas_.SetTab(6.5, Justify::Right, 1.0);
+    canvas_.clearTabs();
+    canvas_.tabJustify(Justify::None);
+    canvas_.setTab(0.5, Justify::Left, 1.0);
+    canvas_.setTab(2.5, Justify::Left, 1.0);
+    canvas_.setTab(4.5, Justify::Left, 1.0);
+    canvas_.setTab(5.25, Justify::Right, 1.0);
+    canvas_.setTab(6.5, Justify::Right, 1.0);
 }
 
 void VannUpdateReport::setRowTabs()
 {
-    canvas_.ClearTabs();
-    canvas_.SetTab(1.0, Justify::Left, 1.0);
+    canvas_.clearTabs();
+    canvas_.setTab(1.0, Justify::Left, 1.0);
     for (double p : {2.7, 3.75, 5.0, 6.5})
-        canvas_.SetTab(p, Justify::Right, 1.0);
+        canvas_.setTab(p, Justify::Right, 1.0);
 }
 
-void VannUpdateReport::PrintAccount(const ClientKey& client)
+void VannUpdateReport::printAccount(const ClientKey& client)
 {
     const QList<UpdateContract> contracts
         = readUpdateContracts(db_, QStringLiteral("Vann"), QStringLiteral("VannSA"), client);
@@ -74,17 +74,17 @@ void VannUpdateReport::PrintAccount(const ClientKey& client)
         contract_ = nullptr;
         keepRoomFor(contractLines(contract), Resume::Nothing);
         contract_ = &contract;
-        PrintAccountHeader(contract);
+        printAccountHeader(contract);
         setAccountTabs();
-        canvas_.NewLine();
+        canvas_.newLine();
         ctx_.assignFont(canvas_, RoleName::Body);
-        canvas_.Print(u'\t' + canvas_.FitText(pageText(contract.Company), 1.9) + u'\t'
-            + canvas_.FitText(pageText(contract.ProductType), 1.9) + u'\t'
-            + canvas_.FitText(IraTypeName(contract.IRAType.trimmed()), 1.0) + u'\t'
+        canvas_.print(u'\t' + canvas_.fitText(pageText(contract.Company), 1.9) + u'\t'
+            + canvas_.fitText(pageText(contract.ProductType), 1.9) + u'\t'
+            + canvas_.fitText(iraTypeName(contract.IRAType.trimmed()), 1.0) + u'\t'
             + shortDate(contract.AcctOpen) + u'\t'
-            + canvas_.FitText(pageText(contract.Bene), 1.15));
-        PrintSubAccounts(contract);
-        canvas_.NewLine();
+            + canvas_.fitText(pageText(contract.Bene), 1.15));
+        printSubAccounts(contract);
+        canvas_.newLine();
     }
     contract_ = nullptr;
 }
@@ -99,39 +99,39 @@ void VannUpdateReport::printHeading(const UpdateContract& contract, bool continu
             + formatDate(QStringLiteral("m/d/yyyy"), contract.subAccounts.first().UVAsOf);
     if (continued)
         heading += variableupdate::Continued;
-    canvas_.Print(heading);
-    canvas_.SetYPos(canvas_.YPos() + 0.03);
-    canvas_.MoveTo(0, canvas_.YPos());
-    canvas_.LineTo(8.5, canvas_.YPos());
+    canvas_.print(heading);
+    canvas_.setYPos(canvas_.yPos() + 0.03);
+    canvas_.moveTo(0, canvas_.yPos());
+    canvas_.lineTo(8.5, canvas_.yPos());
 }
 
-void VannUpdateReport::PrintAccountHeader(const UpdateContract& contract)
+void VannUpdateReport::printAccountHeader(const UpdateContract& contract)
 {
     setAccountTabs();
-    canvas_.NewLine();
-    canvas_.NewLine();
+    canvas_.newLine();
+    canvas_.newLine();
     printHeading(contract, false);
-    canvas_.NewLine();
-    canvas_.Print(QStringLiteral("\tCompany\tProduct Type\tIRA Class\tIssue Date\tBeneficiary"));
-    canvas_.NewLine();
+    canvas_.newLine();
+    canvas_.print(QStringLiteral("\tCompany\tProduct Type\tIRA Class\tIssue Date\tBeneficiary"));
+    canvas_.newLine();
 }
 
-void VannUpdateReport::PrintSubAccountHeader()
+void VannUpdateReport::printSubAccountHeader()
 {
-    canvas_.ClearTabs();
-    canvas_.TabJustify(Justify::None);
-    canvas_.SetTab(0.7, Justify::Left, 1.0);
-    canvas_.SetTab(3.0, Justify::Center, 1.0);
-    canvas_.SetTab(3.75, Justify::Right, 1.0);
-    canvas_.SetTab(5.0, Justify::Right, 1.0);
-    canvas_.SetTab(6.5, Justify::Right, 1.0);
+    canvas_.clearTabs();
+    canvas_.tabJustify(Justify::None);
+    canvas_.setTab(0.7, Justify::Left, 1.0);
+    canvas_.setTab(3.0, Justify::Center, 1.0);
+    canvas_.setTab(3.75, Justify::Right, 1.0);
+    canvas_.setTab(5.0, Justify::Right, 1.0);
+    canvas_.setTab(6.5, Justify::Right, 1.0);
     ctx_.assignFont(canvas_, RoleName::BodyHeader);
-    canvas_.NewLine();
-    canvas_.NewLine();
-    canvas_.Print(QStringLiteral("\tSub account summary\tPremium\t\tUnit\tCurrent"));
-    canvas_.NewLine();
-    canvas_.Print(QStringLiteral("\t\tAllocation\tUnits\tValue\tValue"));
-    canvas_.NewLine();
+    canvas_.newLine();
+    canvas_.newLine();
+    canvas_.print(QStringLiteral("\tSub account summary\tPremium\t\tUnit\tCurrent"));
+    canvas_.newLine();
+    canvas_.print(QStringLiteral("\t\tAllocation\tUnits\tValue\tValue"));
+    canvas_.newLine();
 }
 
 void VannUpdateReport::printContinuation(const UpdateContract& contract, bool subAccountRows)
@@ -140,19 +140,19 @@ void VannUpdateReport::printContinuation(const UpdateContract& contract, bool su
     printHeading(contract, true);
     if (!subAccountRows)
         return;
-    PrintSubAccountHeader();
+    printSubAccountHeader();
     setRowTabs();
     ctx_.assignFont(canvas_, RoleName::Body);
 }
 
-void VannUpdateReport::PrintSubAccounts(const UpdateContract& contract)
+void VannUpdateReport::printSubAccounts(const UpdateContract& contract)
 {
     const qsizetype count = contract.subAccounts.size();
     // The whole list goes to the next page when fewer lines are left than it
     // has rows, unless it would not fit on a fresh page either.
-    if (canvas_.LinesLeft() < count && count < linesOnFreshPage() && printedSinceBreak())
+    if (canvas_.linesLeft() < count && count < linesOnFreshPage() && printedSinceBreak())
         breakPage(Resume::ContractHeading);
-    PrintSubAccountHeader();
+    printSubAccountHeader();
     setRowTabs();
     ctx_.assignFont(canvas_, RoleName::Body);
     double allocation = 0, units = 0, value = 0;
@@ -160,11 +160,11 @@ void VannUpdateReport::PrintSubAccounts(const UpdateContract& contract)
         const UpdateSubAccount& s = contract.subAccounts[i];
         // The last row keeps the rules and totals under it.
         keepRoomFor(i + 1 == count ? 2 : 0, Resume::SubAccountRows);
-        canvas_.Print(u'\t' + canvas_.FitText(pageText(s.ProductType), 2.25) + u'\t'
+        canvas_.print(u'\t' + canvas_.fitText(pageText(s.ProductType), 2.25) + u'\t'
             + formatNumber(Percent, s.Allocation) + u'\t' + formatNumber(Units, s.UnitBalance)
             + u'\t' + formatNumber(Money, s.UnitValue) + u'\t'
             + formatNumber(Money, s.CurrentValue));
-        canvas_.NewLine();
+        canvas_.newLine();
         allocation += s.Allocation;
         units += s.UnitBalance;
         value += s.CurrentValue;
@@ -174,29 +174,29 @@ void VannUpdateReport::PrintSubAccounts(const UpdateContract& contract)
         keepRoomFor(1, Resume::SubAccountRows);
 
     const auto ruleLeft = [this](double length) {
-        const double x = canvas_.XPos(), y = canvas_.YPos();
-        canvas_.MoveTo(x - length, y);
-        canvas_.LineTo(x, y);
+        const double x = canvas_.xPos(), y = canvas_.yPos();
+        canvas_.moveTo(x - length, y);
+        canvas_.lineTo(x, y);
     };
-    canvas_.Print(QStringLiteral("\t\t"));
+    canvas_.print(QStringLiteral("\t\t"));
     ruleLeft(0.35);
-    canvas_.Print(QStringLiteral("\t"));
+    canvas_.print(QStringLiteral("\t"));
     ruleLeft(0.45);
-    canvas_.Print(QStringLiteral("\t\t"));
+    canvas_.print(QStringLiteral("\t\t"));
     ruleLeft(0.65);
-    canvas_.NewLine();
+    canvas_.newLine();
     ctx_.assignFont(canvas_, RoleName::Totals);
-    canvas_.Print(QStringLiteral("\t\t") + formatNumber(Percent, allocation) + u'\t'
+    canvas_.print(QStringLiteral("\t\t") + formatNumber(Percent, allocation) + u'\t'
         + formatNumber(UnitsSum, units) + QStringLiteral("\t\t") + formatNumber(MoneySum, value));
 }
 
-void VannUpdateReport::PrintAccountTotal()
+void VannUpdateReport::printAccountTotal()
 {
     keepRoomFor(1, Resume::Nothing);
-    canvas_.ClearTabs();
-    canvas_.TabJustify(Justify::None);
-    canvas_.SetTab(0.5, Justify::Left, 1.0);
-    canvas_.NewLine();
+    canvas_.clearTabs();
+    canvas_.tabJustify(Justify::None);
+    canvas_.setTab(0.5, Justify::Left, 1.0);
+    canvas_.newLine();
     ctx_.assignFont(canvas_, RoleName::Totals);
-    canvas_.Print(QStringLiteral("\tAccounts total: ") + formatNumber(MoneySum, AccountsTotal));
+    canvas_.print(QStringLiteral("\tAccounts total: ") + formatNumber(MoneySum, AccountsTotal));
 }

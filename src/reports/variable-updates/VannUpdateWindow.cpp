@@ -5,7 +5,7 @@
 VannUpdateWindow::VannUpdateWindow(QWidget* parent)
     : UpdateWindow(
         {variableupdate::VannCaption, QStringLiteral("frmVannUpdate"),
-            &PickerVariants::VariableAnnuityUpdate, FontRoleVariant::Standard, &PrintVannUpdate},
+            &PickerVariants::VariableAnnuityUpdate, FontRoleVariant::Standard, &printVannUpdate},
         parent)
 {
 }

@@ -8,8 +8,8 @@ using VLifeUpdateOptions = UpdateOptions;
 // Prints one statement per selected person the tag filter lets through.
 // Throws DatabaseError; ReportAborted when the user cancels. Answers the
 // number of statements printed.
-int PrintVannUpdate(ReportCanvas& canvas, ReportContext& ctx, const VannUpdateOptions& options);
-int PrintVLifeUpdate(ReportCanvas& canvas, ReportContext& ctx, const VLifeUpdateOptions& options);
+int printVannUpdate(ReportCanvas& canvas, ReportContext& ctx, const VannUpdateOptions& options);
+int printVLifeUpdate(ReportCanvas& canvas, ReportContext& ctx, const VLifeUpdateOptions& options);
 
 // Texts the reports print.
 namespace variableupdate {
@@ -30,11 +30,11 @@ class VannUpdateReport : public UpdateStatement {
 public:
     VannUpdateReport(ReportCanvas& canvas, ReportContext& ctx);
 
-    void PrintAccount(const ClientKey& client);
-    void PrintAccountHeader(const UpdateContract& contract);
-    void PrintSubAccounts(const UpdateContract& contract);
-    void PrintSubAccountHeader();
-    void PrintAccountTotal();
+    void printAccount(const ClientKey& client);
+    void printAccountHeader(const UpdateContract& contract);
+    void printSubAccounts(const UpdateContract& contract);
+    void printSubAccountHeader();
+    void printAccountTotal();
 
     double AccountsTotal = 0; // the person's sub-account values
 
@@ -54,13 +54,13 @@ class VLifeUpdateReport : public UpdateStatement {
 public:
     VLifeUpdateReport(ReportCanvas& canvas, ReportContext& ctx);
 
-    void PrintAccounts(const ClientKey& client);
-    void PrintAccountHeader(const UpdateContract& contract);
-    void PrintSubAccounts(const UpdateContract& contract);
-    void PrintAccountTotal();
-    void SetAccountTabs();
-    void SetSubAccountTabs();
-    static double CalcSAValues(const UpdateContract& contract);
+    void printAccounts(const ClientKey& client);
+    void printAccountHeader(const UpdateContract& contract);
+    void printSubAccounts(const UpdateContract& contract);
+    void printAccountTotal();
+    void setAccountTabs();
+    void setSubAccountTabs();
+    static double calcSAValues(const UpdateContract& contract);
 
     double PoliciesTotal = 0;
 

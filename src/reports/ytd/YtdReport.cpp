@@ -155,18 +155,18 @@ YtdReport::YtdReport(ReportCanvas& canvas, ReportContext& ctx, const YtdOptions&
 {
 }
 
-YtdResult PrintYtd(ReportCanvas& canvas, ReportContext& ctx, const YtdOptions& options)
+YtdResult printYtd(ReportCanvas& canvas, ReportContext& ctx, const YtdOptions& options)
 {
     if (!ctx.database)
         throw DatabaseError(QStringLiteral("The client database is not open."));
     // Every query of the client's holdings and histories names the client.
     const ClientDatabase::ClientScope scope(*ctx.database, options.client.ClientID);
     YtdReport report(canvas, ctx, options);
-    report.DetailShellRowBefore();
+    report.detailShellRowBefore();
     return {report.monthGraphPrinted};
 }
 
-QStringList YtdMonthFigures(ReportContext& ctx, const YtdOptions& options)
+QStringList ytdMonthFigures(ReportContext& ctx, const YtdOptions& options)
 {
     QList<double> figures(12, 0.0);
     const int fileType = historyFileType(options.family);
@@ -182,26 +182,26 @@ QStringList YtdMonthFigures(ReportContext& ctx, const YtdOptions& options)
     return texts;
 }
 
-void YtdReport::DetailShellRowBefore()
+void YtdReport::detailShellRowBefore()
 {
     const ClientInfo client = loadClient(db_, opt_.client.ClientID, opt_.client.DependentID);
-    PrintReportHeader(canvas_, ctx_, variant_, client, productFamilyName(opt_.family));
-    PrintBrokerInfo(canvas_, ctx_, variant_, loadBroker(db_), loadAgent(db_, client.AgentName));
+    printReportHeader(canvas_, ctx_, variant_, client, productFamilyName(opt_.family));
+    printBrokerInfo(canvas_, ctx_, variant_, loadBroker(db_), loadAgent(db_, client.AgentName));
     switch (opt_.family) {
     case ProductFamily::MutualFunds:
-        PrintStocks();
+        printStocks();
         break;
     case ProductFamily::VariableAnnuities:
-        PrintVann();
+        printVann();
         break;
     case ProductFamily::FixedAnnuities:
-        PrintAnnuities();
+        printAnnuities();
         break;
     case ProductFamily::VariableLife:
-        PrintVLife();
+        printVLife();
         break;
     }
-    PrintDisclaimer(canvas_, ctx_, variant_);
+    printDisclaimer(canvas_, ctx_, variant_);
 }
 
 // ---- helpers ----------------------------------------------------------------
@@ -233,7 +233,7 @@ void YtdReport::checkCancel()
     if (ctx_.status)
         ctx_.status->processEvents();
     if (ctx_.cancelRequested())
-        canvas_.Abort();
+        canvas_.abort();
 }
 
 double YtdReport::lastBalance(const QString& sql, const QVariantList& values)
@@ -249,22 +249,22 @@ double YtdReport::lastBalance(const QString& sql, const QVariantList& values)
 
 void YtdReport::doubleRule(double left, double right)
 {
-    const double y = canvas_.YPos();
-    canvas_.MoveTo(left, y);
-    canvas_.LineTo(right, y);
-    canvas_.MoveTo(left, y - 0.05);
-    canvas_.LineTo(right, y - 0.05);
+    const double y = canvas_.yPos();
+    canvas_.moveTo(left, y);
+    canvas_.lineTo(right, y);
+    canvas_.moveTo(left, y - 0.05);
+    canvas_.lineTo(right, y - 0.05);
 }
 
 void YtdReport::rowPageBreak(
     const std::function<void()>& tabs, const std::function<void()>& header, const QString& rowRole)
 {
-    CheckForNewPage(
+    checkForNewPage(
         canvas_, ctx_, variant_, PageBreakRule {RowBreakLines}, 0, [&](ReportCanvas& c) {
-            c.NewLine();
-            c.NewLine();
+            c.newLine();
+            c.newLine();
             tabs();
-            c.SetFont(QStringLiteral("Arial"), 10);
+            c.setFont(QStringLiteral("Arial"), 10);
             header();
             ctx_.assignFont(c, rowRole);
         });
@@ -272,12 +272,12 @@ void YtdReport::rowPageBreak(
 
 void YtdReport::totalsPageBreak(const std::function<void()>& tabs)
 {
-    CheckForNewPage(
+    checkForNewPage(
         canvas_, ctx_, variant_, PageBreakRule {TotalsBreakLines}, 0, [&](ReportCanvas& c) {
             tabs();
-            c.SetFont(QStringLiteral("Arial"), 10);
-            c.NewLine();
-            c.NewLine();
+            c.setFont(QStringLiteral("Arial"), 10);
+            c.newLine();
+            c.newLine();
         });
 }
 
@@ -285,34 +285,34 @@ void YtdReport::totalsPageBreak(const std::function<void()>& tabs)
 
 void YtdReport::setFiveTabs()
 {
-    canvas_.ClearTabs();
-    canvas_.SetTab(0.5, Justify::Left);
-    canvas_.SetTab(2.5, Justify::Left);
-    canvas_.SetTab(5.5, Justify::Right);
-    canvas_.SetTab(6.5, Justify::Right);
-    canvas_.SetTab(7.5, Justify::Right);
+    canvas_.clearTabs();
+    canvas_.setTab(0.5, Justify::Left);
+    canvas_.setTab(2.5, Justify::Left);
+    canvas_.setTab(5.5, Justify::Right);
+    canvas_.setTab(6.5, Justify::Right);
+    canvas_.setTab(7.5, Justify::Right);
 }
 
-void YtdReport::SetAnnuityTabs()
+void YtdReport::setAnnuityTabs()
 {
-    canvas_.ClearTabs();
+    canvas_.clearTabs();
     for (double p : {0.5, 2.5, 6.5, 7.5})
-        canvas_.SetTab(p, Justify::Left);
+        canvas_.setTab(p, Justify::Left);
 }
 
 namespace {
 void printHeadings(ReportCanvas& canvas, const ReportContext& ctx, const QString& headings)
 {
-    canvas.NewLine();
-    canvas.NewLine();
-    canvas.NewLine();
+    canvas.newLine();
+    canvas.newLine();
+    canvas.newLine();
     ctx.assignFont(canvas, RoleName::BodyHeader);
-    canvas.Print(headings);
-    const double y = canvas.YPos() + 0.05;
-    canvas.MoveTo(0, y);
-    canvas.LineTo(8.5, y);
-    canvas.NewLine();
-    canvas.NewLine();
+    canvas.print(headings);
+    const double y = canvas.yPos() + 0.05;
+    canvas.moveTo(0, y);
+    canvas.lineTo(8.5, y);
+    canvas.newLine();
+    canvas.newLine();
 }
 } // namespace
 
@@ -321,14 +321,14 @@ void YtdReport::printFiveHeader()
     printHeadings(canvas_, ctx_, QStringLiteral("\tCompany\tProduct Type\tUnits\tValue\tAs Of"));
 }
 
-void YtdReport::PrintAnnuityHeader()
+void YtdReport::printAnnuityHeader()
 {
     printHeadings(canvas_, ctx_, QStringLiteral("\tCompany\tProduct Type\tValue\tAs Of"));
 }
 
 // ---- product sections -------------------------------------------------------
 
-void YtdReport::PrintStocks()
+void YtdReport::printStocks()
 {
     SectionStyle s;
     s.table = QStringLiteral("Stock");
@@ -338,7 +338,7 @@ void YtdReport::PrintStocks()
     printSection(s);
 }
 
-void YtdReport::PrintVann()
+void YtdReport::printVann()
 {
     SectionStyle s;
     s.table = QStringLiteral("Vann");
@@ -349,7 +349,7 @@ void YtdReport::PrintVann()
     printSection(s);
 }
 
-void YtdReport::PrintVLife()
+void YtdReport::printVLife()
 {
     SectionStyle s;
     s.table = QStringLiteral("VLife");
@@ -409,7 +409,7 @@ void YtdReport::printSection(const SectionStyle& style)
     MonthAgoTotal = YearAgoTotal = SectionValueTotal = 0;
     monthGraphInSection = false;
     for (int i = 0; i < style.leadingLines; ++i)
-        canvas_.NewLine();
+        canvas_.newLine();
     double units = 0, value = 0;
     for (const HoldingRow& row : rows) {
         checkCancel();
@@ -435,11 +435,11 @@ void YtdReport::printSection(const SectionStyle& style)
             }
         }
         if (style.fileType == 4) {
-            MonthAgoTotal += GetVannPriorMonthBalance(row.number);
-            YearAgoTotal += GetVannPriorYearBalance(row.number);
+            MonthAgoTotal += getVannPriorMonthBalance(row.number);
+            YearAgoTotal += getVannPriorYearBalance(row.number);
         } else {
-            MonthAgoTotal += GetPriorMonthBalance(style.fileType, row.number, row.sequenceNo);
-            YearAgoTotal += GetPriorYearBalance(style.fileType, row.number, row.sequenceNo);
+            MonthAgoTotal += getPriorMonthBalance(style.fileType, row.number, row.sequenceNo);
+            YearAgoTotal += getPriorYearBalance(style.fileType, row.number, row.sequenceNo);
         }
         printHoldingRow(style, h);
         rowPageBreak([this] { setFiveTabs(); }, [this] { printFiveHeader(); }, RoleName::Body);
@@ -451,59 +451,59 @@ void YtdReport::printSection(const SectionStyle& style)
 
 void YtdReport::printHoldingRow(const SectionStyle& style, const Holding& h)
 {
-    canvas_.Print(QLatin1Char('\t') + canvas_.FitText(h.company, style.companyWidth)
-        + QLatin1Char('\t') + canvas_.FitText(h.productType, 2.0) + QLatin1Char('\t')
+    canvas_.print(QLatin1Char('\t') + canvas_.fitText(h.company, style.companyWidth)
+        + QLatin1Char('\t') + canvas_.fitText(h.productType, 2.0) + QLatin1Char('\t')
         + formatNumber(style.unitsPattern, h.units) + QLatin1Char('\t')
         + formatNumber(Money, h.value) + QLatin1Char('\t') + asOfText(h.asOf));
-    canvas_.NewLine();
+    canvas_.newLine();
 }
 
 void YtdReport::printSectionTotals(const SectionStyle& style, double units, double value)
 {
     totalsPageBreak([this] { setFiveTabs(); });
-    canvas_.NewLine();
+    canvas_.newLine();
     if (style.totalsRoleFirst)
         ctx_.assignFont(canvas_, RoleName::Totals);
-    canvas_.Print(QStringLiteral("\t\t\t"));
-    doubleRule(canvas_.XPos() - 0.65, canvas_.XPos());
-    canvas_.Print(QStringLiteral("\t"));
-    doubleRule(canvas_.XPos() - 0.65, canvas_.XPos());
-    canvas_.NewLine();
+    canvas_.print(QStringLiteral("\t\t\t"));
+    doubleRule(canvas_.xPos() - 0.65, canvas_.xPos());
+    canvas_.print(QStringLiteral("\t"));
+    doubleRule(canvas_.xPos() - 0.65, canvas_.xPos());
+    canvas_.newLine();
     if (!style.totalsRoleFirst)
         ctx_.assignFont(canvas_, RoleName::Totals);
-    canvas_.Print(QStringLiteral("\tTotals:\t\t") + formatNumber(Units4, units) + QLatin1Char('\t')
+    canvas_.print(QStringLiteral("\tTotals:\t\t") + formatNumber(Units4, units) + QLatin1Char('\t')
         + formatNumber(Money, value));
     SectionValueTotal = value;
-    canvas_.NewLine();
-    canvas_.NewLine();
+    canvas_.newLine();
+    canvas_.newLine();
     if (style.boldChanges)
-        canvas_.SetBold(true);
+        canvas_.setBold(true);
     printChanges(value);
     printHistories(style.fileType);
 }
 
 void YtdReport::printChanges(double value)
 {
-    canvas_.Print(QStringLiteral("\t\t\tChange from last month:\t")
+    canvas_.print(QStringLiteral("\t\t\tChange from last month:\t")
         + formatNumber(Change, value - MonthAgoTotal));
-    canvas_.NewLine();
-    canvas_.Print(QStringLiteral("\t\t\tChange from last year:\t")
+    canvas_.newLine();
+    canvas_.print(QStringLiteral("\t\t\tChange from last year:\t")
         + formatNumber(Change, value - YearAgoTotal));
 }
 
 void YtdReport::printHistories(int fileType)
 {
     if (opt_.monthTable)
-        PrintBalanceHistory(fileType);
+        printBalanceHistory(fileType);
     if (opt_.yearTable)
-        PrintYearHistory(fileType);
+        printYearHistory(fileType);
     if (opt_.monthGraph)
-        PrintHistoryGraph(fileType);
+        printHistoryGraph(fileType);
     if (opt_.yearGraph)
-        PrintYearHistoryGraph(fileType);
+        printYearHistoryGraph(fileType);
 }
 
-void YtdReport::PrintAnnuities()
+void YtdReport::printAnnuities()
 {
     QVariantList keys;
     for (const QString& k : opt_.selectedProducts)
@@ -517,32 +517,32 @@ void YtdReport::PrintAnnuities()
     q.exec();
     const QList<HoldingRow> rows = readHoldings(q);
 
-    SetAnnuityTabs();
-    PrintAnnuityHeader();
+    setAnnuityTabs();
+    printAnnuityHeader();
     ctx_.assignFont(canvas_, RoleName::BodyHeader);
     double total = 0;
     for (const HoldingRow& row : rows) {
         checkCancel();
-        canvas_.Print(QLatin1Char('\t') + canvas_.FitText(row.company, 1.75) + QLatin1Char('\t')
-            + canvas_.FitText(row.productType, 2.0) + QLatin1Char('\t')
+        canvas_.print(QLatin1Char('\t') + canvas_.fitText(row.company, 1.75) + QLatin1Char('\t')
+            + canvas_.fitText(row.productType, 2.0) + QLatin1Char('\t')
             + formatNumber(Money, row.value) + QLatin1Char('\t') + asOfText(row.asOf));
-        canvas_.NewLine();
+        canvas_.newLine();
         rowPageBreak(
-            [this] { SetAnnuityTabs(); }, [this] { PrintAnnuityHeader(); }, RoleName::BodyHeader);
+            [this] { setAnnuityTabs(); }, [this] { printAnnuityHeader(); }, RoleName::BodyHeader);
         total += row.value;
     }
-    totalsPageBreak([this] { SetAnnuityTabs(); });
-    canvas_.NewLine();
-    canvas_.Print(QStringLiteral("\t\t\t"));
-    doubleRule(canvas_.XPos(), canvas_.XPos() + 0.65);
-    canvas_.NewLine();
+    totalsPageBreak([this] { setAnnuityTabs(); });
+    canvas_.newLine();
+    canvas_.print(QStringLiteral("\t\t\t"));
+    doubleRule(canvas_.xPos(), canvas_.xPos() + 0.65);
+    canvas_.newLine();
     ctx_.assignFont(canvas_, RoleName::Totals);
-    canvas_.Print(QStringLiteral("\t\tTotal:\t") + formatNumber(Money, total));
+    canvas_.print(QStringLiteral("\t\tTotal:\t") + formatNumber(Money, total));
 }
 
 // ---- previous balances --------------------------------------------------------
 
-double YtdReport::GetPriorMonthBalance(int fileType, const QString& number, int sequenceNo)
+double YtdReport::getPriorMonthBalance(int fileType, const QString& number, int sequenceNo)
 {
     return lastBalance(QStringLiteral("SELECT Balance FROM PrBalHst WHERE Number = :P1 "
                                       "AND ClientID = :P2 AND DependentID = :P3 AND MonthNo = :P4 "
@@ -552,7 +552,7 @@ double YtdReport::GetPriorMonthBalance(int fileType, const QString& number, int 
             previousMonthYear(), fileType, sequenceNo});
 }
 
-double YtdReport::GetPriorYearBalance(int fileType, const QString& number, int sequenceNo)
+double YtdReport::getPriorYearBalance(int fileType, const QString& number, int sequenceNo)
 {
     // The client is restricted too: a Number is not unique across clients.
     return lastBalance(QStringLiteral("SELECT Balance FROM PrBalHst WHERE Number = :P1 "
@@ -586,25 +586,25 @@ double YtdReport::vannBalance(const QString& number, int month, int year)
     return sum;
 }
 
-double YtdReport::GetVannPriorMonthBalance(const QString& number)
+double YtdReport::getVannPriorMonthBalance(const QString& number)
 {
     return vannBalance(number, previousMonth(), previousMonthYear());
 }
 
-double YtdReport::GetVannPriorYearBalance(const QString& number)
+double YtdReport::getVannPriorYearBalance(const QString& number)
 {
     return vannBalance(number, 12, opt_.year - 1);
 }
 
 // ---- balance histories ------------------------------------------------------
 
-double YtdReport::GetMonthBalance(int fileType, int month, int key)
+double YtdReport::getMonthBalance(int fileType, int month, int key)
 {
     // Months from the current one on have not ended yet.
     if (month >= opt_.month && opt_.year == ctx_.today.year())
         return 0;
     if (fileType == 4)
-        return GetVannMonthBalance(key, month);
+        return getVannMonthBalance(key, month);
     return lastBalance(
         QStringLiteral("SELECT Balance FROM PrBalHst WHERE ClientID = :P1 "
                        "AND DependentID = :P2 AND SequenceNo = :P3 AND MonthNo = :P4 "
@@ -612,7 +612,7 @@ double YtdReport::GetMonthBalance(int fileType, int month, int key)
         {opt_.client.ClientID, opt_.client.DependentID, key, month, opt_.year, fileType});
 }
 
-double YtdReport::GetVannMonthBalance(int key, int month)
+double YtdReport::getVannMonthBalance(int key, int month)
 {
     Query q(db_,
         QStringLiteral("SELECT Number FROM Vann WHERE ClientID = :P1 AND DependentID = :P2 "
@@ -624,7 +624,7 @@ double YtdReport::GetVannMonthBalance(int key, int month)
     return vannBalance(q.text(0).trimmed(), month, opt_.year);
 }
 
-double YtdReport::GetYearBalance(int fileType, int year)
+double YtdReport::getYearBalance(int fileType, int year)
 {
     double sum = 0;
     for (int key : integerKeys())
@@ -643,39 +643,39 @@ QList<double> YtdReport::monthFigures(int fileType)
     for (int month = 1; month <= 12; ++month) {
         double sum = 0;
         for (int key : keys)
-            sum += GetMonthBalance(fileType, month, key);
+            sum += getMonthBalance(fileType, month, key);
         figures << sum;
     }
     return figures;
 }
 
-void YtdReport::SetHistoryTabs()
+void YtdReport::setHistoryTabs()
 {
-    canvas_.ClearTabs();
+    canvas_.clearTabs();
     for (double p : {0.5, 1.75, 3.25, 4.5, 5.5, 6.75, 7.5})
-        canvas_.SetTab(p, Justify::Left);
+        canvas_.setTab(p, Justify::Left);
 }
 
-void YtdReport::SetYearHistoryTabs(int n)
+void YtdReport::setYearHistoryTabs(int n)
 {
-    canvas_.ClearAllTabs();
+    canvas_.clearAllTabs();
     if (n == 1) {
-        canvas_.SetTab(4.0, Justify::Center);
+        canvas_.setTab(4.0, Justify::Center);
         return;
     }
     if (n == 3) {
-        canvas_.SetTab(0.5, Justify::Left);
-        canvas_.SetTab(4.0, Justify::Center);
-        canvas_.SetTab(7.5, Justify::Right);
+        canvas_.setTab(0.5, Justify::Left);
+        canvas_.setTab(4.0, Justify::Center);
+        canvas_.setTab(7.5, Justify::Right);
         return;
     }
     const double w = 8.0 / n;
     for (int i = 0; i < n; ++i) {
         const double p = 0.5 + i * w;
         if (p < 4.0)
-            canvas_.SetTab(p, Justify::Left, w);
+            canvas_.setTab(p, Justify::Left, w);
         else
-            canvas_.SetTab(p, Justify::Right, w - 1);
+            canvas_.setTab(p, Justify::Right, w - 1);
     }
 }
 
@@ -685,50 +685,50 @@ namespace {
 void printCentredTitle(
     ReportCanvas& canvas, const QString& title, const std::function<void()>& titleFont)
 {
-    canvas.ClearTabs();
-    canvas.SetTab(4.0, Justify::Center);
-    canvas.NewLine();
-    canvas.NewLine();
-    canvas.NewLine();
+    canvas.clearTabs();
+    canvas.setTab(4.0, Justify::Center);
+    canvas.newLine();
+    canvas.newLine();
+    canvas.newLine();
     titleFont();
-    canvas.Print(QLatin1Char('\t') + title);
-    const double y = canvas.YPos() + 0.1;
-    canvas.MoveTo(0, y);
-    canvas.LineTo(8.5, y);
+    canvas.print(QLatin1Char('\t') + title);
+    const double y = canvas.yPos() + 0.1;
+    canvas.moveTo(0, y);
+    canvas.lineTo(8.5, y);
 }
 } // namespace
 
-void YtdReport::PrintBalanceHistory(int fileType)
+void YtdReport::printBalanceHistory(int fileType)
 {
-    CheckForNewPage(canvas_, ctx_, variant_, PageBreakRule {MonthTableLines});
+    checkForNewPage(canvas_, ctx_, variant_, PageBreakRule {MonthTableLines});
     printCentredTitle(
         canvas_, ytd::MonthTableTitle, [this] { ctx_.assignFont(canvas_, RoleName::BodyHeader); });
-    SetHistoryTabs();
+    setHistoryTabs();
     ctx_.assignFont(canvas_, RoleName::Body);
     const QList<double> figures = monthFigures(fileType);
     for (int half = 0; half < 2; ++half) {
         for (int i = 0; i < (half == 0 ? 3 : 2); ++i)
-            canvas_.NewLine();
+            canvas_.newLine();
         QString names, values;
         for (int m = half * 6 + 1; m <= half * 6 + 6; ++m) {
-            names += QLatin1Char('\t') + MonthName(m);
+            names += QLatin1Char('\t') + monthName(m);
             values += QLatin1Char('\t') + formatNumber(Money, figures[m - 1]);
         }
-        canvas_.Print(names);
-        canvas_.NewLine();
-        canvas_.Print(values);
+        canvas_.print(names);
+        canvas_.newLine();
+        canvas_.print(values);
     }
 }
 
-void YtdReport::PrintYearHistory(int fileType)
+void YtdReport::printYearHistory(int fileType)
 {
     printCentredTitle(canvas_, ytd::YearTableTitle, [this] {
-        canvas_.SetFont(QStringLiteral("Arial"), 12);
-        canvas_.SetBold(true);
+        canvas_.setFont(QStringLiteral("Arial"), 12);
+        canvas_.setBold(true);
     });
-    canvas_.NewLine();
-    canvas_.NewLine();
-    canvas_.SetFont(QStringLiteral("Arial"), 10);
+    canvas_.newLine();
+    canvas_.newLine();
+    canvas_.setFont(QStringLiteral("Arial"), 10);
     const QList<QList<int>> rows = yearTableRows(opt_.yearFrom, opt_.yearTo);
     for (qsizetype r = 0; r < rows.size(); ++r) {
         // A long range must not run into the disclaimer at the foot: a row
@@ -737,25 +737,25 @@ void YtdReport::PrintYearHistory(int fileType)
         // be; the table goes on in its own font on the new page.
         const int rowLines = r > 0 ? 5 : 3;
         const PageBreakRule rule {rowLines + variant_.disclaimerReserve, true};
-        const bool broke = CheckForNewPage(canvas_, ctx_, variant_, rule, 0,
-            [](ReportCanvas& c) { c.SetFont(QStringLiteral("Arial"), 10); });
+        const bool broke = checkForNewPage(canvas_, ctx_, variant_, rule, 0,
+            [](ReportCanvas& c) { c.setFont(QStringLiteral("Arial"), 10); });
         if (r > 0 && !broke) {
-            canvas_.NewLine();
-            canvas_.NewLine();
+            canvas_.newLine();
+            canvas_.newLine();
         }
-        SetYearHistoryTabs(int(rows[r].size()));
+        setYearHistoryTabs(int(rows[r].size()));
         QString years, values;
         for (int year : rows[r]) {
             years += QLatin1Char('\t') + QString::number(year);
-            const double figure = GetYearBalance(fileType, year);
+            const double figure = getYearBalance(fileType, year);
             values += QLatin1Char('\t')
                 + (figure > 0 ? formatNumber(YearMoney, figure) : ytd::NotAvailable);
         }
-        canvas_.SetBold(true);
-        canvas_.Print(years);
-        canvas_.SetBold(false);
-        canvas_.NewLine();
-        canvas_.Print(values);
+        canvas_.setBold(true);
+        canvas_.print(years);
+        canvas_.setBold(false);
+        canvas_.newLine();
+        canvas_.print(values);
     }
 }
 
@@ -774,10 +774,10 @@ std::unique_ptr<Chart> YtdReport::monthHistoryChart(int fileType)
         const double figure = figures[m - 1];
         chart->valueAxisMax = std::max(chart->valueAxisMax, figure);
         if (m == opt_.month && thisYear) {
-            line.addPoint(SectionValueTotal, MonthName(m), color);
+            line.addPoint(SectionValueTotal, monthName(m), color);
             chart->valueAxisMax = std::max(chart->valueAxisMax, SectionValueTotal);
         } else if (figure > 0) {
-            line.addPoint(figure, MonthName(m), color);
+            line.addPoint(figure, monthName(m), color);
         }
     }
     applyLineGraphDepth(*chart);
@@ -795,7 +795,7 @@ std::unique_ptr<Chart> YtdReport::yearHistoryChart(int fileType)
     const int from = std::min(opt_.yearFrom, opt_.yearTo);
     const int to = std::max(opt_.yearFrom, opt_.yearTo);
     for (int year = from; year <= to; ++year)
-        line.addPoint(GetYearBalance(fileType, year), QString::number(year), color);
+        line.addPoint(getYearBalance(fileType, year), QString::number(year), color);
     applyLineGraphDepth(*chart);
     chart->titleLines = {QStringLiteral("Year End Balances for: %1 - %2").arg(from).arg(to)};
     return chart;
@@ -803,22 +803,22 @@ std::unique_ptr<Chart> YtdReport::yearHistoryChart(int fileType)
 
 void YtdReport::breakBelow(double maxY)
 {
-    if (canvas_.YPos() <= maxY)
+    if (canvas_.yPos() <= maxY)
         return;
-    PrintDisclaimer(canvas_, ctx_, variant_);
-    canvas_.NewPage();
+    printDisclaimer(canvas_, ctx_, variant_);
+    canvas_.newPage();
 }
 
 void YtdReport::placeChart(Chart& chart)
 {
-    canvas_.NewLine();
-    canvas_.NewLine();
+    canvas_.newLine();
+    canvas_.newLine();
     breakBelow(GraphBreakY);
-    const double top = canvas_.YPos();
-    PrintChart(canvas_, chart, 0.5, top, 7.5, top + GraphHeight);
+    const double top = canvas_.yPos();
+    printChart(canvas_, chart, 0.5, top, 7.5, top + GraphHeight);
 }
 
-void YtdReport::PrintHistoryGraph(int fileType)
+void YtdReport::printHistoryGraph(int fileType)
 {
     std::unique_ptr<Chart> chart = monthHistoryChart(fileType);
     placeChart(*chart);
@@ -826,10 +826,10 @@ void YtdReport::PrintHistoryGraph(int fileType)
     monthGraphInSection = true;
 }
 
-void YtdReport::PrintYearHistoryGraph(int fileType)
+void YtdReport::printYearHistoryGraph(int fileType)
 {
     if (monthGraphInSection)
-        canvas_.SetYPos(canvas_.YPos() + YearGraphDrop);
+        canvas_.setYPos(canvas_.yPos() + YearGraphDrop);
     std::unique_ptr<Chart> chart = yearHistoryChart(fileType);
     placeChart(*chart);
 }

@@ -47,11 +47,11 @@ struct YtdResult {
 // Prints the whole report: title and client block, broker block, the
 // family's section with its optional histories and graphs, the disclaimer.
 // Throws DatabaseError; ReportAborted when the user cancels.
-YtdResult PrintYtd(ReportCanvas& canvas, ReportContext& ctx, const YtdOptions& options);
+YtdResult printYtd(ReportCanvas& canvas, ReportContext& ctx, const YtdOptions& options);
 
 // The twelve month-end figures of the selection (January first) as texts,
 // what the Graph Options dialog previews. All zero for fixed annuities.
-QStringList YtdMonthFigures(ReportContext& ctx, const YtdOptions& options);
+QStringList ytdMonthFigures(ReportContext& ctx, const YtdOptions& options);
 
 // The keys of every holding of the family the client has, in table order:
 // what "all products" means on the command line.
@@ -70,35 +70,35 @@ inline const QString NotAvailable = QStringLiteral("Not Available");
 } // namespace ytd
 
 // The print routines of one job and the figures they keep while a section
-// prints. PrintYtd drives it; tests call the routines one by one.
+// prints. printYtd drives it; tests call the routines one by one.
 class YtdReport {
 public:
     YtdReport(ReportCanvas& canvas, ReportContext& ctx, const YtdOptions& options);
 
-    void DetailShellRowBefore(); // the whole report
-    void PrintStocks();
-    void PrintVann();
-    void PrintAnnuities();
-    void PrintVLife();
+    void detailShellRowBefore(); // the whole report
+    void printStocks();
+    void printVann();
+    void printAnnuities();
+    void printVLife();
 
     // Previous month-end and year-end balances of one holding.
-    double GetPriorMonthBalance(int fileType, const QString& number, int sequenceNo);
-    double GetPriorYearBalance(int fileType, const QString& number, int sequenceNo);
-    double GetVannPriorMonthBalance(const QString& number);
-    double GetVannPriorYearBalance(const QString& number);
+    double getPriorMonthBalance(int fileType, const QString& number, int sequenceNo);
+    double getPriorYearBalance(int fileType, const QString& number, int sequenceNo);
+    double getVannPriorMonthBalance(const QString& number);
+    double getVannPriorYearBalance(const QString& number);
 
     // Balance histories of the selection.
-    double GetMonthBalance(int fileType, int month, int key);
-    double GetVannMonthBalance(int key, int month);
-    double GetYearBalance(int fileType, int year);
+    double getMonthBalance(int fileType, int month, int key);
+    double getVannMonthBalance(int key, int month);
+    double getYearBalance(int fileType, int year);
     QList<double> monthFigures(int fileType);
 
-    void PrintBalanceHistory(int fileType);
-    void PrintYearHistory(int fileType);
-    void PrintHistoryGraph(int fileType);
-    void PrintYearHistoryGraph(int fileType);
-    void SetHistoryTabs();
-    void SetYearHistoryTabs(int n);
+    void printBalanceHistory(int fileType);
+    void printYearHistory(int fileType);
+    void printHistoryGraph(int fileType);
+    void printYearHistoryGraph(int fileType);
+    void setHistoryTabs();
+    void setYearHistoryTabs(int n);
 
     // The charts the graphs print, built from the figures.
     std::unique_ptr<Chart> monthHistoryChart(int fileType);
@@ -121,8 +121,8 @@ private:
     void printHistories(int fileType);
     void setFiveTabs();
     void printFiveHeader();
-    void SetAnnuityTabs();
-    void PrintAnnuityHeader();
+    void setAnnuityTabs();
+    void printAnnuityHeader();
     void rowPageBreak(const std::function<void()>& tabs, const std::function<void()>& header,
         const QString& rowRole);
     void totalsPageBreak(const std::function<void()>& tabs);

@@ -78,7 +78,7 @@ YtdWindow::YtdWindow(QWidget* parent)
         LineOptionsDialog dialog(figures, this);
         dialog.exec();
     };
-    FormCreate();
+    formCreate();
 }
 
 YtdWindow::~YtdWindow() = default;
@@ -125,7 +125,7 @@ QWidget* YtdWindow::makeOptionsPanel()
     cboMonth = new QComboBox;
     cboMonth->setObjectName(QStringLiteral("cboMonth"));
     for (int m = 1; m <= 12; ++m)
-        cboMonth->addItem(MonthName(m));
+        cboMonth->addItem(monthName(m));
     (new QVBoxLayout(month))->addWidget(cboMonth);
 
     auto* year = new QGroupBox(QStringLiteral("Current Year"));
@@ -179,7 +179,7 @@ QWidget* YtdWindow::makeButtons()
     return panel;
 }
 
-void YtdWindow::FormCreate()
+void YtdWindow::formCreate()
 {
     resetLineGraphSettings();
     const QDate today = QDate::currentDate();
@@ -238,7 +238,7 @@ bool YtdWindow::runProductDialog(ProductFamily family, const ClientKey& client)
     return dialog->exec() == QDialog::Accepted;
 }
 
-bool YtdWindow::ProductSelect()
+bool YtdWindow::productSelect()
 {
     const YtdOptions o = currentOptions();
     return productDialog(o.family, o.client);
@@ -251,7 +251,7 @@ bool YtdWindow::collectOptions()
     try {
         // A dialog closed without OK stops the report: an earlier choice,
         // perhaps of another client, is never reported again by surprise.
-        if (!ProductSelect())
+        if (!productSelect())
             return false;
     } catch (const std::exception& e) {
         showErrorMessage(QString::fromUtf8(e.what()));
@@ -275,7 +275,7 @@ void YtdWindow::printReport(ReportCanvas& canvas)
 {
     ReportContext ctx = reportContext();
     ctx.fonts = fonts_;
-    if (PrintYtd(canvas, ctx, options_).monthGraphPrinted)
+    if (printYtd(canvas, ctx, options_).monthGraphPrinted)
         cmdGOpts->setEnabled(true);
 }
 
@@ -286,7 +286,7 @@ void YtdWindow::cmdGOptsClick()
     ReportContext ctx = reportContext();
     QStringList figures;
     try {
-        figures = YtdMonthFigures(ctx, o);
+        figures = ytdMonthFigures(ctx, o);
     } catch (const std::exception& e) {
         showErrorMessage(QString::fromUtf8(e.what()));
         return;

@@ -32,7 +32,7 @@ public:
     // The Graph Options dialog with the month figures; tests replace it.
     std::function<void(const QStringList& monthFigures)> lineOptionsDialog;
 
-    bool ProductSelect();
+    bool productSelect();
     void cmdGOptsClick();
     YtdOptions currentOptions() const; // what the controls say, without products
     const YtdOptions& lastOptions() const { return options_; }
@@ -60,7 +60,7 @@ private:
     QGroupBox* makeFamilyGroup();
     QWidget* makeOptionsPanel();
     QWidget* makeButtons();
-    void FormCreate();
+    void formCreate();
     bool runProductDialog(ProductFamily family, const ClientKey& client);
     QStringList& selectedProducts() const;
 
