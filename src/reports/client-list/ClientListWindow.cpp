@@ -2,6 +2,7 @@
 
 #include "core/ProgramDir.h"
 #include "output/SettingsStore.h"
+#include "ui/ReportJobChecks.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
 #include "ui/WindowParts.h"
@@ -249,7 +250,7 @@ ClientListOptions ClientListWindow::currentOptions() const
 bool ClientListWindow::collectOptions()
 {
     if (!services().database) {
-        showError(QStringLiteral("The client database is not open."));
+        showError(databaseNotOpenMessage());
         return false;
     }
     if (!project_ && !openProject())

@@ -9,6 +9,7 @@
 #include "ui/LineOptionsDialog.h"
 #include "ui/PickerVariant.h"
 #include "ui/ProductSelectDialog.h"
+#include "ui/ReportJobChecks.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
 
@@ -60,7 +61,7 @@ YtdWindow::YtdWindow(QWidget* parent)
         picker = new ClientPicker(*db, PickerVariants::YearToDate, body());
         layout->addWidget(picker, 1);
     } else {
-        layout->addWidget(new QLabel(QStringLiteral("The client database is not open.")), 1);
+        layout->addWidget(new QLabel(databaseNotOpenMessage()), 1);
     }
     auto* side = new QVBoxLayout;
     side->addWidget(makeFamilyGroup());
