@@ -3,8 +3,10 @@
 #include "data/Query.h"
 #include "output/SettingsStore.h"
 #include "ui/ClientPicker.h"
+#include "ui/DateBox.h"
 #include "ui/MultiSelectGrid.h"
 #include "ui/PickerVariant.h"
+#include "ui/ReportJobChecks.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
 #include "ui/WindowParts.h"
@@ -22,17 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString kDateFormat = QStringLiteral("MM/dd/yyyy");
-
-QDateEdit* dateBox(const char* name)
-{
-    auto* edit = new QDateEdit(QDate::currentDate());
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setDisplayFormat(kDateFormat);
-    edit->setCalendarPopup(true);
-    return edit;
-}
 
 QPushButton* button(const char* name, const QString& caption)
 {
@@ -58,7 +49,7 @@ TransactionBlotterWindow::TransactionBlotterWindow(QWidget* parent)
         (new QVBoxLayout(clients))->addWidget(gridClients);
         layout->addWidget(clients, 3);
     } else {
-        layout->addWidget(new QLabel(QStringLiteral("The client database is not open.")), 2);
+        layout->addWidget(new QLabel(databaseNotOpenMessage()), 2);
     }
     layout->addWidget(makeButtons());
     informationBox = [this](const QString& text) {
@@ -80,8 +71,8 @@ QWidget* TransactionBlotterWindow::makeOptionsPanel()
 
     auto* range = new QGroupBox(QStringLiteral("Date Range"));
     auto* r = new QVBoxLayout(range);
-    StartDate = dateBox("StartDate");
-    EndDate = dateBox("EndDate");
+    StartDate = makeDateBox(QStringLiteral("StartDate"));
+    EndDate = makeDateBox(QStringLiteral("EndDate"));
     r->addWidget(new QLabel(QStringLiteral("From")));
     r->addWidget(StartDate);
     r->addWidget(new QLabel(QStringLiteral("To")));
@@ -239,7 +230,7 @@ void TransactionBlotterWindow::readSettings(const SettingsStore& store, const QS
     for (QDateEdit* edit : {EndDate, StartDate}) {
         const QString text
             = store.readText(section, edit->objectName() + QStringLiteral(".Text"), {});
-        const QDate date = QDate::fromString(text.trimmed(), kDateFormat);
+        const QDate date = QDate::fromString(text.trimmed(), windowDateFormat());
         if (date.isValid())
             edit->setDate(date);
     }
