@@ -92,17 +92,7 @@ protected:
         const TextOp* head = find(first, p, &page);
         if (!head)
             return {};
-        QList<const TextOp*> pieces;
-        for (const PageOp& op : doc().page(page).ops)
-            if (const auto* t = std::get_if<TextOp>(&op))
-                if (!t->text.isEmpty() && std::abs(t->y - head->y) < 1e-6)
-                    pieces << t;
-        std::sort(pieces.begin(), pieces.end(),
-            [](const TextOp* a, const TextOp* b) { return a->x < b->x; });
-        QStringList texts;
-        for (const TextOp* t : pieces)
-            texts << t->text;
-        return texts;
+        return textsBeside(page, *head);
     }
     // Where a text ends (page p, or any for p = 0).
     double rightOf(int p, const QString& text) const

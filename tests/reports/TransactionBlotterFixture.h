@@ -105,17 +105,7 @@ protected:
                 heads << t;
         if (nth >= heads.size())
             return {};
-        QList<const TextOp*> pieces;
-        for (const PageOp& op : doc().page(p).ops)
-            if (const auto* t = std::get_if<TextOp>(&op))
-                if (!t->text.isEmpty() && std::abs(t->y - heads[nth]->y) < 1e-6)
-                    pieces << t;
-        std::sort(pieces.begin(), pieces.end(),
-            [](const TextOp* a, const TextOp* b) { return a->x < b->x; });
-        QStringList texts;
-        for (const TextOp* t : pieces)
-            texts << t->text;
-        return texts;
+        return textsBeside(p, *heads[nth]);
     }
     // Dates of the printed rows on every page.
     QStringList printedDates() const

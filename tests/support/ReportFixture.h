@@ -11,6 +11,8 @@
 #include <QVariantMap>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -91,6 +93,30 @@ protected:
                 if (!t.isEmpty())
                     out << t;
         return out;
+    }
+
+    // The text on the page, or null with a failure that lists the page's texts.
+    static const TextOp* textOn(const PageDocument& doc, int page, const QString& text)
+    {
+        const TextOp* t = doc.findText(page, text);
+        EXPECT_NE(t, nullptr) << text.toStdString() << " not on page " << page << ": "
+                              << doc.texts(page).join(" | ").toStdString();
+        return t;
+    }
+    // The texts on the line of `head` on page p, left to right, empty pieces left out.
+    QStringList textsBeside(int p, const TextOp& head) const
+    {
+        QList<const TextOp*> pieces;
+        for (const PageOp& op : doc().page(p).ops)
+            if (const auto* t = std::get_if<TextOp>(&op))
+                if (!t->text.isEmpty() && std::abs(t->y - head.y) < 1e-6)
+                    pieces << t;
+        std::sort(pieces.begin(), pieces.end(),
+            [](const TextOp* a, const TextOp* b) { return a->x < b->x; });
+        QStringList texts;
+        for (const TextOp* t : pieces)
+            texts << t->text;
+        return texts;
     }
 
     QTemporaryDir root;
