@@ -8,13 +8,13 @@
 #include "output/TableExport.h"
 #include "ui/AppIcons.h"
 #include "ui/ClientPicker.h"
-#include "ui/DateBox.h"
 #include "ui/MultiSelectGrid.h"
 #include "ui/PrintStatusWindow.h"
 #include "ui/ReportJobChecks.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
 #include "ui/StatusHook.h"
+#include "ui/WindowControls.h"
 #include "ui/WindowPlacement.h"
 
 #include <QApplication>

@@ -4,10 +4,10 @@
 #include "data/Query.h"
 #include "output/SettingsStore.h"
 #include "ui/ChartPreview.h"
-#include "ui/DateBox.h"
 #include "ui/QueryRowsModel.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
+#include "ui/WindowControls.h"
 #include "ui/WindowParts.h"
 
 #include <QChart>

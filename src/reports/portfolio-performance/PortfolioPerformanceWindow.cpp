@@ -3,10 +3,10 @@
 #include "data/ClientDatabase.h"
 #include "output/SettingsStore.h"
 #include "ui/ClientPicker.h"
-#include "ui/DateBox.h"
 #include "ui/PickerVariant.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
+#include "ui/WindowControls.h"
 #include "ui/WindowParts.h"
 
 #include <QAbstractButton>

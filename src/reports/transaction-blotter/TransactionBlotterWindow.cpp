@@ -3,12 +3,12 @@
 #include "data/Query.h"
 #include "output/SettingsStore.h"
 #include "ui/ClientPicker.h"
-#include "ui/DateBox.h"
 #include "ui/MultiSelectGrid.h"
 #include "ui/PickerVariant.h"
 #include "ui/ReportJobChecks.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
+#include "ui/WindowControls.h"
 #include "ui/WindowParts.h"
 
 #include <QButtonGroup>
@@ -22,17 +22,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QPushButton* button(const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
-} // namespace
 
 TransactionBlotterWindow::TransactionBlotterWindow(QWidget* parent)
     : ReportWindow(transactionblotter::WindowTitle, parent)
@@ -126,8 +115,8 @@ QWidget* TransactionBlotterWindow::makeTypesPanel()
         QList<QueryRowsModel::Column> {{QStringLiteral("RecordCode"), QStringLiteral("RecordCode")},
             {QStringLiteral("Description"), QStringLiteral("Description")}});
     gridTxTypes->setObjectName(QStringLiteral("gridTxTypes"));
-    cmdTypesSelectAll = button("cmdTypesSelectAll", QStringLiteral("&Select All"));
-    cmdTypesDeselectAll = button("cmdTypesDeselectAll", QStringLiteral("&Deselect All"));
+    cmdTypesSelectAll = makeButton("cmdTypesSelectAll", QStringLiteral("&Select All"));
+    cmdTypesDeselectAll = makeButton("cmdTypesDeselectAll", QStringLiteral("&Deselect All"));
     v->addWidget(gridTxTypes, 1);
     v->addWidget(cmdTypesSelectAll);
     v->addWidget(cmdTypesDeselectAll);
