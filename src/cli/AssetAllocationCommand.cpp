@@ -1,11 +1,9 @@
+#include "cli/ReportArguments.h"
 #include "cli/ReportCommand.h"
 #include "data/ClientDatabase.h"
-#include "data/Query.h"
 #include "output/ReportContext.h"
 #include "output/SettingsStore.h"
 #include "reports/asset-allocation/AssetAllocationReport.h"
-
-#include <QRegularExpression>
 
 namespace {
 
@@ -15,12 +13,11 @@ ClientKey parseClient(const CliOptions& args, const QString& command, bool depen
     if (!args.isSet(QStringLiteral("client")))
         throw CliError(QStringLiteral("%1 needs --client %2").arg(command, form));
     const QString text = args.value(QStringLiteral("client"));
-    const auto m = QRegularExpression(QStringLiteral("^(\\d{1,9})(?:/(\\d{1,5}))?$")).match(text);
-    if (!m.hasMatch() || m.captured(1).toInt() < 1
-        || (!dependentAllowed && !m.captured(2).isEmpty()))
+    const std::optional<ClientKey> key = parseClientKey(text);
+    if (!key || key->ClientID < 1 || (!dependentAllowed && text.contains(u'/')))
         throw CliError(
             QStringLiteral("bad value \"%1\" for --client: %2 is expected").arg(text, form));
-    return {m.captured(1).toInt(), m.captured(2).isEmpty() ? 0 : m.captured(2).toInt()};
+    return *key;
 }
 
 // "all", "none" (the default) or DependentIDs of the client's own dependents.
@@ -51,12 +48,7 @@ QList<int> parseDependents(const CliOptions& args, ReportContext& ctx, int clien
 
 void checkClient(ReportContext& ctx, const ClientKey& client)
 {
-    Query q(*ctx.database,
-        QStringLiteral("SELECT ClientID FROM LClient WHERE ClientID = :P1 AND DependentID = :P2"));
-    q.bind(QStringLiteral("P1"), client.ClientID);
-    q.bind(QStringLiteral("P2"), client.DependentID);
-    q.exec();
-    if (!q.next())
+    if (!clientExists(*ctx.database, client))
         throw CliError(
             QStringLiteral("there is no client %1/%2").arg(client.ClientID).arg(client.DependentID),
             CliError::Failure);

@@ -1,3 +1,4 @@
+#include "cli/ReportArguments.h"
 #include "cli/ReportCommand.h"
 #include "data/ClientDatabase.h"
 #include "data/Query.h"
@@ -11,10 +12,7 @@ int parseClient(const CliOptions& args, ClientDatabase& db)
     if (!args.isSet(QStringLiteral("client")))
         throw CliError(QStringLiteral("asset-reports needs --client ID"));
     const int id = args.integer(QStringLiteral("client"), 0, 1);
-    Query q(db, QStringLiteral("SELECT 1 FROM LClient WHERE ClientID = :P1 AND DependentID = 0"));
-    q.bind(QStringLiteral("P1"), id);
-    q.exec();
-    if (!q.next())
+    if (!clientExists(db, {id, 0}))
         throw CliError(
             QStringLiteral("LClient has no primary client %1").arg(id), CliError::Failure);
     return id;

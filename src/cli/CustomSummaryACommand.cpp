@@ -1,10 +1,8 @@
+#include "cli/ReportArguments.h"
 #include "cli/ReportCommand.h"
 #include "data/ClientDatabase.h"
-#include "data/Query.h"
 #include "output/ReportContext.h"
 #include "reports/custom-summary-a/CustomSummaryAReport.h"
-
-#include <QRegularExpression>
 
 namespace {
 
@@ -13,24 +11,20 @@ QList<ClientKey> parsePrimaryClients(const CliOptions& args, ClientDatabase& db)
 {
     if (!args.isSet(QStringLiteral("clients")))
         throw CliError(customsummarya::NoClient + QStringLiteral(" (--clients ID;ID)"));
-    static const QRegularExpression shape(QStringLiteral("^\\d{1,9}$"));
     QList<ClientKey> keys;
     QStringList missing;
-    Query q(db, QStringLiteral("SELECT 1 FROM LClient WHERE ClientID = :P1 AND DependentID = 0"));
-    for (const QString& part : args.value(QStringLiteral("clients")).split(u';')) {
+    for (const QString& part : clientListItems(args.value(QStringLiteral("clients")))) {
         const QString text = part.trimmed();
         if (text.isEmpty())
             continue;
-        if (!shape.match(text).hasMatch())
+        const std::optional<ClientKey> key = parseClientKey(text);
+        if (!key || text.contains(u'/'))
             throw CliError(QStringLiteral("bad value \"%1\" for --clients: client IDs separated "
                                           "by ';' are expected")
                                .arg(text));
-        const ClientKey key {text.toInt(), 0};
-        q.bind(QStringLiteral("P1"), key.ClientID);
-        q.exec();
-        if (!q.next())
+        if (!clientExists(db, *key))
             missing << text;
-        keys << key;
+        keys << *key;
     }
     if (!missing.isEmpty())
         throw CliError(QStringLiteral("no primary client %1 in LClient")

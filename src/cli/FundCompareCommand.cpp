@@ -1,6 +1,6 @@
 #include "chart/Chart.h"
+#include "cli/ReportArguments.h"
 #include "cli/ReportCommand.h"
-#include "compliance/ComplianceFrame.h" // parseBlotterDate: MM/DD/YYYY
 #include "output/ReportContext.h"
 #include "reports/fund-compare/FundCompareReport.h"
 
@@ -9,17 +9,6 @@
 #include <memory>
 
 namespace {
-
-QDate rangeDate(const CliOptions& args, const QString& name)
-{
-    if (!args.isSet(name))
-        return args.today(); // as the window: today when empty
-    const QDate date = parseBlotterDate(args.value(name));
-    if (!date.isValid())
-        throw CliError(QStringLiteral("bad value \"%1\" for --%2: a date MM/DD/YYYY is expected")
-                           .arg(args.value(name), name));
-    return date;
-}
 
 // "CUSIP/FUNDCODE", the flag repeated or the funds separated by ';'.
 QList<FundKey> parseFunds(const CliOptions& args)
@@ -71,8 +60,8 @@ ReportCommand fundCompareCommand()
     c.prepare = [](const CliOptions& args, ReportContext& ctx) {
         FundCompareOptions o;
         o.funds = parseFunds(args);
-        o.startDate = rangeDate(args, QStringLiteral("from"));
-        o.endDate = rangeDate(args, QStringLiteral("to"));
+        o.startDate = periodDate(args, QStringLiteral("from"));
+        o.endDate = periodDate(args, QStringLiteral("to"));
         o.legend = !args.isSet(QStringLiteral("no-legend"));
         o.depth = args.integer(QStringLiteral("depth"), fundcompare::MinDepth,
             fundcompare::MinDepth, fundcompare::MaxDepth);

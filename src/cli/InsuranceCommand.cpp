@@ -1,7 +1,7 @@
+#include "cli/ReportArguments.h"
 #include "cli/ReportCommand.h"
 #include "core/ProgramDir.h"
 #include "data/ClientDatabase.h"
-#include "data/Query.h"
 #include "output/ReportContext.h"
 #include "reports/insurance/InsuranceReport.h"
 
@@ -15,25 +15,15 @@ ClientKey parseClient(const CliOptions& args, ClientDatabase& db)
     if (!args.isSet(QStringLiteral("client")))
         throw CliError(QStringLiteral("insurance needs --client ID[/DEP]"));
     const QString text = args.value(QStringLiteral("client")).trimmed();
-    const QStringList parts = text.split(u'/');
-    ClientKey key;
-    bool ok = parts.size() <= 2;
-    if (ok)
-        key.ClientID = parts[0].toInt(&ok);
-    if (ok && parts.size() == 2)
-        key.DependentID = parts[1].toInt(&ok);
-    if (!ok || key.ClientID < 0 || key.DependentID < 0)
+    const std::optional<ClientKey> key = parseClientKey(text);
+    if (!key)
         throw CliError(
             QStringLiteral("bad value \"%1\" for --client: ID or ID/DEP is expected").arg(text));
-    Query q(db, QStringLiteral("SELECT 1 FROM LClient WHERE ClientID = :P1 AND DependentID = :P2"));
-    q.bind(QStringLiteral("P1"), key.ClientID);
-    q.bind(QStringLiteral("P2"), key.DependentID);
-    q.exec();
-    if (!q.next())
+    if (!clientExists(db, *key))
         throw CliError(
-            QStringLiteral("LClient has no client %1/%2").arg(key.ClientID).arg(key.DependentID),
+            QStringLiteral("LClient has no client %1/%2").arg(key->ClientID).arg(key->DependentID),
             CliError::Failure);
-    return key;
+    return *key;
 }
 
 InsuranceForm parseForm(const CliOptions& args)

@@ -1,33 +1,10 @@
+#include "cli/ReportArguments.h"
 #include "cli/ReportCommand.h"
-#include "compliance/ComplianceFrame.h" // parseBlotterDate: MM/DD/YYYY
 #include "data/ClientDatabase.h"
-#include "data/Query.h"
 #include "output/ReportContext.h"
 #include "reports/portfolio-performance/PortfolioPerformanceReport.h"
 
-#include <QRegularExpression>
-
 namespace {
-
-QDate periodDate(const CliOptions& args, const QString& name)
-{
-    if (!args.isSet(name))
-        return args.today(); // as the window: today when empty
-    const QDate date = parseBlotterDate(args.value(name));
-    if (!date.isValid())
-        throw CliError(QStringLiteral("bad value \"%1\" for --%2: a date MM/DD/YYYY is expected")
-                           .arg(args.value(name), name));
-    return date;
-}
-
-bool clientExists(ClientDatabase& db, const ClientKey& key)
-{
-    Query q(db, QStringLiteral("SELECT 1 FROM LClient WHERE ClientID = :P1 AND DependentID = :P2"));
-    q.bind(QStringLiteral("P1"), key.ClientID);
-    q.bind(QStringLiteral("P2"), key.DependentID);
-    q.exec();
-    return q.next();
-}
 
 // "ID/DEP;ID/DEP;..." in the order given; DEP defaults to 0.
 QList<ClientKey> parseClients(const CliOptions& args, ClientDatabase& db)
@@ -35,22 +12,20 @@ QList<ClientKey> parseClients(const CliOptions& args, ClientDatabase& db)
     if (!args.isSet(QStringLiteral("clients")))
         throw CliError(
             portfolioperformance::NoClient + QStringLiteral(" (--clients ID/DEP;ID/DEP)"));
-    static const QRegularExpression shape(QStringLiteral("^(\\d{1,9})(?:/(\\d{1,5}))?$"));
     QList<ClientKey> keys;
     QStringList missing;
-    for (const QString& part : args.value(QStringLiteral("clients")).split(u';')) {
+    for (const QString& part : clientListItems(args.value(QStringLiteral("clients")))) {
         const QString text = part.trimmed();
         if (text.isEmpty())
             continue;
-        const auto m = shape.match(text);
-        if (!m.hasMatch())
+        const std::optional<ClientKey> key = parseClientKey(text);
+        if (!key)
             throw CliError(QStringLiteral("bad value \"%1\" for --clients: ID or ID/DEP, "
                                           "separated by ';', is expected")
                                .arg(text));
-        const ClientKey key {m.captured(1).toInt(), m.captured(2).toInt()};
-        if (!clientExists(db, key))
-            missing << QStringLiteral("%1/%2").arg(key.ClientID).arg(key.DependentID);
-        keys << key;
+        if (!clientExists(db, *key))
+            missing << QStringLiteral("%1/%2").arg(key->ClientID).arg(key->DependentID);
+        keys << *key;
     }
     if (!missing.isEmpty())
         throw CliError(

@@ -1,10 +1,10 @@
+#include "cli/ReportArguments.h"
 #include "cli/ReportCommand.h"
 #include "data/ClientDatabase.h"
 #include "data/Query.h"
 #include "output/ReportContext.h"
 #include "reports/tax-qualification/TaxQualificationReport.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -34,19 +34,17 @@ QList<ClientKey> parseClients(const CliOptions& args, ClientDatabase& db)
     QSet<QPair<int, int>> known;
     for (const ClientKey& k : all)
         known.insert({k.ClientID, k.DependentID});
-    static const QRegularExpression item(QStringLiteral("^(\\d{1,9})(?:/(\\d{1,5}))?$"));
     QList<ClientKey> keys;
     QStringList unknown;
-    for (const QString& part : text.split(u',', Qt::SkipEmptyParts)) {
-        const auto m = item.match(part.trimmed());
-        if (!m.hasMatch())
+    for (const QString& part : clientListItems(text)) {
+        const std::optional<ClientKey> key = parseClientKey(part.trimmed());
+        if (!key)
             throw CliError(QStringLiteral("bad value \"%1\" for --clients: all, or ID or ID/DEP "
                                           "items separated by commas are expected")
                                .arg(part.trimmed()));
-        const ClientKey key {m.captured(1).toInt(), m.captured(2).toInt()};
-        if (!known.contains({key.ClientID, key.DependentID}))
+        if (!known.contains({key->ClientID, key->DependentID}))
             unknown << part.trimmed();
-        keys.append(key);
+        keys.append(*key);
     }
     if (!unknown.isEmpty())
         throw CliError(

@@ -1,10 +1,10 @@
+#include "cli/ReportArguments.h"
 #include "cli/ReportCommand.h"
 #include "data/ClientDatabase.h"
 #include "data/Query.h"
 #include "output/ReportContext.h"
 #include "reports/variable-updates/VariableUpdateReports.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -21,15 +21,14 @@ std::optional<QSet<ClientKey>> parseClients(const CliOptions& args, const QStrin
     const QString text = args.value(QStringLiteral("clients")).trimmed();
     if (text.compare(QStringLiteral("all"), Qt::CaseInsensitive) == 0)
         return std::nullopt;
-    static const QRegularExpression key(QStringLiteral("^(\\d{1,9})(?:/(\\d{1,5}))?$"));
     QSet<ClientKey> keys;
-    for (const QString& part : text.split(u',', Qt::SkipEmptyParts)) {
-        const auto m = key.match(part.trimmed());
-        if (!m.hasMatch())
+    for (const QString& part : clientListItems(text)) {
+        const std::optional<ClientKey> key = parseClientKey(part.trimmed());
+        if (!key)
             throw CliError(QStringLiteral("bad value \"%1\" for --clients: ID or ID/DEP "
                                           "separated by commas, or all, is expected")
                                .arg(part.trimmed()));
-        keys.insert({m.captured(1).toInt(), m.captured(2).isEmpty() ? 0 : m.captured(2).toInt()});
+        keys.insert(*key);
     }
     if (keys.isEmpty())
         throw CliError(variableupdate::NoClient, CliError::Failure);

@@ -1,5 +1,5 @@
+#include "cli/ReportArguments.h"
 #include "cli/ReportCommand.h"
-#include "data/Query.h"
 #include "output/ReportContext.h"
 #include "reports/ytd/YtdReport.h"
 
@@ -12,22 +12,17 @@ ClientKey parseClient(const CliOptions& args)
     if (!args.isSet(QStringLiteral("client")))
         throw CliError(QStringLiteral("ytd needs --client ID[/DEP]"));
     const QString text = args.value(QStringLiteral("client"));
-    const auto m = QRegularExpression(QStringLiteral("^(\\d{1,9})(?:/(\\d{1,5}))?$")).match(text);
-    if (!m.hasMatch() || m.captured(1).toInt() < 1)
+    const std::optional<ClientKey> key = parseClientKey(text);
+    if (!key || key->ClientID < 1)
         throw CliError(
             QStringLiteral("bad value \"%1\" for --client: ID or ID/DEP is expected").arg(text));
-    return {m.captured(1).toInt(), m.captured(2).isEmpty() ? 0 : m.captured(2).toInt()};
+    return *key;
 }
 
 // Said before the products: a client that is not there holds none.
 void checkClientExists(ReportContext& ctx, const ClientKey& client)
 {
-    Query q(*ctx.database,
-        QStringLiteral("SELECT 1 FROM LClient WHERE ClientID = :P1 AND DependentID = :P2"));
-    q.bind(QStringLiteral("P1"), client.ClientID);
-    q.bind(QStringLiteral("P2"), client.DependentID);
-    q.exec();
-    if (!q.next())
+    if (!clientExists(*ctx.database, client))
         throw CliError(
             QStringLiteral("the client %1 does not exist (no such client in LClient)")
                 .arg(client.DependentID == 0

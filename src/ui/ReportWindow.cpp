@@ -10,9 +10,11 @@
 #include "ui/ClientPicker.h"
 #include "ui/MultiSelectGrid.h"
 #include "ui/PrintStatusWindow.h"
+#include "ui/ReportJobChecks.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
 #include "ui/StatusHook.h"
+#include "ui/WindowControls.h"
 #include "ui/WindowPlacement.h"
 
 #include <QApplication>
@@ -203,7 +205,7 @@ QString markedRows(const QStringList& marked, int rows)
 std::optional<QString> controlValue(const QWidget* w)
 {
     if (const auto* date = qobject_cast<const QDateEdit*>(w))
-        return date->date().toString(QStringLiteral("MM/dd/yyyy"));
+        return date->date().toString(windowDateFormat());
     if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(w))
         return spin->text();
     if (const auto* radio = qobject_cast<const QRadioButton*>(w))
@@ -243,7 +245,7 @@ QStringList ReportWindow::exportTo(const QString& path)
 {
     ReportContext ctx = reportContext();
     if (!ctx.database)
-        throw DatabaseError(QStringLiteral("The client database is not open"));
+        throw DatabaseError(databaseNotOpenMessage());
     const QFileInfo file(path);
     const bool csv = file.suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) == 0;
     // CSV files go beside the chosen name, one per section.

@@ -1,6 +1,7 @@
 #include "ui/WindowParts.h"
 
 #include "ui/ClientPicker.h"
+#include "ui/ReportJobChecks.h"
 #include "ui/ReportWindow.h"
 
 #include <QBoxLayout>
@@ -45,7 +46,7 @@ ClientPicker* addClientPicker(QBoxLayout& layout, QWidget* parent, const PickerV
 {
     ClientDatabase* db = ReportWindow::services().database;
     if (!db) {
-        layout.addWidget(new QLabel(QStringLiteral("The client database is not open.")), 1);
+        layout.addWidget(new QLabel(databaseNotOpenMessage()), 1);
         return nullptr;
     }
     auto* picker = new ClientPicker(*db, variant, parent);

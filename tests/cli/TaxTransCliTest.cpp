@@ -97,7 +97,7 @@ TEST_F(TaxTransCli, BadCommandLinesFailWithOneClearLine)
     const QString pdf = out.filePath("x.pdf");
     const QStringList range = {"--from", "01/01/2026", "--to", "01/31/2026"};
     for (const Case& c : {Case {"tax-qualification", {"--pdf", pdf}, 2, "--clients"},
-             Case {"tax-qualification", {"--clients", "1;2", "--pdf", pdf}, 2, "--clients"},
+             Case {"tax-qualification", {"--clients", "1:2", "--pdf", pdf}, 2, "--clients"},
              Case {"tax-qualification", {"--clients", "987654", "--pdf", pdf}, 1, "987654"},
              Case {"transaction-blotter", {"--to", "01/31/2026", "--pdf", pdf}, 2, "--from"},
              Case {"transaction-blotter", range + QStringList {"--family", "bonds", "--pdf", pdf},

@@ -105,7 +105,7 @@ TEST_F(VariableUpdateCli, BadCommandLinesFailWithOneClearLine)
     };
     const QString pdf = out.filePath("x.pdf");
     for (const Case& c : {Case {{"--pdf", pdf}, 2, "--clients"},
-             Case {{"--clients", "1;2", "--pdf", pdf}, 2, "--clients"},
+             Case {{"--clients", "1:2", "--pdf", pdf}, 2, "--clients"},
              Case {{"--clients", "all", "--order", "age", "--pdf", pdf}, 2, "--order"},
              Case {{"--clients", "987654", "--pdf", pdf}, 1, "no client 987654/0 in LClient"},
              Case {{"--clients", ",", "--pdf", pdf}, 1,

@@ -1,31 +1,16 @@
 #pragma once
 
-#include "data/ClientDatabase.h"
-#include "data/demo/DemoSchema.h"
-#include "data/demo/FixtureWriter.h"
-#include "output/PageCanvas.h"
-#include "output/ReportContext.h"
 #include "reports/asset-allocation/AssetAllocationReport.h"
-#include "support/AgencyDirs.h"
-#include "support/DemoTables.h"
-
-#include <QTemporaryDir>
-#include <QVariantMap>
-#include <gtest/gtest.h>
-
-#include <memory>
-
-using demo::DemoTable;
+#include "support/ReportFixture.h"
 
 // A small agency for the asset allocation reports: client 1 (Ann Q. Adams)
 // with dependents 1 (Bob) and 2 (Al, first by name), client 2 (Carl Baker);
 // a broker and an agent. Each test writes the holdings it needs. Today is fixed.
-class AssetAllocationFixture : public ::testing::Test {
+class AssetAllocationFixture : public ReportFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(root.isValid());
-        dirs = makeAgencyDirs(root);
+        ReportFixture::SetUp();
         write(DemoTable::LClient,
             {person(1, 0, "Adams, Ann", "Ann", "Q", "Adams"),
                 person(1, 1, "Adams, Bob", "Bob", "", "Adams"),
@@ -33,9 +18,8 @@ protected:
                 person(2, 0, "Baker, Carl", "Carl", "", "Baker")});
         write(DemoTable::Brokers, {{{"Name", "Northgate Securities"}, {"City", "Denver"}}});
         write(DemoTable::ComAgent, {{{"Name", "Mary Jones"}, {"Phone1", "555-0199"}}});
-        for (DemoTable t : {DemoTable::Stock, DemoTable::Vann, DemoTable::VannSA,
-                 DemoTable::Annuity, DemoTable::VLife, DemoTable::VLifeSA, DemoTable::OAssets})
-            write(t, {});
+        writeEmpty({DemoTable::Stock, DemoTable::Vann, DemoTable::VannSA, DemoTable::Annuity,
+            DemoTable::VLife, DemoTable::VLifeSA, DemoTable::OAssets});
         ctx.today = QDate(2026, 3, 15);
         ctx.DisclaimerLines = {"Values are not guaranteed."};
         options.client = {1, 0};
@@ -83,40 +67,12 @@ protected:
             {"Status", "A"}, {"IClass", "Cash"}};
     }
 
-    // Writes a demo table with only the named fields set.
-    void write(DemoTable table, const QList<QVariantMap>& rows)
-    {
-        writeDemoTable(dirs, table, rows);
-    }
-
-    ClientDatabase& db()
-    {
-        if (!database)
-            database = std::make_unique<ClientDatabase>(dirs);
-        ctx.database = database.get();
-        return *database;
-    }
-
     const PageDocument& run()
     {
-        db();
-        database->refresh();
-        canvas = std::make_unique<PageCanvas>();
-        canvas->beginReport();
-        result = printAssetAllocation(*canvas, ctx, options);
-        canvas->endReport();
-        return canvas->document();
+        db().refresh();
+        return record([this](PageCanvas& c) { result = printAssetAllocation(c, ctx, options); });
     }
 
-    // Every text line of every page, page by page.
-    QStringList allLines() const
-    {
-        QStringList lines;
-        const PageDocument& doc = canvas->document();
-        for (int p = 1; p <= doc.pageCount(); ++p)
-            lines << doc.textLines(p);
-        return lines;
-    }
     // The lines from the one starting with `from` up to (not including) the
     // next one starting with `to` (or to the end).
     QStringList linesBetween(const QString& from, const QString& to) const
@@ -135,11 +91,6 @@ protected:
         return out;
     }
 
-    QTemporaryDir root;
-    Directories dirs;
-    std::unique_ptr<ClientDatabase> database;
-    ReportContext ctx;
     AssetAllocationOptions options;
     AssetAllocationResult result;
-    std::unique_ptr<PageCanvas> canvas;
 };

@@ -1,33 +1,19 @@
 #pragma once
 
-#include "data/ClientDatabase.h"
-#include "data/demo/DemoSchema.h"
-#include "data/demo/FixtureWriter.h"
-#include "output/PageCanvas.h"
-#include "output/ReportContext.h"
 #include "reports/asset-reports/AssetReportsReport.h"
-#include "support/AgencyDirs.h"
-#include "support/DemoTables.h"
-
-#include <QTemporaryDir>
-#include <QVariantMap>
-#include <gtest/gtest.h>
+#include "support/ReportFixture.h"
 
 #include <cmath>
-#include <memory>
-
-using demo::DemoTable;
 
 // A small agency for the Asset Reports: client 1 (Ann Adams) with dependents
 // 1 (Bob, a son) and 2 (Cara, a daughter), client 2 (Carl Baker), a broker and
 // an agent; every holding table starts empty and each test writes the rows it
 // needs. Today is fixed.
-class AssetReportsFixture : public ::testing::Test {
+class AssetReportsFixture : public ReportFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(root.isValid());
-        dirs = makeAgencyDirs(root);
+        ReportFixture::SetUp();
         write(DemoTable::LClient,
             {{{"ClientID", 1}, {"DependentID", 0}, {"SearchName", "Adams, Ann"},
                  {"FirstName", "Ann"}, {"MI", "Q"}, {"LastName", "Adams"},
@@ -44,20 +30,12 @@ protected:
             {{{"Name", "Northgate Securities"}, {"Address1", "1 Main St"}, {"City", "Denver"},
                 {"State", "CO"}, {"ZipCode", "80202"}, {"Phone1", "555-0100"}}});
         write(DemoTable::ComAgent, {{{"Name", "Mary Jones"}, {"Phone1", "555-0199"}}});
-        for (DemoTable t :
-            {DemoTable::Stock, DemoTable::SDeposit, DemoTable::Annuity, DemoTable::ADeposit,
-                DemoTable::Policy, DemoTable::Vann, DemoTable::VannSA, DemoTable::VannTx,
-                DemoTable::VLife, DemoTable::VLifeSA, DemoTable::VLifeTx, DemoTable::OAssets})
-            write(t, {});
+        writeEmpty({DemoTable::Stock, DemoTable::SDeposit, DemoTable::Annuity, DemoTable::ADeposit,
+            DemoTable::Policy, DemoTable::Vann, DemoTable::VannSA, DemoTable::VannTx,
+            DemoTable::VLife, DemoTable::VLifeSA, DemoTable::VLifeTx, DemoTable::OAssets});
         ctx.today = QDate(2026, 3, 15);
         ctx.DisclaimerLines = {"Values are not guaranteed.", "Securities offered through NS."};
         options.clientId = 1;
-    }
-
-    // Writes a demo table with only the named fields set.
-    void write(DemoTable table, const QList<QVariantMap>& rows)
-    {
-        writeDemoTable(dirs, table, rows);
     }
 
     // A holding of client 1 (or another) in any holding table.
@@ -76,14 +54,6 @@ protected:
         return {{"Number", number}, {"CurrentValue", value}, {"AsOf", asOf}};
     }
 
-    ClientDatabase& db()
-    {
-        if (!database)
-            database = std::make_unique<ClientDatabase>(dirs);
-        ctx.database = database.get();
-        return *database;
-    }
-
     // Builds the data and records the job with its page events.
     const PageDocument& run()
     {
@@ -98,17 +68,6 @@ protected:
         printAssetReports(*canvas, ctx, options, totals);
         canvas->endReport();
         return canvas->document();
-    }
-
-    const PageDocument& doc() const { return canvas->document(); }
-
-    // Every printed line of every page, in order.
-    QStringList allLines() const
-    {
-        QStringList lines;
-        for (int p = 1; p <= doc().pageCount(); ++p)
-            lines << doc().textLines(p);
-        return lines;
     }
 
     // The lines that follow the line `first` (which must be there).
@@ -131,11 +90,6 @@ protected:
 
     static bool near(double a, double b) { return std::abs(a - b) < 0.005; }
 
-    QTemporaryDir root;
-    Directories dirs;
-    std::unique_ptr<ClientDatabase> database;
-    ReportContext ctx;
     AssetReportsOptions options;
     AssetTotals totals;
-    std::unique_ptr<PageCanvas> canvas;
 };

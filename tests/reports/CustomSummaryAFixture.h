@@ -1,41 +1,25 @@
 #pragma once
 
-#include "data/ClientDatabase.h"
-#include "data/demo/DemoSchema.h"
-#include "data/demo/FixtureWriter.h"
-#include "output/PageCanvas.h"
-#include "output/ReportContext.h"
 #include "reports/custom-summary-a/CustomSummaryAReport.h"
-#include "support/AgencyDirs.h"
-#include "support/DemoTables.h"
-
-#include <QTemporaryDir>
-#include <QVariantMap>
-#include <gtest/gtest.h>
-
-#include <memory>
-
-using demo::DemoTable;
+#include "support/ReportFixture.h"
 
 // A small agency for Custom Client Summary A: primary clients 1 (Adams, Ann,
 // agent Mary Jones, one dependent), 2 (Baker, Carl, agent Paul O"Neil) and 3
 // (Cole, Dana, Mary Jones). Each test writes the holdings it needs; the
 // tables it does not write are empty. Today is fixed.
-class CustomSummaryAFixture : public ::testing::Test {
+class CustomSummaryAFixture : public ReportFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(root.isValid());
-        dirs = makeAgencyDirs(root);
+        ReportFixture::SetUp();
         write(DemoTable::LClient,
             {person(1, 0, "Adams, Ann", "Mary Jones", "123-45-6789"),
                 person(1, 1, "Adams, Ben", "", "987-65-4321", QDate(2010, 5, 1)),
                 person(2, 0, "Baker, Carl", "Paul O\"Neil", "222-22-2222"),
                 person(3, 0, "Cole, Dana", "Mary Jones", "333-33-3333")});
         write(DemoTable::ComAgent, {{{"Name", "Mary Jones"}}, {{"Name", "Paul O\"Neil"}}});
-        for (DemoTable t : {DemoTable::Stock, DemoTable::SDeposit, DemoTable::Vann,
-                 DemoTable::VannTx, DemoTable::VannSA, DemoTable::DstSpHst, DemoTable::Cusip})
-            write(t, {});
+        writeEmpty({DemoTable::Stock, DemoTable::SDeposit, DemoTable::Vann, DemoTable::VannTx,
+            DemoTable::VannSA, DemoTable::DstSpHst, DemoTable::Cusip});
         ctx.today = QDate(2026, 4, 10);
         options.clients = {{1, 0}};
     }
@@ -47,12 +31,6 @@ protected:
             {"Address1", "12 Elm Street"}, {"City", "Springfield"}, {"State", "IL"},
             {"ZipCode", "62701"}, {"AgentName", agent}, {"SSN", ssn}, {"DOB", dob},
             {"Home", "555-0100"}};
-    }
-
-    // Writes a demo table with only the named fields set.
-    void write(DemoTable table, const QList<QVariantMap>& rows)
-    {
-        writeDemoTable(dirs, table, rows);
     }
 
     static QVariantMap stock(int client, int seq, const QString& number, const QString& company,
@@ -79,29 +57,15 @@ protected:
 
     const PageDocument& run()
     {
-        if (!database)
-            database = std::make_unique<ClientDatabase>(dirs);
-        ctx.database = database.get();
-        canvas = std::make_unique<PageCanvas>(PaperSize::Letter, Orientation::Landscape);
-        canvas->beginReport();
-        printCustomSummaryA(*canvas, ctx, options);
-        canvas->endReport();
-        return canvas->document();
+        return record([this](PageCanvas& c) { printCustomSummaryA(c, ctx, options); },
+            Orientation::Landscape);
     }
 
     // The texts of the first line of the page that starts with `first`.
     QString lineStartingWith(int page, const QString& first) const
     {
-        for (const QString& line : canvas->document().textLines(page))
-            if (line.startsWith(first))
-                return line;
-        return {};
+        return ReportFixture::lineStartingWith(first, page);
     }
 
-    QTemporaryDir root;
-    Directories dirs;
-    std::unique_ptr<ClientDatabase> database;
-    ReportContext ctx;
     CustomSummaryAOptions options;
-    std::unique_ptr<PageCanvas> canvas;
 };

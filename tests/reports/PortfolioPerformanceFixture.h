@@ -1,41 +1,25 @@
 #pragma once
 
-#include "data/ClientDatabase.h"
-#include "data/demo/DemoSchema.h"
-#include "data/demo/FixtureWriter.h"
-#include "output/PageCanvas.h"
-#include "output/ReportContext.h"
 #include "reports/portfolio-performance/PortfolioPerformanceReport.h"
-#include "support/AgencyDirs.h"
-#include "support/DemoTables.h"
-
-#include <QTemporaryDir>
-#include <QVariantMap>
-#include <gtest/gtest.h>
-
-#include <memory>
-
-using demo::DemoTable;
+#include "support/ReportFixture.h"
 
 // A small agency for the Portfolio Performance report: people 1/0 (Ann
 // Adams), 2/0 (Carl Baker) and 3/0 (Dana Cole), a broker and an agent; each
 // test writes the holdings, transactions, balances and prices it needs.
 // Today is fixed; the period is 12/31/2025 - 03/31/2026 from the balance
 // history unless a test says otherwise.
-class PortfolioPerformanceFixture : public ::testing::Test {
+class PortfolioPerformanceFixture : public ReportFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(root.isValid());
-        dirs = makeAgencyDirs(root);
+        ReportFixture::SetUp();
         write(DemoTable::LClient,
             {person(1, "Adams, Ann", "Ann", "Adams"), person(2, "Baker, Carl", "Carl", "Baker"),
                 person(3, "Cole, Dana", "Dana", "Cole")});
         write(DemoTable::Brokers, {{{"Name", "Northgate Securities"}, {"City", "Denver"}}});
         write(DemoTable::ComAgent, {{{"Name", "Mary Jones"}, {"Phone1", "555-0199"}}});
-        for (DemoTable t :
-            {DemoTable::Stock, DemoTable::SDeposit, DemoTable::PrBalHst, DemoTable::DstSpHst})
-            write(t, {});
+        writeEmpty(
+            {DemoTable::Stock, DemoTable::SDeposit, DemoTable::PrBalHst, DemoTable::DstSpHst});
         ctx.today = QDate(2026, 4, 10);
         ctx.DisclaimerLines = {"Values are not guaranteed."};
         ctx.WarningList = &warnings;
@@ -51,12 +35,6 @@ protected:
         return {{"ClientID", id}, {"DependentID", 0}, {"SearchName", search}, {"FirstName", first},
             {"LastName", last}, {"Address1", "12 Elm Street"}, {"City", "Springfield"},
             {"State", "IL"}, {"ZipCode", "62701"}, {"AgentName", "Mary Jones"}};
-    }
-
-    // Writes a demo table with only the named fields set.
-    void write(DemoTable table, const QList<QVariantMap>& rows)
-    {
-        writeDemoTable(dirs, table, rows);
     }
 
     static QVariantMap stock(int client, int seq, const QString& iclass, const QString& product,
@@ -99,32 +77,10 @@ protected:
 
     const PageDocument& run()
     {
-        if (!database)
-            database = std::make_unique<ClientDatabase>(dirs);
-        ctx.database = database.get();
-        canvas = std::make_unique<PageCanvas>(PaperSize::Letter, Orientation::Landscape);
-        canvas->beginReport();
-        printPortfolioPerformance(*canvas, ctx, options);
-        canvas->endReport();
-        return canvas->document();
+        return record([this](PageCanvas& c) { printPortfolioPerformance(c, ctx, options); },
+            Orientation::Landscape);
     }
 
-    // The texts of the first line (any page) that starts with `first`.
-    QString lineStartingWith(const QString& first) const
-    {
-        const PageDocument& doc = canvas->document();
-        for (int p = 1; p <= doc.pageCount(); ++p)
-            for (const QString& line : doc.textLines(p))
-                if (line.startsWith(first))
-                    return line;
-        return {};
-    }
-
-    QTemporaryDir root;
-    Directories dirs;
-    std::unique_ptr<ClientDatabase> database;
-    ReportContext ctx;
     QStringList warnings;
     PortfolioPerformanceOptions options;
-    std::unique_ptr<PageCanvas> canvas;
 };

@@ -3,18 +3,6 @@
 
 #include <cmath>
 
-namespace {
-
-const TextOp* textOn(const PageDocument& doc, int page, const QString& text)
-{
-    const TextOp* t = doc.findText(page, text);
-    EXPECT_NE(t, nullptr) << text.toStdString() << " not on page " << page << ": "
-                          << doc.texts(page).join(" | ").toStdString();
-    return t;
-}
-
-} // namespace
-
 class PortfolioPerformanceReportTest : public PortfolioPerformanceFixture {
 protected:
     // Three holdings in three classes, over 12/31/2025 - 03/31/2026:

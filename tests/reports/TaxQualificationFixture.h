@@ -2,21 +2,12 @@
 
 #include "core/Format.h"
 #include "core/MatchTags.h"
-#include "data/ClientDatabase.h"
-#include "output/PageCanvas.h"
 #include "reports/tax-qualification/TaxQualificationReport.h"
-#include "support/AgencyDirs.h"
-#include "support/DemoTables.h"
+#include "support/ReportFixture.h"
 #include "support/TestStatus.h"
-
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
-#include <memory>
-
-using demo::DemoTable;
 
 // Three clients; Ann Adams holds a qualified and a non-qualified holding in
 // each family, figures small enough to add up by hand:
@@ -24,7 +15,7 @@ using demo::DemoTable;
 //   annuities   qualified   500.10   non-qualified     0.00 (no sub-accounts)
 //   fixed       qualified 1,000.00   non-qualified 12,345.50
 //   totals      qualified 2,500.35   non-qualified 12,846.00
-class TaxQualificationFixture : public ::testing::Test {
+class TaxQualificationFixture : public ReportFixture {
 protected:
     static QVariantMap client(int id, const QString& name, const QString& tag)
     {
@@ -51,8 +42,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(root.isValid());
-        dirs = makeAgencyDirs(root);
+        ReportFixture::SetUp();
         writeDemoTable(dirs, DemoTable::LClient,
             {client(1, "Adams, Ann", "B,C,A"), client(2, "Baker, Carl", "A"),
                 client(3, "Cole, Dana", "")});
@@ -79,17 +69,9 @@ protected:
 
     const PageDocument& run()
     {
-        if (!database)
-            database = std::make_unique<ClientDatabase>(dirs);
-        ctx.database = database.get();
-        canvas = std::make_unique<PageCanvas>();
-        canvas->setOrientation(Orientation::Landscape);
-        canvas->beginReport();
-        printTaxQualification(*canvas, ctx, options);
-        canvas->endReport();
-        return canvas->document();
+        return record([this](PageCanvas& c) { printTaxQualification(c, ctx, options); },
+            Orientation::Landscape);
     }
-    const PageDocument& doc() const { return canvas->document(); }
 
     // The first text `text` on page p, or on any page for p = 0 (its page in *found).
     const TextOp* find(const QString& text, int p = 0, int* found = nullptr) const
@@ -110,17 +92,7 @@ protected:
         const TextOp* head = find(first, p, &page);
         if (!head)
             return {};
-        QList<const TextOp*> pieces;
-        for (const PageOp& op : doc().page(page).ops)
-            if (const auto* t = std::get_if<TextOp>(&op))
-                if (!t->text.isEmpty() && std::abs(t->y - head->y) < 1e-6)
-                    pieces << t;
-        std::sort(pieces.begin(), pieces.end(),
-            [](const TextOp* a, const TextOp* b) { return a->x < b->x; });
-        QStringList texts;
-        for (const TextOp* t : pieces)
-            texts << t->text;
-        return texts;
+        return textsBeside(page, *head);
     }
     // Where a text ends (page p, or any for p = 0).
     double rightOf(int p, const QString& text) const
@@ -128,22 +100,7 @@ protected:
         const TextOp* t = find(text, p);
         return t ? t->right() : -1;
     }
-    // Every text of every page in order, empty pieces left out.
-    QStringList allTexts() const
-    {
-        QStringList out;
-        for (int p = 1; p <= doc().pageCount(); ++p)
-            for (const QString& t : doc().texts(p))
-                if (!t.isEmpty())
-                    out << t;
-        return out;
-    }
 
-    QTemporaryDir root;
-    Directories dirs;
-    std::unique_ptr<ClientDatabase> database;
-    ReportContext ctx;
     TestStatus status;
     TaxQualificationOptions options;
-    std::unique_ptr<PageCanvas> canvas;
 };

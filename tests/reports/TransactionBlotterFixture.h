@@ -1,21 +1,12 @@
 #pragma once
 
 #include "core/Format.h"
-#include "data/ClientDatabase.h"
 #include "data/DatabaseError.h"
-#include "output/PageCanvas.h"
 #include "reports/transaction-blotter/TransactionBlotterReport.h"
-#include "support/AgencyDirs.h"
-#include "support/DemoTables.h"
+#include "support/ReportFixture.h"
 #include "support/TestStatus.h"
 
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
-
 #include <cmath>
-#include <memory>
-
-using demo::DemoTable;
 
 // Four clients, two of them sharing the name "Baker, Carl"; Dana Cole's
 // holding belongs to another agent. January 2026 is the range; Ann Adams has
@@ -24,7 +15,7 @@ using demo::DemoTable;
 //   1/1   100  10 shares at $12.50  = $125.00
 //   1/15  200  -2 shares at $13.00  = -$26.00 (a sale)
 //   1/31  300  1.5 shares at $14.00 = $21.00
-class TransactionBlotterFixture : public ::testing::Test {
+class TransactionBlotterFixture : public ReportFixture {
 protected:
     static QVariantMap client(int id, const QString& name)
     {
@@ -61,8 +52,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(root.isValid());
-        dirs = makeAgencyDirs(root);
+        ReportFixture::SetUp();
         writeDemoTable(dirs, DemoTable::LClient,
             {client(1, "Adams, Ann"), client(2, "Baker, Carl"), client(3, "Baker, Carl"),
                 client(4, "Cole, Dana")});
@@ -100,36 +90,12 @@ protected:
         options.selectedNames = {"Adams, Ann", "Baker, Carl", "Cole, Dana"};
     }
 
-    ClientDatabase& db()
-    {
-        if (!database)
-            database = std::make_unique<ClientDatabase>(dirs);
-        ctx.database = database.get();
-        return *database;
-    }
-
     const PageDocument& run()
     {
-        db();
-        canvas = std::make_unique<PageCanvas>();
-        canvas->setOrientation(Orientation::Landscape);
-        canvas->beginReport();
-        printTransactionBlotter(*canvas, ctx, options);
-        canvas->endReport();
-        return canvas->document();
+        return record([this](PageCanvas& c) { printTransactionBlotter(c, ctx, options); },
+            Orientation::Landscape);
     }
-    const PageDocument& doc() const { return canvas->document(); }
 
-    // Every text of every page, empty pieces left out.
-    QStringList allTexts() const
-    {
-        QStringList out;
-        for (int p = 1; p <= doc().pageCount(); ++p)
-            for (const QString& t : doc().texts(p))
-                if (!t.isEmpty())
-                    out << t;
-        return out;
-    }
     // The pieces of the line on page p whose first piece is `first`.
     QStringList line(int p, const QString& first, int nth = 0) const
     {
@@ -139,17 +105,7 @@ protected:
                 heads << t;
         if (nth >= heads.size())
             return {};
-        QList<const TextOp*> pieces;
-        for (const PageOp& op : doc().page(p).ops)
-            if (const auto* t = std::get_if<TextOp>(&op))
-                if (!t->text.isEmpty() && std::abs(t->y - heads[nth]->y) < 1e-6)
-                    pieces << t;
-        std::sort(pieces.begin(), pieces.end(),
-            [](const TextOp* a, const TextOp* b) { return a->x < b->x; });
-        QStringList texts;
-        for (const TextOp* t : pieces)
-            texts << t->text;
-        return texts;
+        return textsBeside(p, *heads[nth]);
     }
     // Dates of the printed rows on every page.
     QStringList printedDates() const
@@ -161,11 +117,6 @@ protected:
         return dates;
     }
 
-    QTemporaryDir root;
-    Directories dirs;
-    std::unique_ptr<ClientDatabase> database;
-    ReportContext ctx;
     TestStatus status;
     TransactionBlotterOptions options;
-    std::unique_ptr<PageCanvas> canvas;
 };

@@ -53,36 +53,14 @@ protected:
 
     const PageDocument& runVann(const UpdateOptions& o)
     {
-        return runWith([&](PageCanvas& c) { printed = printVannUpdate(c, ctx, o); });
+        return record([&](PageCanvas& c) { printed = printVannUpdate(c, ctx, o); });
     }
     const PageDocument& runVLife(const UpdateOptions& o)
     {
-        return runWith([&](PageCanvas& c) { printed = printVLifeUpdate(c, ctx, o); });
+        return record([&](PageCanvas& c) { printed = printVLifeUpdate(c, ctx, o); });
     }
 
-    template <typename F> const PageDocument& runWith(F print)
-    {
-        db();
-        canvas = std::make_unique<PageCanvas>();
-        canvas->beginReport();
-        print(*canvas);
-        canvas->endReport();
-        return canvas->document();
-    }
-
-    // The texts of the first line of page `page` (0: any page) that starts with `first`.
-    QString line(const QString& first, int page = 0) const
-    {
-        const PageDocument& doc = canvas->document();
-        for (int p = 1; p <= doc.pageCount(); ++p) {
-            if (page && p != page)
-                continue;
-            for (const QString& l : doc.textLines(p))
-                if (l.startsWith(first))
-                    return l;
-        }
-        return {};
-    }
+    QString line(const QString& first, int page = 0) const { return lineStartingWith(first, page); }
 
     int printed = 0;
 };

@@ -2,18 +2,6 @@
 
 #include "data/DatabaseError.h"
 
-namespace {
-
-const TextOp* textOn(const PageDocument& doc, int page, const QString& text)
-{
-    const TextOp* t = doc.findText(page, text);
-    EXPECT_NE(t, nullptr) << text.toStdString() << " not on page " << page << ": "
-                          << doc.texts(page).join(" | ").toStdString();
-    return t;
-}
-
-} // namespace
-
 class YtdSections : public YtdFixture { };
 
 TEST_F(YtdSections, StockRowsTotalsAndChanges)

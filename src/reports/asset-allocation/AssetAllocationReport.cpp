@@ -6,7 +6,6 @@
 #include "core/Format.h"
 #include "core/PageText.h"
 #include "data/ClientDatabase.h"
-#include "data/DatabaseError.h"
 #include "data/Query.h"
 #include "data/ScratchTable.h"
 
@@ -112,8 +111,7 @@ void dropAllocationTable(ClientDatabase& db)
 AssetAllocationResult printAssetAllocation(
     ReportCanvas& canvas, ReportContext& ctx, const AssetAllocationOptions& options)
 {
-    if (!ctx.database)
-        throw DatabaseError(QStringLiteral("The client database is not open."));
+    requireDatabase(ctx);
     AssetAllocationReport report(canvas, ctx, options);
     report.buildTable();
     report.detailShellBodyAfter();
@@ -126,10 +124,7 @@ AssetAllocationResult printAssetAllocation(
 
 AssetAllocationReport::AssetAllocationReport(
     ReportCanvas& canvas, ReportContext& ctx, const AssetAllocationOptions& options)
-    : canvas_(canvas)
-    , ctx_(ctx)
-    , opt_(options)
-    , db_(*ctx.database)
+    : ClientReportBase(canvas, ctx, options)
     , variant_(
           options.combined ? furniture::CombinedAssetAllocation() : furniture::AssetAllocation())
 {
@@ -327,13 +322,6 @@ void AssetAllocationReport::buildTable()
 
 // ---- printing -------------------------------------------------------------------
 
-void AssetAllocationReport::checkCancel()
-{
-    if (ctx_.status)
-        ctx_.status->processEvents();
-    if (ctx_.cancelRequested())
-        canvas_.abort();
-}
 
 void AssetAllocationReport::detailShellBodyAfter()
 {

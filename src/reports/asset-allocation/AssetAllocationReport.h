@@ -5,6 +5,7 @@
 #include "output/Furniture.h"
 #include "output/ReportCanvas.h"
 #include "output/ReportContext.h"
+#include "reports/ClientReportBase.h"
 
 #include <QDate>
 #include <QHash>
@@ -79,7 +80,7 @@ struct AllocationRow {
 
 // The run and the print routines of one job. printAssetAllocation drives it;
 // tests call the steps one by one.
-class AssetAllocationReport {
+class AssetAllocationReport : private ClientReportBase<AssetAllocationOptions> {
 public:
     AssetAllocationReport(
         ReportCanvas& canvas, ReportContext& ctx, const AssetAllocationOptions& options);
@@ -117,14 +118,9 @@ public:
 
 private:
     bool checkForNewPage(int extraLines, bool headings);
-    void checkCancel();
     QString personFilter(class Query& q, bool active) const;
     QList<int> dependentIds() const;
 
-    ReportCanvas& canvas_;
-    ReportContext& ctx_;
-    const AssetAllocationOptions& opt_;
-    ClientDatabase& db_;
     FurnitureVariant variant_;
     QHash<QPair<int, int>, QString> ownerNames_;
     // The person's contracts by Number, for addExtraInfo.

@@ -7,6 +7,7 @@
 #include "ui/PickerVariant.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
+#include "ui/WindowControls.h"
 #include "ui/WindowParts.h"
 
 #include <QCheckBox>
@@ -19,21 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QCheckBox* checkBox(const QString& name, const QString& caption)
-{
-    auto* box = new QCheckBox(caption);
-    box->setObjectName(name);
-    box->setChecked(true);
-    return box;
-}
-
-QPushButton* button(const QString& name, const QString& caption)
-{
-    auto* b = new QPushButton(caption);
-    b->setObjectName(name);
-    return b;
-}
 
 const QString StrChart = QStringLiteral("strChart.Strings");
 
@@ -88,20 +74,21 @@ QWidget* AssetAllocationWindow::makeOptions()
     side->setContentsMargins(0, 0, 0, 0);
     auto* kinds = new QGroupBox;
     auto* kindLayout = new QVBoxLayout(kinds);
-    chkStocks = checkBox(QStringLiteral("chkStocks"), QStringLiteral("Mutual Funds"));
-    chkVann = checkBox(QStringLiteral("chkVann"), QStringLiteral("Variable Annuities"));
-    chkFann = checkBox(QStringLiteral("chkFann"), QStringLiteral("Fixed Annuities"));
-    chkVLife = checkBox(QStringLiteral("chkVLife"), QStringLiteral("Variable Life"));
-    chkOAssets = checkBox(combined_ ? QStringLiteral("chkAssets") : QStringLiteral("chkOAssets"),
-        QStringLiteral("Other Assets"));
+    chkStocks = makeCheckedBox(QStringLiteral("chkStocks"), QStringLiteral("Mutual Funds"));
+    chkVann = makeCheckedBox(QStringLiteral("chkVann"), QStringLiteral("Variable Annuities"));
+    chkFann = makeCheckedBox(QStringLiteral("chkFann"), QStringLiteral("Fixed Annuities"));
+    chkVLife = makeCheckedBox(QStringLiteral("chkVLife"), QStringLiteral("Variable Life"));
+    chkOAssets
+        = makeCheckedBox(combined_ ? QStringLiteral("chkAssets") : QStringLiteral("chkOAssets"),
+            QStringLiteral("Other Assets"));
     for (QCheckBox* box : {chkStocks, chkVann, chkFann, chkVLife, chkOAssets})
         kindLayout->addWidget(box);
     side->addWidget(kinds);
 
     auto* graph = new QGroupBox(QStringLiteral("Graph"));
     auto* graphLayout = new QVBoxLayout(graph);
-    chkShowGraph = checkBox(QStringLiteral("chkShowGraph"), QStringLiteral("Display Graph"));
-    cmdGraphModify = button(QStringLiteral("cmdGraphModify"), QStringLiteral("Graph Options"));
+    chkShowGraph = makeCheckedBox(QStringLiteral("chkShowGraph"), QStringLiteral("Display Graph"));
+    cmdGraphModify = makeButton(QStringLiteral("cmdGraphModify"), QStringLiteral("Graph Options"));
     graphLayout->addWidget(chkShowGraph);
     graphLayout->addWidget(cmdGraphModify);
     side->addWidget(graph);

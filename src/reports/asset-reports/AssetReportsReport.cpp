@@ -429,31 +429,19 @@ struct AssetReportsReport::Row {
 
 AssetReportsReport::AssetReportsReport(ReportCanvas& canvas, ReportContext& ctx,
     const AssetReportsOptions& options, const AssetTotals& totals)
-    : canvas_(canvas)
-    , ctx_(ctx)
-    , opt_(options)
+    : ClientReportBase(canvas, ctx, options)
     , totals_(totals)
-    , db_(*ctx.database)
 {
 }
 
 void printAssetReports(ReportCanvas& canvas, ReportContext& ctx, const AssetReportsOptions& options,
     const AssetTotals& totals)
 {
-    if (!ctx.database)
-        throw DatabaseError(QStringLiteral("The client database is not open."));
+    requireDatabase(ctx);
     // The deposits summed for the holdings are read by client.
     const ClientDatabase::ClientScope scope(*ctx.database, qint64(options.clientId));
     AssetReportsReport report(canvas, ctx, options, totals);
     report.reportSystemPrint();
-}
-
-void AssetReportsReport::checkCancel()
-{
-    if (ctx_.status)
-        ctx_.status->processEvents();
-    if (ctx_.cancelRequested())
-        canvas_.abort();
 }
 
 void AssetReportsReport::reportSystemPrint()

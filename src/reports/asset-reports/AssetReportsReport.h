@@ -2,6 +2,7 @@
 
 #include "output/ReportCanvas.h"
 #include "output/ReportContext.h"
+#include "reports/ClientReportBase.h"
 
 #include <QDate>
 #include <QList>
@@ -88,7 +89,7 @@ void applyAssetJobMargins(ReportCanvas& canvas);
 void dropAssetScratchTables(ClientDatabase& db);
 
 // The print routines of one job; printAssetReports drives them.
-class AssetReportsReport {
+class AssetReportsReport : private ClientReportBase<AssetReportsOptions> {
 public:
     AssetReportsReport(ReportCanvas& canvas, ReportContext& ctx, const AssetReportsOptions& options,
         const AssetTotals& totals);
@@ -111,13 +112,8 @@ private:
     QList<Row> readRows(AssetCategory category);
     void fittedCell(const QString& text);
     void wholeCell(const QString& text);
-    void checkCancel();
 
-    ReportCanvas& canvas_;
-    ReportContext& ctx_;
-    const AssetReportsOptions& opt_;
     const AssetTotals& totals_;
-    ClientDatabase& db_;
     const Row* row_ = nullptr; // the shell's current row
     size_t cellIndex_ = 0; // stop of the next cell of a category row
     double totalLineY_ = 0; // baseline of TOTAL ASSETS

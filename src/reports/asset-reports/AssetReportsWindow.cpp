@@ -7,6 +7,7 @@
 #include "ui/PickerVariant.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
+#include "ui/WindowControls.h"
 #include "ui/WindowParts.h"
 
 #include <QCheckBox>
@@ -27,14 +28,6 @@
 namespace {
 
 const QString NoClient = QStringLiteral("Select the client to report on.");
-
-QCheckBox* checkBox(const char* name, const QString& caption)
-{
-    auto* box = new QCheckBox(caption);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setChecked(true);
-    return box;
-}
 
 } // namespace
 
@@ -78,12 +71,12 @@ QWidget* AssetReportsWindow::makeOptionsPanel()
 
     auto* categories = new QGroupBox(QStringLiteral("Select Categories"));
     auto* boxes = new QVBoxLayout(categories);
-    cbPolicy = checkBox("cbPolicy", QStringLiteral("Policies"));
-    cbAnnuity = checkBox("cbAnnuity", QStringLiteral("Fixed Annuities"));
-    cbStock = checkBox("cbStock", QStringLiteral("Stocks / Funds"));
-    cbVann = checkBox("cbVann", QStringLiteral("Variable Annuities"));
-    cbVlife = checkBox("cbVlife", QStringLiteral("Variable Life"));
-    cbOassets = checkBox("cbOassets", QStringLiteral("Other Assets"));
+    cbPolicy = makeCheckedBox("cbPolicy", QStringLiteral("Policies"));
+    cbAnnuity = makeCheckedBox("cbAnnuity", QStringLiteral("Fixed Annuities"));
+    cbStock = makeCheckedBox("cbStock", QStringLiteral("Stocks / Funds"));
+    cbVann = makeCheckedBox("cbVann", QStringLiteral("Variable Annuities"));
+    cbVlife = makeCheckedBox("cbVlife", QStringLiteral("Variable Life"));
+    cbOassets = makeCheckedBox("cbOassets", QStringLiteral("Other Assets"));
     for (QCheckBox* b : {cbPolicy, cbAnnuity, cbStock, cbVann, cbVlife, cbOassets})
         boxes->addWidget(b);
 

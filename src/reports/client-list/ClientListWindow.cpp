@@ -2,8 +2,10 @@
 
 #include "core/ProgramDir.h"
 #include "output/SettingsStore.h"
+#include "ui/ReportJobChecks.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
+#include "ui/WindowControls.h"
 #include "ui/WindowParts.h"
 
 #include <QComboBox>
@@ -18,13 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QPushButton* button(const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
 
 QListWidget* list(const char* name, const QStringList& items = {})
 {
@@ -109,9 +104,9 @@ QWidget* ClientListWindow::makeSortGroup()
     auto* group = new QGroupBox(QStringLiteral("Sort By"));
     auto* h = new QHBoxLayout(group);
     lstSortOpts = list("lstSortOpts", clientlist::sortFields());
-    cmdAddSort = button("cmdAddSort", QStringLiteral(">"));
+    cmdAddSort = makeButton("cmdAddSort", QStringLiteral(">"));
     cmdAddSort->setToolTip(QStringLiteral("Add the sort field"));
-    cmdRemoveSort = button("cmdRemoveSort", QStringLiteral("<"));
+    cmdRemoveSort = makeButton("cmdRemoveSort", QStringLiteral("<"));
     cmdRemoveSort->setToolTip(QStringLiteral("Remove the sort field"));
     auto* buttons = new QVBoxLayout;
     buttons->addStretch(1);
@@ -143,9 +138,9 @@ QWidget* ClientListWindow::makeWhereGroup()
     cboQueryOpts->addItems(clientlist::operatorCaptions());
     txtClause = new QLineEdit;
     txtClause->setObjectName(QStringLiteral("txtClause"));
-    cmdAddWhere = button("cmdAddWhere", QStringLiteral(">"));
+    cmdAddWhere = makeButton("cmdAddWhere", QStringLiteral(">"));
     cmdAddWhere->setToolTip(QStringLiteral("Add the condition"));
-    cmdRemoveWhere = button("cmdRemoveWhere", QStringLiteral("<"));
+    cmdRemoveWhere = makeButton("cmdRemoveWhere", QStringLiteral("<"));
     cmdRemoveWhere->setToolTip(QStringLiteral("Remove the condition"));
     auto* middle = new QVBoxLayout;
     middle->addWidget(cboQueryOpts);
@@ -249,7 +244,7 @@ ClientListOptions ClientListWindow::currentOptions() const
 bool ClientListWindow::collectOptions()
 {
     if (!services().database) {
-        showError(QStringLiteral("The client database is not open."));
+        showError(databaseNotOpenMessage());
         return false;
     }
     if (!project_ && !openProject())

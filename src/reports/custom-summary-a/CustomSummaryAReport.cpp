@@ -4,7 +4,6 @@
 #include "core/IraTypeName.h"
 #include "core/PageText.h"
 #include "data/ClientDatabase.h"
-#include "data/DatabaseError.h"
 #include "data/Query.h"
 
 #include <QHash>
@@ -45,30 +44,18 @@ void bindKey(Query& q, const ClientKey& key)
 
 CustomSummaryAReport::CustomSummaryAReport(
     ReportCanvas& canvas, ReportContext& ctx, const CustomSummaryAOptions& options)
-    : canvas_(canvas)
-    , ctx_(ctx)
-    , opt_(options)
-    , db_(*ctx.database)
+    : ClientReportBase(canvas, ctx, options)
 {
 }
 
 void printCustomSummaryA(
     ReportCanvas& canvas, ReportContext& ctx, const CustomSummaryAOptions& options)
 {
-    if (!ctx.database)
-        throw DatabaseError(QStringLiteral("The client database is not open."));
+    requireDatabase(ctx);
     // Every query of a client's holdings and deposits names the client.
     const ClientDatabase::ClientScope scope(*ctx.database, options.clients);
     CustomSummaryAReport report(canvas, ctx, options);
     report.reportSystemPrint();
-}
-
-void CustomSummaryAReport::checkCancel()
-{
-    if (ctx_.status)
-        ctx_.status->processEvents();
-    if (ctx_.cancelRequested())
-        canvas_.abort();
 }
 
 void CustomSummaryAReport::reportSystemPrint()

@@ -3,6 +3,7 @@
 #include "data/ClientKey.h"
 #include "output/ReportCanvas.h"
 #include "output/ReportContext.h"
+#include "reports/ClientReportBase.h"
 
 #include <QDate>
 #include <QList>
@@ -32,7 +33,7 @@ inline constexpr int PageTestLines = 9;
 
 // The print routines of one job. printCustomSummaryA drives it; tests may call the
 // routines one by one.
-class CustomSummaryAReport {
+class CustomSummaryAReport : private ClientReportBase<CustomSummaryAOptions> {
 public:
     CustomSummaryAReport(
         ReportCanvas& canvas, ReportContext& ctx, const CustomSummaryAOptions& options);
@@ -75,10 +76,4 @@ private:
     void setHoldingRowTabs(int shade);
     void printVannHeading();
     void setContractRowTabs(int shade);
-    void checkCancel();
-
-    ReportCanvas& canvas_;
-    ReportContext& ctx_;
-    const CustomSummaryAOptions& opt_;
-    ClientDatabase& db_;
 };

@@ -7,6 +7,7 @@
 #include "ui/QueryRowsModel.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
+#include "ui/WindowControls.h"
 #include "ui/WindowParts.h"
 
 #include <QChart>
@@ -26,21 +27,6 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
-
-namespace {
-
-const QString DateFormat = QStringLiteral("MM/dd/yyyy");
-
-QDateEdit* makeDate(const QString& name)
-{
-    auto* edit = new QDateEdit(QDate::currentDate());
-    edit->setObjectName(name);
-    edit->setDisplayFormat(DateFormat);
-    edit->setCalendarPopup(true);
-    return edit;
-}
-
-} // namespace
 
 FundCompareWindow::FundCompareWindow(QWidget* parent)
     : ReportWindow(fundcompare::Caption, parent)
@@ -114,8 +100,8 @@ QWidget* FundCompareWindow::makeFundPanel()
 
     auto* range = new QGroupBox(QStringLiteral("Transaction Range (Between)"));
     auto* grid = new QGridLayout(range);
-    startDate = makeDate(QStringLiteral("startDate"));
-    endDate = makeDate(QStringLiteral("endDate"));
+    startDate = makeDateBox(QStringLiteral("startDate"));
+    endDate = makeDateBox(QStringLiteral("endDate"));
     grid->addWidget(new QLabel(QStringLiteral("Start\nDate")), 0, 0);
     grid->addWidget(startDate, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("End\nDate")), 1, 0);
@@ -320,7 +306,7 @@ void FundCompareWindow::readSettings(const SettingsStore& store, const QString& 
     for (QDateEdit* edit : {startDate, endDate}) {
         const QDate stored = QDate::fromString(
             store.readText(section, edit->objectName() + QStringLiteral(".Text"), QString()),
-            DateFormat);
+            windowDateFormat());
         edit->setDate(stored.isValid() ? stored : QDate::currentDate());
     }
     ScrollBar1->setValue(

@@ -5,6 +5,7 @@
 #include "output/SettingsStore.h"
 #include "ui/ClientPicker.h"
 #include "ui/PickerVariant.h"
+#include "ui/ReportJobChecks.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
 #include "ui/WindowParts.h"
@@ -125,7 +126,7 @@ InsuranceOptions InsuranceWindow::currentOptions() const
 bool InsuranceWindow::collectOptions()
 {
     if (!services().database) {
-        showError(QStringLiteral("The client database is not open."));
+        showError(databaseNotOpenMessage());
         return false;
     }
     if (!project_ && !openProject())

@@ -98,10 +98,7 @@ void PortfolioPerformanceReport::Totals::add(const Totals& o)
 
 PortfolioPerformanceReport::PortfolioPerformanceReport(
     ReportCanvas& canvas, ReportContext& ctx, const PortfolioPerformanceOptions& options)
-    : canvas_(canvas)
-    , ctx_(ctx)
-    , opt_(options)
-    , db_(*ctx.database)
+    : ClientReportBase(canvas, ctx, options)
     , variant_(furniture::PortfolioPerformance())
 {
 }
@@ -109,8 +106,7 @@ PortfolioPerformanceReport::PortfolioPerformanceReport(
 void printPortfolioPerformance(
     ReportCanvas& canvas, ReportContext& ctx, const PortfolioPerformanceOptions& options)
 {
-    if (!ctx.database)
-        throw DatabaseError(QStringLiteral("The client database is not open."));
+    requireDatabase(ctx);
     // Every query of the people's balances and deposits names the client.
     const ClientDatabase::ClientScope scope(*ctx.database, options.clients);
     PortfolioPerformanceReport report(canvas, ctx, options);

@@ -4,6 +4,7 @@
 #include "output/Furniture.h"
 #include "output/ReportCanvas.h"
 #include "output/ReportContext.h"
+#include "reports/ClientReportBase.h"
 #include "reports/portfolio-performance/PortfolioPerformanceFigures.h"
 
 #include <QDate>
@@ -52,7 +53,7 @@ inline const QString PleaseWait = QStringLiteral("Please wait...");
 
 // The print routines of one job and what they hold while a person prints.
 // printPortfolioPerformance drives it; tests may call the routines one by one.
-class PortfolioPerformanceReport {
+class PortfolioPerformanceReport : private ClientReportBase<PortfolioPerformanceOptions> {
 public:
     PortfolioPerformanceReport(
         ReportCanvas& canvas, ReportContext& ctx, const PortfolioPerformanceOptions& options);
@@ -120,10 +121,6 @@ private:
     QString searchNameOf(const ClientKey& person);
     void warn(const QString& text);
 
-    ReportCanvas& canvas_;
-    ReportContext& ctx_;
-    const PortfolioPerformanceOptions& opt_;
-    ClientDatabase& db_;
     FurnitureVariant variant_;
     ClientKey person_;
     QList<Holding> holdings_; // the person's Stock rows, table order

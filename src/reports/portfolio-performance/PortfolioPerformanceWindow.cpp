@@ -6,6 +6,7 @@
 #include "ui/PickerVariant.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
+#include "ui/WindowControls.h"
 #include "ui/WindowParts.h"
 
 #include <QAbstractButton>
@@ -24,21 +25,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-namespace {
-
-const QString DateFormat = QStringLiteral("MM/dd/yyyy");
-
-QDateEdit* makeDate(const QString& name)
-{
-    auto* edit = new QDateEdit(QDate::currentDate());
-    edit->setObjectName(name);
-    edit->setDisplayFormat(DateFormat);
-    edit->setCalendarPopup(true);
-    return edit;
-}
-
-} // namespace
 
 PortfolioPerformanceWindow::PortfolioPerformanceWindow(QWidget* parent)
     : ReportWindow(portfolioperformance::Caption, parent)
@@ -73,8 +59,8 @@ QWidget* PortfolioPerformanceWindow::makeOptionsPanel()
     auto* period = new QGroupBox(QStringLiteral("Evalutaion Period"));
     period->setObjectName(QStringLiteral("grpPeriod"));
     auto* form = new QFormLayout(period);
-    dateStart = makeDate(QStringLiteral("dateStart"));
-    dateEnd = makeDate(QStringLiteral("dateEnd"));
+    dateStart = makeDateBox(QStringLiteral("dateStart"));
+    dateEnd = makeDateBox(QStringLiteral("dateEnd"));
     form->addRow(QStringLiteral("From:"), dateStart);
     form->addRow(QStringLiteral("To: "), dateEnd);
     side->addWidget(period);
@@ -178,7 +164,7 @@ void PortfolioPerformanceWindow::readSettings(const SettingsStore& store, const 
     for (QDateEdit* edit : {dateEnd, dateStart}) {
         const QDate stored = QDate::fromString(
             store.readText(section, edit->objectName() + QStringLiteral(".Text"), QString()),
-            DateFormat);
+            windowDateFormat());
         edit->setDate(stored.isValid() ? stored : QDate::currentDate());
     }
     const int index = store.readInt(section, QStringLiteral("grpPercentChange.ItemIndex"), 0);

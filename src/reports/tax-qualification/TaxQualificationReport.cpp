@@ -5,7 +5,6 @@
 #include "core/MatchTags.h"
 #include "core/PageText.h"
 #include "data/ClientDatabase.h"
-#include "data/DatabaseError.h"
 #include "data/Query.h"
 
 #include <algorithm>
@@ -113,10 +112,7 @@ struct TaxQualificationReport::SectionStyle {
 
 TaxQualificationReport::TaxQualificationReport(
     ReportCanvas& canvas, ReportContext& ctx, const TaxQualificationOptions& options)
-    : canvas_(canvas)
-    , ctx_(ctx)
-    , opt_(options)
-    , db_(*ctx.database)
+    : ClientReportBase(canvas, ctx, options)
     , variant_(furniture::TaxQualification())
 {
 }
@@ -124,19 +120,10 @@ TaxQualificationReport::TaxQualificationReport(
 void printTaxQualification(
     ReportCanvas& canvas, ReportContext& ctx, const TaxQualificationOptions& options)
 {
-    if (!ctx.database)
-        throw DatabaseError(QStringLiteral("The client database is not open."));
+    requireDatabase(ctx);
     ctx.database->refresh();
     TaxQualificationReport report(canvas, ctx, options);
     report.detailShellBodyAfter();
-}
-
-void TaxQualificationReport::checkCancel()
-{
-    if (ctx_.status)
-        ctx_.status->processEvents();
-    if (ctx_.cancelRequested())
-        canvas_.abort();
 }
 
 void TaxQualificationReport::detailShellBodyAfter()

@@ -4,6 +4,7 @@
 #include "output/Furniture.h"
 #include "output/ReportCanvas.h"
 #include "output/ReportContext.h"
+#include "reports/ClientReportBase.h"
 
 #include <QDate>
 #include <QList>
@@ -56,7 +57,7 @@ QList<TaxQualificationRow> taxQualificationRows(ClientDatabase& db, TaxQualifica
 
 // The print routines of one job and the totals they keep. printTaxQualification
 // drives it; tests call the routines one by one.
-class TaxQualificationReport {
+class TaxQualificationReport : private ClientReportBase<TaxQualificationOptions> {
 public:
     TaxQualificationReport(
         ReportCanvas& canvas, ReportContext& ctx, const TaxQualificationOptions& options);
@@ -80,11 +81,6 @@ private:
     void printSectionHeading(const SectionStyle& style);
     void printRow(const TaxQualificationRow& row);
     void printSectionTotals(const SectionStyle& style, double qualified, double nonQualified);
-    void checkCancel();
 
-    ReportCanvas& canvas_;
-    ReportContext& ctx_;
-    const TaxQualificationOptions& opt_;
-    ClientDatabase& db_;
     FurnitureVariant variant_;
 };

@@ -5,6 +5,7 @@
 #include "ui/PickerVariant.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
+#include "ui/WindowControls.h"
 #include "ui/WindowParts.h"
 
 #include <QCheckBox>
@@ -16,18 +17,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
-
-namespace {
-
-QCheckBox* checkBox(const char* name, const QString& caption)
-{
-    auto* box = new QCheckBox(caption);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setChecked(true);
-    return box;
-}
-
-} // namespace
 
 TaxQualificationWindow::TaxQualificationWindow(QWidget* parent)
     : ReportWindow(taxqualification::Title, parent)
@@ -54,9 +43,9 @@ QWidget* TaxQualificationWindow::makeSidePanel()
     auto* include = new QGroupBox(QStringLiteral("Include"));
     include->setObjectName(QStringLiteral("grpInclude"));
     auto* boxes = new QVBoxLayout(include);
-    chkStocks = checkBox("chkStocks", QStringLiteral("Stocks"));
-    chkVann = checkBox("chkVann", QStringLiteral("Variable Annuities"));
-    chkAnnuities = checkBox("chkAnnuities", QStringLiteral("Fixed Annuities"));
+    chkStocks = makeCheckedBox("chkStocks", QStringLiteral("Stocks"));
+    chkVann = makeCheckedBox("chkVann", QStringLiteral("Variable Annuities"));
+    chkAnnuities = makeCheckedBox("chkAnnuities", QStringLiteral("Fixed Annuities"));
     for (QCheckBox* box : {chkStocks, chkVann, chkAnnuities})
         boxes->addWidget(box);
     side->addWidget(include);

@@ -3,7 +3,6 @@
 #include "core/Format.h"
 #include "core/PageText.h"
 #include "data/ClientDatabase.h"
-#include "data/DatabaseError.h"
 #include "data/Query.h"
 
 namespace {
@@ -278,10 +277,7 @@ QList<TransactionRow> clientTransactions(ClientDatabase& db, TransactionFamily f
 
 TransactionBlotterReport::TransactionBlotterReport(
     ReportCanvas& canvas, ReportContext& ctx, const TransactionBlotterOptions& options)
-    : canvas_(canvas)
-    , ctx_(ctx)
-    , opt_(options)
-    , db_(*ctx.database)
+    : ClientReportBase(canvas, ctx, options)
 {
     if (!opt_.txTypes.isEmpty())
         types_ = restrictedTypes(opt_.txTypes, allTransactionTypes(db_));
@@ -290,8 +286,7 @@ TransactionBlotterReport::TransactionBlotterReport(
 void printTransactionBlotter(
     ReportCanvas& canvas, ReportContext& ctx, const TransactionBlotterOptions& options)
 {
-    if (!ctx.database)
-        throw DatabaseError(QStringLiteral("The client database is not open."));
+    requireDatabase(ctx);
     ctx.database->refresh();
     TransactionBlotterReport report(canvas, ctx, options);
     report.detailShellBodyAfter();
@@ -304,14 +299,6 @@ void TransactionBlotterReport::detailShellBodyAfter()
     canvas_.setMarginBottom(0.5);
     printReportHeader();
     printSection();
-}
-
-void TransactionBlotterReport::checkCancel()
-{
-    if (ctx_.status)
-        ctx_.status->processEvents();
-    if (ctx_.cancelRequested())
-        canvas_.abort();
 }
 
 int TransactionBlotterReport::pageRuleLines() const
@@ -524,8 +511,7 @@ QList<ExportColumn> transactionBlotterExportColumns(TransactionFamily family)
 void exportTransactionBlotter(
     TableExport& out, ReportContext& ctx, const TransactionBlotterOptions& options)
 {
-    if (!ctx.database)
-        throw DatabaseError(QStringLiteral("The client database is not open."));
+    requireDatabase(ctx);
     ClientDatabase& db = *ctx.database;
     db.refresh();
     const QStringList types = options.txTypes.isEmpty()

@@ -4,6 +4,7 @@
 #include "output/ReportCanvas.h"
 #include "output/ReportContext.h"
 #include "output/TableExport.h"
+#include "reports/ClientReportBase.h"
 
 #include <QDate>
 #include <QList>
@@ -99,7 +100,7 @@ void exportTransactionBlotter(
     TableExport& out, ReportContext& ctx, const TransactionBlotterOptions& options);
 
 // The print routines of one job. printTransactionBlotter drives it.
-class TransactionBlotterReport {
+class TransactionBlotterReport : private ClientReportBase<TransactionBlotterOptions> {
 public:
     TransactionBlotterReport(
         ReportCanvas& canvas, ReportContext& ctx, const TransactionBlotterOptions& options);
@@ -120,13 +121,8 @@ private:
     void printRow(const TransactionRow& row);
     void printHeadingAt(double top, const QString& searchName);
     void startPendingPage();
-    void checkCancel();
     int pageRuleLines() const;
 
-    ReportCanvas& canvas_;
-    ReportContext& ctx_;
-    const TransactionBlotterOptions& opt_;
-    ClientDatabase& db_;
     QStringList types_; // the restriction; empty: all types
     Pending pending_ = Pending::None;
 };

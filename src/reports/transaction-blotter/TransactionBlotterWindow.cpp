@@ -5,8 +5,10 @@
 #include "ui/ClientPicker.h"
 #include "ui/MultiSelectGrid.h"
 #include "ui/PickerVariant.h"
+#include "ui/ReportJobChecks.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
+#include "ui/WindowControls.h"
 #include "ui/WindowParts.h"
 
 #include <QButtonGroup>
@@ -20,28 +22,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
-namespace {
-
-const QString kDateFormat = QStringLiteral("MM/dd/yyyy");
-
-QDateEdit* dateBox(const char* name)
-{
-    auto* edit = new QDateEdit(QDate::currentDate());
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setDisplayFormat(kDateFormat);
-    edit->setCalendarPopup(true);
-    return edit;
-}
-
-QPushButton* button(const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
-} // namespace
 
 TransactionBlotterWindow::TransactionBlotterWindow(QWidget* parent)
     : ReportWindow(transactionblotter::WindowTitle, parent)
@@ -58,7 +38,7 @@ TransactionBlotterWindow::TransactionBlotterWindow(QWidget* parent)
         (new QVBoxLayout(clients))->addWidget(gridClients);
         layout->addWidget(clients, 3);
     } else {
-        layout->addWidget(new QLabel(QStringLiteral("The client database is not open.")), 2);
+        layout->addWidget(new QLabel(databaseNotOpenMessage()), 2);
     }
     layout->addWidget(makeButtons());
     informationBox = [this](const QString& text) {
@@ -80,8 +60,8 @@ QWidget* TransactionBlotterWindow::makeOptionsPanel()
 
     auto* range = new QGroupBox(QStringLiteral("Date Range"));
     auto* r = new QVBoxLayout(range);
-    StartDate = dateBox("StartDate");
-    EndDate = dateBox("EndDate");
+    StartDate = makeDateBox(QStringLiteral("StartDate"));
+    EndDate = makeDateBox(QStringLiteral("EndDate"));
     r->addWidget(new QLabel(QStringLiteral("From")));
     r->addWidget(StartDate);
     r->addWidget(new QLabel(QStringLiteral("To")));
@@ -135,8 +115,8 @@ QWidget* TransactionBlotterWindow::makeTypesPanel()
         QList<QueryRowsModel::Column> {{QStringLiteral("RecordCode"), QStringLiteral("RecordCode")},
             {QStringLiteral("Description"), QStringLiteral("Description")}});
     gridTxTypes->setObjectName(QStringLiteral("gridTxTypes"));
-    cmdTypesSelectAll = button("cmdTypesSelectAll", QStringLiteral("&Select All"));
-    cmdTypesDeselectAll = button("cmdTypesDeselectAll", QStringLiteral("&Deselect All"));
+    cmdTypesSelectAll = makeButton("cmdTypesSelectAll", QStringLiteral("&Select All"));
+    cmdTypesDeselectAll = makeButton("cmdTypesDeselectAll", QStringLiteral("&Deselect All"));
     v->addWidget(gridTxTypes, 1);
     v->addWidget(cmdTypesSelectAll);
     v->addWidget(cmdTypesDeselectAll);
@@ -239,7 +219,7 @@ void TransactionBlotterWindow::readSettings(const SettingsStore& store, const QS
     for (QDateEdit* edit : {EndDate, StartDate}) {
         const QString text
             = store.readText(section, edit->objectName() + QStringLiteral(".Text"), {});
-        const QDate date = QDate::fromString(text.trimmed(), kDateFormat);
+        const QDate date = QDate::fromString(text.trimmed(), windowDateFormat());
         if (date.isValid())
             edit->setDate(date);
     }

@@ -2,7 +2,7 @@
 
 #include "core/Format.h"
 #include "core/PageText.h"
-#include "data/DatabaseError.h"
+#include "ui/ReportJobChecks.h"
 
 namespace {
 
@@ -25,8 +25,7 @@ int policyLines(const UpdateContract& c)
 
 int printVLifeUpdate(ReportCanvas& canvas, ReportContext& ctx, const VLifeUpdateOptions& options)
 {
-    if (!ctx.database)
-        throw DatabaseError(QStringLiteral("The client database is not open."));
+    requireDatabase(ctx);
     VLifeUpdateReport report(canvas, ctx);
     report.detailShellBodyAfter(options);
     return report.printedPeople();

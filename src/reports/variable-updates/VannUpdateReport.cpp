@@ -3,7 +3,7 @@
 #include "core/Format.h"
 #include "core/IraTypeName.h"
 #include "core/PageText.h"
-#include "data/DatabaseError.h"
+#include "ui/ReportJobChecks.h"
 
 namespace {
 
@@ -26,8 +26,7 @@ int contractLines(const UpdateContract& c)
 
 int printVannUpdate(ReportCanvas& canvas, ReportContext& ctx, const VannUpdateOptions& options)
 {
-    if (!ctx.database)
-        throw DatabaseError(QStringLiteral("The client database is not open."));
+    requireDatabase(ctx);
     VannUpdateReport report(canvas, ctx);
     report.detailShellBodyAfter(options);
     return report.printedPeople();

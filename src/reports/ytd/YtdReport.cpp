@@ -7,7 +7,6 @@
 #include "core/Format.h"
 #include "core/MonthName.h"
 #include "data/ClientDatabase.h"
-#include "data/DatabaseError.h"
 #include "data/Query.h"
 #include "output/PageCanvas.h"
 
@@ -147,18 +146,14 @@ struct YtdReport::SectionStyle {
 };
 
 YtdReport::YtdReport(ReportCanvas& canvas, ReportContext& ctx, const YtdOptions& options)
-    : canvas_(canvas)
-    , ctx_(ctx)
-    , opt_(options)
-    , db_(*ctx.database)
+    : ClientReportBase(canvas, ctx, options)
     , variant_(furniture::YearToDate())
 {
 }
 
 YtdResult printYtd(ReportCanvas& canvas, ReportContext& ctx, const YtdOptions& options)
 {
-    if (!ctx.database)
-        throw DatabaseError(QStringLiteral("The client database is not open."));
+    requireDatabase(ctx);
     // Every query of the client's holdings and histories names the client.
     const ClientDatabase::ClientScope scope(*ctx.database, options.client.ClientID);
     YtdReport report(canvas, ctx, options);
@@ -226,14 +221,6 @@ int YtdReport::previousMonth() const
 int YtdReport::previousMonthYear() const
 {
     return opt_.month == 1 ? opt_.year - 1 : opt_.year;
-}
-
-void YtdReport::checkCancel()
-{
-    if (ctx_.status)
-        ctx_.status->processEvents();
-    if (ctx_.cancelRequested())
-        canvas_.abort();
 }
 
 double YtdReport::lastBalance(const QString& sql, const QVariantList& values)

@@ -4,6 +4,7 @@
 #include "output/Furniture.h"
 #include "output/ReportCanvas.h"
 #include "output/ReportContext.h"
+#include "reports/ClientReportBase.h"
 
 #include <QList>
 #include <QString>
@@ -71,7 +72,7 @@ inline const QString NotAvailable = QStringLiteral("Not Available");
 
 // The print routines of one job and the figures they keep while a section
 // prints. printYtd drives it; tests call the routines one by one.
-class YtdReport {
+class YtdReport : private ClientReportBase<YtdOptions> {
 public:
     YtdReport(ReportCanvas& canvas, ReportContext& ctx, const YtdOptions& options);
 
@@ -129,16 +130,11 @@ private:
     void doubleRule(double left, double right);
     void breakBelow(double maxY);
     void placeChart(Chart& chart);
-    void checkCancel();
     QList<int> integerKeys() const;
     int previousMonth() const;
     int previousMonthYear() const;
     double vannBalance(const QString& number, int month, int year);
     double lastBalance(const QString& sql, const QVariantList& values);
 
-    ReportCanvas& canvas_;
-    ReportContext& ctx_;
-    const YtdOptions& opt_;
-    ClientDatabase& db_;
     FurnitureVariant variant_;
 };

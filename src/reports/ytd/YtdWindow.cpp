@@ -9,8 +9,10 @@
 #include "ui/LineOptionsDialog.h"
 #include "ui/PickerVariant.h"
 #include "ui/ProductSelectDialog.h"
+#include "ui/ReportJobChecks.h"
 #include "ui/ReportPreview.h" // ReportSystem.h needs it complete
 #include "ui/ReportSystem.h"
+#include "ui/WindowControls.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -38,14 +40,6 @@ QComboBox* yearBox(const QString& name, int firstYear, int todayYear, int select
     return box;
 }
 
-QCheckBox* checkBox(const QString& name, const QString& caption)
-{
-    auto* box = new QCheckBox(caption);
-    box->setObjectName(name);
-    box->setChecked(true);
-    return box;
-}
-
 } // namespace
 
 YtdWindow::YtdWindow(QWidget* parent)
@@ -60,7 +54,7 @@ YtdWindow::YtdWindow(QWidget* parent)
         picker = new ClientPicker(*db, PickerVariants::YearToDate, body());
         layout->addWidget(picker, 1);
     } else {
-        layout->addWidget(new QLabel(QStringLiteral("The client database is not open.")), 1);
+        layout->addWidget(new QLabel(databaseNotOpenMessage()), 1);
     }
     auto* side = new QVBoxLayout;
     side->addWidget(makeFamilyGroup());
@@ -134,15 +128,16 @@ QWidget* YtdWindow::makeOptionsPanel()
 
     auto* monthEnd = new QGroupBox(QStringLiteral("Month End Balances"));
     auto* monthLayout = new QVBoxLayout(monthEnd);
-    chkBalHst = checkBox(QStringLiteral("chkBalHst"), QStringLiteral("Balance History"));
-    chkGraph = checkBox(QStringLiteral("chkGraph"), QStringLiteral("History Graph"));
+    chkBalHst = makeCheckedBox(QStringLiteral("chkBalHst"), QStringLiteral("Balance History"));
+    chkGraph = makeCheckedBox(QStringLiteral("chkGraph"), QStringLiteral("History Graph"));
     monthLayout->addWidget(chkBalHst);
     monthLayout->addWidget(chkGraph);
 
     auto* yearEnd = new QGroupBox(QStringLiteral("Year End Balances"));
     auto* yearLayout = new QFormLayout(yearEnd);
-    chkYearBalHst = checkBox(QStringLiteral("chkYearBalHst"), QStringLiteral("Balance History"));
-    chkYearGraph = checkBox(QStringLiteral("chkYearGraph"), QStringLiteral("History Graph"));
+    chkYearBalHst
+        = makeCheckedBox(QStringLiteral("chkYearBalHst"), QStringLiteral("Balance History"));
+    chkYearGraph = makeCheckedBox(QStringLiteral("chkYearGraph"), QStringLiteral("History Graph"));
     cboYearFrom = yearBox(QStringLiteral("cboYearFrom"), 1985, thisYear, thisYear - 8);
     cboYearTo = yearBox(QStringLiteral("cboYearTo"), 1985, thisYear, thisYear);
     yearLayout->addRow(chkYearBalHst);
