@@ -344,6 +344,14 @@ AgentInfo ComplianceWindow::chosenAgent() const
     return {cboRep->currentText(), cboRep->currentData().toString(), {}};
 }
 
+void ComplianceWindow::fillBlotterOptions(BlotterOptions& options) const
+{
+    options.agent = chosenAgent();
+    options.dateStart = dateStart->date();
+    options.dateEnd = dateEnd->date();
+    options.SelectedClients = SelectedClients;
+}
+
 void ComplianceWindow::buildClientList()
 {
     SelectedClients = gridClients->selectedTexts();
