@@ -2,8 +2,9 @@
 
 #include "output/RunLog.h"
 
-#include "compliance/BlotterEmail.h"
+#include "compliance/BlotterHtmlEdition.h"
 #include "compliance/ComplianceFrame.h"
+#include "compliance/MailEdition.h"
 #include "compliance/TradeBlotterReport.h"
 #include "core/AppLists.h"
 #include "core/ProgramDir.h"

@@ -1,5 +1,5 @@
 #include "cli/BlotterCommand.h"
-#include "compliance/BlotterEmail.h"
+#include "compliance/BlotterLookups.h"
 #include "compliance/ChecksReport.h"
 #include "data/ClientDatabase.h"
 #include "output/FontRole.h"

@@ -1,5 +1,7 @@
 #include "cli/BlotterCommand.h"
-#include "compliance/BlotterEmail.h"
+#include "compliance/BlotterHtmlEdition.h"
+#include "compliance/BlotterLookups.h"
+#include "compliance/MailEdition.h"
 #include "compliance/TradeBlotterReport.h"
 #include "core/AppLists.h"
 #include "core/ProgramDir.h"

@@ -1,7 +1,8 @@
 #include "compliance/ComplianceWindow.h"
 
-#include "compliance/BlotterEmail.h"
+#include "compliance/BlotterHtmlEdition.h"
 #include "compliance/ComplianceFrame.h"
+#include "compliance/MailEdition.h"
 #include "core/AppLists.h"
 #include "core/ProgramDir.h"
 #include "data/ClientDatabase.h"
