@@ -168,15 +168,7 @@ void printSection(ReportCanvas& canvas, const ReportContext& ctx, const BrokersB
 
 bool checked(const BrokersBookOptions& o, TradeSection s)
 {
-    switch (s) {
-    case TradeSection::Stocks:
-        return o.chkStocks;
-    case TradeSection::Vann:
-        return o.chkVann;
-    case TradeSection::VLife:
-        break;
-    }
-    return o.chkVLife;
+    return tradeSectionChecked(s, o.chkStocks, o.chkVann, o.chkVLife);
 }
 
 } // namespace

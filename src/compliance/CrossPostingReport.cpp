@@ -248,28 +248,8 @@ namespace {
 
 constexpr double kHtmlDpi = 600.0;
 
-void printHtmlRow(
-    ReportCanvas& canvas, const ReportContext& ctx, const TextMeasure& measure, const TradeRow& r)
-{
-    const FontSpec& font = ctx.fonts.font(RoleName::reportbody);
-    const auto cell = [&](const QString& text, double width) {
-        printFormatText(canvas, fitHtmlText(measure, kHtmlDpi, pageText(text), width), font);
-    };
-    // Identifiers and figures stay whole: their cells wrap.
-    cell(blotterDateText(r.date), 0);
-    cell(r.client, 0.75);
-    cell(r.ssn, 0);
-    cell(r.account, 0);
-    cell(r.company, 0.75);
-    cell(r.productType, 0.85);
-    cell(r.units >= 0 ? QStringLiteral("Buy") : QStringLiteral("Sell"), 0);
-    cell(r.cusip, 0);
-    cell(r.fundCode, 0);
-    cell(formatNumber(kUnits, r.units), 0);
-    cell(formatNumber(kPrice, r.price), 0);
-    cell(formatNumber(kAmount, r.amount), 0);
-    canvas.newLine();
-}
+// Figures stay whole here: their cells wrap.
+constexpr TradeHtmlCells kHtmlCells {0, true};
 
 } // namespace
 
@@ -288,7 +268,9 @@ void hTMFilerPrint(ReportCanvas& canvas, ReportContext& ctx, const CrossPostingO
     startEditionSectionProgress(ctx, rows.count(), s.statusMessage);
     const TextMeasure measure(ctx.fonts.font(RoleName::reportbody), kHtmlDpi);
     runSection(ctx, sectionTitle(options.kind), rows, CrossPostingSelection(options), {},
-        [&](const CrossPostingRow& row) { printHtmlRow(canvas, ctx, measure, row.trade); });
+        [&](const CrossPostingRow& row) {
+            printTradeHtmlRow(canvas, ctx, measure, row.trade, kHtmlCells);
+        });
     restStatus(ctx);
     printHTMLFooter(canvas);
 }

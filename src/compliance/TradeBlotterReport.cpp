@@ -1,6 +1,7 @@
 #include "compliance/TradeBlotterReport.h"
 
 #include "core/Format.h"
+#include "core/PageText.h"
 #include "data/ClientDatabase.h"
 #include "data/Query.h"
 #include "output/FontResolver.h"
@@ -349,15 +350,7 @@ void printSection(ReportCanvas& canvas, const ReportContext& ctx,
 
 bool checked(const TradeBlotterOptions& o, TradeSection s)
 {
-    switch (s) {
-    case TradeSection::Stocks:
-        return o.chkStocks;
-    case TradeSection::Vann:
-        return o.chkvann;
-    case TradeSection::VLife:
-        break;
-    }
-    return o.chkVLife;
+    return tradeSectionChecked(s, o.chkStocks, o.chkvann, o.chkVLife);
 }
 
 } // namespace
@@ -433,29 +426,6 @@ namespace {
 // measure per section fits the same texts without that cost.
 constexpr double kHtmlDpi = 600.0;
 
-void printHtmlRow(
-    ReportCanvas& canvas, const ReportContext& ctx, const TextMeasure& measure, const TradeRow& r)
-{
-    const FontSpec& font = ctx.fonts.font(RoleName::reportbody);
-    const auto cell = [&](const QString& text, double width) {
-        printFormatText(canvas, fitHtmlText(measure, kHtmlDpi, text, width), font);
-    };
-    cell(blotterDateText(r.date), 0);
-    cell(r.client, 0.75);
-    // Identifiers are never cut; their cells wrap.
-    cell(r.ssn, 0);
-    cell(r.account, 0);
-    cell(r.company, 0.75);
-    cell(r.productType, 0.85);
-    cell(r.units >= 0 ? QStringLiteral("Buy") : QStringLiteral("Sell"), 0);
-    cell(r.cusip, 0);
-    cell(r.fundCode, 0);
-    cell(formatNumber(kUnits, r.units), 0.75);
-    cell(formatNumber(kPrice, r.price), 0.75);
-    cell(formatNumber(kAmount, r.amount), 0.75);
-    canvas.newLine();
-}
-
 void printHtmlSection(ReportCanvas& canvas, const ReportContext& ctx,
     const TradeBlotterOptions& options, const SectionSpec& s)
 {
@@ -467,10 +437,34 @@ void printHtmlSection(ReportCanvas& canvas, const ReportContext& ctx,
     startEditionSectionProgress(ctx, rows.count(), s.statusMessage);
     const TextMeasure measure(ctx.fonts.font(RoleName::reportbody), kHtmlDpi);
     runSection(ctx, s.title, rows, TradeSelection(options), {},
-        [&](const TradeRow& row) { printHtmlRow(canvas, ctx, measure, row); });
+        [&](const TradeRow& row) { printTradeHtmlRow(canvas, ctx, measure, row); });
 }
 
 } // namespace
+
+void printTradeHtmlRow(ReportCanvas& canvas, const ReportContext& ctx, const TextMeasure& measure,
+    const TradeRow& r, const TradeHtmlCells& cells)
+{
+    const FontSpec& font = ctx.fonts.font(RoleName::reportbody);
+    const auto cell = [&](const QString& text, double width) {
+        const QString shown = cells.printableTexts ? pageText(text) : text;
+        printFormatText(canvas, fitHtmlText(measure, kHtmlDpi, shown, width), font);
+    };
+    cell(blotterDateText(r.date), 0);
+    cell(r.client, 0.75);
+    // Identifiers are never cut; their cells wrap.
+    cell(r.ssn, 0);
+    cell(r.account, 0);
+    cell(r.company, 0.75);
+    cell(r.productType, 0.85);
+    cell(r.units >= 0 ? QStringLiteral("Buy") : QStringLiteral("Sell"), 0);
+    cell(r.cusip, 0);
+    cell(r.fundCode, 0);
+    cell(formatNumber(kUnits, r.units), cells.figureWidth);
+    cell(formatNumber(kPrice, r.price), cells.figureWidth);
+    cell(formatNumber(kAmount, r.amount), cells.figureWidth);
+    canvas.newLine();
+}
 
 void hTMFilerPrint(ReportCanvas& canvas, ReportContext& ctx, const TradeBlotterOptions& options)
 {
@@ -481,6 +475,19 @@ void hTMFilerPrint(ReportCanvas& canvas, ReportContext& ctx, const TradeBlotterO
         if (checked(options, section))
             printHtmlSection(canvas, ctx, options, spec(section));
     printHTMLFooter(canvas);
+}
+
+bool tradeSectionChecked(TradeSection section, bool stocks, bool vann, bool vlife)
+{
+    switch (section) {
+    case TradeSection::Stocks:
+        return stocks;
+    case TradeSection::Vann:
+        return vann;
+    case TradeSection::VLife:
+        break;
+    }
+    return vlife;
 }
 
 QString sectionCountSql(TradeSection s)

@@ -140,6 +140,21 @@ QList<ExportColumn> tradeExportColumns();
 QList<ExportColumn> tradeExportColumns(bool withSecurity, const QString& pricePattern);
 void exportTransactions(TableExport& out, ReportContext& ctx, const TradeBlotterOptions& options);
 
+// How a trade's row of HTML cells treats its texts: the width its figures are
+// cut to (0 keeps them whole) and whether texts are made printable first.
+struct TradeHtmlCells {
+    double figureWidth = 0.75;
+    bool printableTexts = false;
+};
+// One trade as a row of HTML cells in the Report Body font, fitted with the
+// section's measure.
+void printTradeHtmlRow(ReportCanvas& canvas, const ReportContext& ctx, const TextMeasure& measure,
+    const TradeRow& r, const TradeHtmlCells& cells = {});
+
+// Whether the options check a section: the flags of stocks, variable
+// annuities and variable life.
+bool tradeSectionChecked(TradeSection section, bool stocks, bool vann, bool vlife);
+
 // The HTML edition: no page numbers, no page breaks, no cancel.
 void setHTMLBodyTabs(ReportCanvas& canvas);
 void printHTMLBodyHeader(ReportCanvas& canvas, const ReportContext& ctx);
