@@ -2,7 +2,7 @@
 // 20,000-client demo set: one agent, every client, company and product type,
 // from the joined queries to the recorded pages. The demo set is made once
 // under the build directory (bench-data/compliance-20000).
-#include "compliance/BlotterEmail.h"
+#include "compliance/BlotterLookups.h"
 #include "compliance/BrokersBookReport.h"
 #include "compliance/ChecksReport.h"
 #include "compliance/CrossPostingReport.h"

@@ -6,7 +6,8 @@
 // which compares the peaks and the outputs.
 //
 //   bench_output_memory PROGRAM_DIR stream|whole pdf|html OUT
-#include "compliance/BlotterEmail.h"
+#include "compliance/BlotterHtmlEdition.h"
+#include "compliance/BlotterLookups.h"
 #include "compliance/ComplianceFrame.h"
 #include "compliance/TradeBlotterReport.h"
 #include "core/StartupConfig.h"

@@ -11,7 +11,7 @@
 // through the window's own job with its status window (offscreen): the window
 // must stay within 1.3 times the former.
 #include "BenchSupport.h"
-#include "compliance/BlotterEmail.h"
+#include "compliance/BlotterLookups.h"
 #include "compliance/TradeBlotterReport.h"
 #include "compliance/TradeBlotterWindow.h"
 #include "data/ClientDatabase.h"

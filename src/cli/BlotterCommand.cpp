@@ -2,13 +2,16 @@
 
 #include "output/RunLog.h"
 
-#include "compliance/BlotterEmail.h"
+#include "compliance/BlotterHtmlEdition.h"
+#include "compliance/BlotterLookups.h"
 #include "compliance/ComplianceFrame.h"
+#include "compliance/MailEdition.h"
 #include "compliance/TradeBlotterReport.h"
 #include "core/AppLists.h"
 #include "core/ProgramDir.h"
 #include "data/ClientDatabase.h"
 #include "mail/EmailSettings.h"
+#include "mail/SmtpMailer.h"
 #include "output/ReportContext.h"
 
 QDate blotterDate(const CliOptions& args, const QString& name)
@@ -58,18 +61,63 @@ AgentInfo blotterAgent(const CliOptions& args, ClientDatabase& db)
     return agent;
 }
 
-QList<QCommandLineOption> blotterRunOptions()
+void readBlotterRun(const CliOptions& args, ClientDatabase& db, BlotterOptions& options)
+{
+    options.agent = blotterAgent(args, db);
+    const BlotterRange range = blotterRange(args);
+    options.dateStart = range.from;
+    options.dateEnd = range.to;
+}
+
+QStringList blotterClients(const CliOptions& args, ClientDatabase& db, ReportContext& ctx)
+{
+    const QStringList all = allClientNames(db);
+    const bool listed = args.isSet(QStringLiteral("clients"));
+    const bool named = args.isSet(QStringLiteral("client"));
+    if (!listed && !named)
+        return all;
+    QStringList names = listed ? args.value(QStringLiteral("clients")).split(u';') : QStringList();
+    if (named)
+        names += args.values(QStringLiteral("client"));
+    for (QString& n : names)
+        n = n.trimmed();
+    names.removeAll(QString());
+    names.removeDuplicates();
+    const NameList known(all);
+    QStringList unknown;
+    for (const QString& name : names)
+        if (!known.contains(name))
+            unknown << name;
+    if (!unknown.isEmpty() && unknown.size() == names.size())
+        throw CliError(QStringLiteral("no client matches --clients: %1")
+                           .arg(unknown.join(QStringLiteral("; "))),
+            CliError::Failure);
+    for (const QString& name : unknown)
+        if (ctx.WarningList)
+            ctx.WarningList->append(
+                QStringLiteral("no client is named \"%1\" (--clients)").arg(name));
+    return names;
+}
+
+QList<QCommandLineOption> blotterRunOptions(const QString& fromHelp, const QString& toHelp)
 {
     return {
         {QStringLiteral("agent"), QStringLiteral("The agent / rep (ComAgent name, exact)."),
             QStringLiteral("NAME")},
-        {QStringLiteral("from"), QStringLiteral("First date of the range."),
-            QStringLiteral("MM/DD/YYYY")},
-        {QStringLiteral("to"), QStringLiteral("Last date of the range."),
-            QStringLiteral("MM/DD/YYYY")},
+        {QStringLiteral("from"), fromHelp, QStringLiteral("MM/DD/YYYY")},
+        {QStringLiteral("to"), toHelp, QStringLiteral("MM/DD/YYYY")},
         {QStringLiteral("clients"),
             QStringLiteral("Search names of the clients, separated by ';' (default: all)."),
             QStringLiteral("NAME;NAME")},
+    };
+}
+
+QList<QCommandLineOption> tradeSectionOptions()
+{
+    return {
+        {QStringLiteral("no-stocks"), QStringLiteral("Leaves out stocks and mutual funds.")},
+        {QStringLiteral("no-vann"), QStringLiteral("Leaves out variable annuities.")},
+        {QStringLiteral("no-vlife"), QStringLiteral("Leaves out variable life.")},
     };
 }
 
@@ -86,15 +134,48 @@ QList<QCommandLineOption> blotterEmailOptions()
     };
 }
 
-void emailBlotterEdition(const CliOptions& args, ReportContext& ctx,
-    const std::function<void(ReportCanvas&)>& printHtml, const QString& title)
+namespace {
+
+void requireMailSettings(const QString& programDir)
 {
-    const QString programDir = ::programDir();
     if (!EmailSettings::exists(programDir))
         throw CliError(QStringLiteral("no e-mail settings (email.ini) in \"%1\": set them up "
                                       "with Email Setup first")
                            .arg(programDir),
             CliError::Failure);
+}
+
+} // namespace
+
+EmailSettings blotterMailSettings(const CliOptions& args)
+{
+    if (args.value(QStringLiteral("email")).trimmed().isEmpty())
+        throw CliError(QStringLiteral("--email needs the recipient's address"));
+    const QString programDir = ::programDir();
+    requireMailSettings(programDir);
+    const EmailSettings settings = EmailSettings::load(programDir);
+    if (settings.Address.trimmed().isEmpty())
+        throw CliError(QStringLiteral("no sender address in \"%1\": set it with Email Setup")
+                           .arg(EmailSettings::filePath(programDir)),
+            CliError::Failure);
+    if (const QString bad = SmtpMailer::checkHostName(settings.HostName); !bad.isEmpty())
+        throw CliError(
+            bad + QStringLiteral(" (in \"%1\")").arg(EmailSettings::filePath(programDir)),
+            CliError::Failure);
+    return settings;
+}
+
+void checkBlotterMailLine(const CliOptions& args)
+{
+    if (args.isSet(QStringLiteral("email")))
+        blotterMailSettings(args);
+}
+
+void emailBlotterEdition(const CliOptions& args, ReportContext& ctx,
+    const std::function<void(ReportCanvas&)>& printHtml, const QString& title)
+{
+    const QString programDir = ::programDir();
+    requireMailSettings(programDir);
     // A directory of this run's own, so two runs at once each send their own.
     const MailEdition edition(ctx.database->directories().PrivateDir);
     const QString file = edition.path();

@@ -1,5 +1,5 @@
 #include "cli/BlotterCommand.h"
-#include "compliance/BlotterEmail.h"
+#include "compliance/BlotterLookups.h"
 #include "compliance/BrokersBookReport.h"
 #include "data/ClientDatabase.h"
 #include "output/FontRole.h"
@@ -10,10 +10,7 @@ namespace {
 BrokersBookOptions readOptions(const CliOptions& args, ClientDatabase& db)
 {
     BrokersBookOptions o;
-    o.agent = blotterAgent(args, db);
-    const BlotterRange range = blotterRange(args);
-    o.dateStart = range.from;
-    o.dateEnd = range.to;
+    readBlotterRun(args, db, o);
     o.SelectedClients = blotterNameList(args, QStringLiteral("clients"), allClientNames(db));
     o.chkStocks = !args.isSet(QStringLiteral("no-stocks"));
     o.chkVann = !args.isSet(QStringLiteral("no-vann"));
@@ -34,11 +31,7 @@ ReportCommand brokersBookCommand()
     c.orientation = Orientation::Landscape;
     c.deliveringOption = QStringLiteral("email");
     c.options = blotterRunOptions();
-    c.options += {
-        {QStringLiteral("no-stocks"), QStringLiteral("Leaves out stocks and mutual funds.")},
-        {QStringLiteral("no-vann"), QStringLiteral("Leaves out variable annuities.")},
-        {QStringLiteral("no-vlife"), QStringLiteral("Leaves out variable life.")},
-    };
+    c.options += tradeSectionOptions();
     c.options += blotterEmailOptions();
     c.prepare = [](const CliOptions& args, ReportContext& ctx) {
         ctx.fonts = FontRoles::compliance();

@@ -1,5 +1,5 @@
 #include "cli/BlotterCommand.h"
-#include "compliance/BlotterEmail.h"
+#include "compliance/BlotterLookups.h"
 #include "compliance/ChecksReport.h"
 #include "data/ClientDatabase.h"
 #include "output/FontRole.h"
@@ -9,15 +9,11 @@ namespace {
 
 CheckSort sortOf(const CliOptions& args)
 {
-    const QString sort = args.value(QStringLiteral("sort"));
-    if (sort.isEmpty() || sort == QLatin1String("received"))
-        return CheckSort::DateReceived;
-    if (sort == QLatin1String("sent"))
-        return CheckSort::DateSent;
-    if (sort == QLatin1String("sent-to"))
-        return CheckSort::SentTo;
-    throw CliError(
-        QStringLiteral("bad value \"%1\" for --sort: received, sent or sent-to").arg(sort));
+    return blotterChoice<CheckSort>(args, QStringLiteral("sort"),
+        {{QStringLiteral("received"), CheckSort::DateReceived},
+            {QStringLiteral("sent"), CheckSort::DateSent},
+            {QStringLiteral("sent-to"), CheckSort::SentTo}},
+        QStringLiteral("received, sent or sent-to"));
 }
 
 QColor shadeOf(const CliOptions& args)
@@ -34,10 +30,7 @@ QColor shadeOf(const CliOptions& args)
 ChecksOptions readOptions(const CliOptions& args, ClientDatabase& db)
 {
     ChecksOptions o;
-    o.agent = blotterAgent(args, db);
-    const BlotterRange range = blotterRange(args);
-    o.dateStart = range.from;
-    o.dateEnd = range.to;
+    readBlotterRun(args, db, o);
     o.SelectedClients = blotterNameList(args, QStringLiteral("clients"), allClientNames(db));
     o.SelectedCompanies = blotterNameList(args, QStringLiteral("companies"), allCompanies(db));
     o.chkStocks = !args.isSet(QStringLiteral("no-stocks"));

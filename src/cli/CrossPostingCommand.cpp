@@ -1,5 +1,5 @@
 #include "cli/BlotterCommand.h"
-#include "compliance/BlotterEmail.h"
+#include "compliance/BlotterLookups.h"
 #include "compliance/CrossPostingReport.h"
 #include "data/ClientDatabase.h"
 #include "data/Query.h"
@@ -10,23 +10,17 @@ namespace {
 
 TradeSection kindOf(const CliOptions& args)
 {
-    const QString kind = args.value(QStringLiteral("kind"));
-    if (kind.isEmpty() || kind == QLatin1String("stocks"))
-        return TradeSection::Stocks;
-    if (kind == QLatin1String("vann"))
-        return TradeSection::Vann;
-    if (kind == QLatin1String("vlife"))
-        return TradeSection::VLife;
-    throw CliError(QStringLiteral("bad value \"%1\" for --kind: stocks, vann or vlife").arg(kind));
+    return blotterChoice<TradeSection>(args, QStringLiteral("kind"),
+        {{QStringLiteral("stocks"), TradeSection::Stocks},
+            {QStringLiteral("vann"), TradeSection::Vann},
+            {QStringLiteral("vlife"), TradeSection::VLife}},
+        QStringLiteral("stocks, vann or vlife"));
 }
 
 CrossPostingOptions readOptions(const CliOptions& args, ClientDatabase& db)
 {
     CrossPostingOptions o;
-    o.agent = blotterAgent(args, db);
-    const BlotterRange range = blotterRange(args);
-    o.dateStart = range.from;
-    o.dateEnd = range.to;
+    readBlotterRun(args, db, o);
     o.SelectedClients = blotterNameList(args, QStringLiteral("clients"), allClientNames(db));
     o.SelectedProductTypes
         = blotterNameList(args, QStringLiteral("product-types"), allProductTypes(db));

@@ -1,6 +1,6 @@
 #include "cli/BlotterCommand.h"
 #include "cli/ReportCommand.h"
-#include "compliance/BlotterEmail.h"
+#include "compliance/BlotterLookups.h"
 #include "compliance/ComplianceFrame.h"
 #include "data/ClientDatabase.h"
 #include "data/Query.h"

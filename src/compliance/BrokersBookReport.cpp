@@ -18,14 +18,10 @@ struct BookSection {
     bool fontFirst; // the title font is chosen before the blank lines
 };
 
-const BookSection kSections[] = {
-    {TradeSection::Stocks, QStringLiteral("Stocks / Mutual Funds"),
-        QStringLiteral("Processing Stock / Fund Information..."), true},
-    {TradeSection::Vann, QStringLiteral("Variable Annuities"),
-        QStringLiteral("Processing Variable Annuity Information..."), false},
-    {TradeSection::VLife, QStringLiteral("Variable Life"),
-        QStringLiteral("Processing Variable Life Information..."), false},
-};
+BookSection bookSection(TradeSection s)
+{
+    return {s, tradeSectionTitle(s), tradeSectionStatus(s), s == TradeSection::Stocks};
+}
 
 const QString kUnits = QStringLiteral("0.0000;(0.0000)");
 // No negative section: a negative price keeps its minus sign.
@@ -71,14 +67,6 @@ QString contractSql(const QString& tx, const QString& contracts)
 
 // ---- rows ----
 
-struct BrokersBookRows::Impl {
-    Impl(ClientDatabase& db, const QString& sql)
-        : query(db, sql)
-    {
-    }
-    Query query;
-};
-
 QString BrokersBookRows::sql(TradeSection section)
 {
     switch (section) {
@@ -95,37 +83,17 @@ QString BrokersBookRows::sql(TradeSection section)
 BrokersBookRows::BrokersBookRows(
     ClientDatabase& db, TradeSection section, const QDate& from, const QDate& to)
 {
-    ensureDateIndex(db, section);
-    Query count(db, sectionCountSql(section));
-    count.bind(QStringLiteral("P1"), from);
-    count.bind(QStringLiteral("P2"), to);
-    count.exec();
-    count_ = count.next() ? count.integer(0) : 0;
-
-    impl_ = std::make_unique<Impl>(db, sql(section));
-    impl_->query.bind(QStringLiteral("P1"), from);
-    impl_->query.bind(QStringLiteral("P2"), to);
-    impl_->query.exec();
+    count_ = sectionRowCount(db, section, from, to);
+    query_ = openRangeQuery(db, sql(section), from, to);
 }
 
 BrokersBookRows::~BrokersBookRows() = default;
 
 bool BrokersBookRows::next()
 {
-    Query& q = impl_->query;
-    if (!q.next())
+    if (!query_->next())
         return false;
-    row_.date = q.date(0);
-    row_.units = q.number(1);
-    row_.price = q.number(2);
-    row_.amount = q.number(3);
-    row_.client = q.text(4);
-    row_.ssn = q.text(5);
-    row_.account = q.text(6);
-    row_.company = q.text(7);
-    row_.productType = q.text(8);
-    row_.agentName = q.text(9);
-    row_.complete = q.integer(10) != 0;
+    readTradeRow(*query_, row_, false);
     return true;
 }
 
@@ -188,45 +156,19 @@ void printSection(ReportCanvas& canvas, const ReportContext& ctx, const BrokersB
     printSectionTitle(canvas, ctx, b, s.title, s.fontFirst);
     BrokersBookRows rows(*ctx.database, s.section, options.dateStart, options.dateEnd);
     startSectionProgress(ctx, rows.count(), s.statusMessage);
-    setReportFont(canvas, ctx, 3);
-    const BrokersBookSelection selection(options);
-    qint64 printed = 0;
-    while (rows.next()) {
-        checkCancel(canvas, ctx);
-        if (selection.accepts(rows.row())) {
-            printRow(canvas, rows.row());
+    setReportFont(canvas, ctx, compliance::ReportBodyFont);
+    runSection(ctx, s.title, rows, BrokersBookSelection(options),
+        {SectionLoop::AbortCanvas, &canvas}, [&](const TradeRow& row) {
+            printRow(canvas, row);
             canvas.newLine();
             checkForNewPage(canvas, ctx, b);
-            ++printed;
-        }
-        rowDone(ctx);
-    }
-    ctx.countRows(s.title, printed);
+        });
     endSectionProgress(ctx);
-}
-
-void useComplianceFonts(ReportContext& ctx)
-{
-    if (!ctx.fonts.contains(RoleName::reportheader))
-        ctx.fonts = FontRoles::compliance();
-}
-
-BlotterHeading heading(ClientDatabase& db, const BrokersBookOptions& options)
-{
-    return {Title, options.agent, options.dateStart, options.dateEnd, loadBroker(db)};
 }
 
 bool checked(const BrokersBookOptions& o, TradeSection s)
 {
-    switch (s) {
-    case TradeSection::Stocks:
-        return o.chkStocks;
-    case TradeSection::Vann:
-        return o.chkVann;
-    case TradeSection::VLife:
-        break;
-    }
-    return o.chkVLife;
+    return tradeSectionChecked(s, o.chkStocks, o.chkVann, o.chkVLife);
 }
 
 } // namespace
@@ -244,7 +186,7 @@ void printBodyHeader(ReportCanvas& canvas, const ReportContext& ctx)
 {
     setTabs(canvas);
     canvas.newLine();
-    setReportFont(canvas, ctx, 2);
+    setReportFont(canvas, ctx, compliance::BodyHeaderFont);
     for (const char* heading : {"Date", "Client/Owner", "SSN", "Account", "Company", "Product Type",
              "Buy", "Units", "Share", "Trade"})
         canvas.print(u'\t' + QString::fromLatin1(heading));
@@ -274,11 +216,11 @@ void printTransactions(ReportCanvas& canvas, ReportContext& ctx, const BrokersBo
     ctx.database->refresh();
     canvas.setMarginTop(0.5);
     canvas.setMarginBottom(0.5);
-    printReportHeader(canvas, ctx, heading(*ctx.database, options));
+    printReportHeader(canvas, ctx, blotterHeading(*ctx.database, Title, options));
     setTabs(canvas);
-    for (const BookSection& s : kSections)
-        if (checked(options, s.section))
-            printSection(canvas, ctx, options, s);
+    for (TradeSection section : kTradeSections)
+        if (checked(options, section))
+            printSection(canvas, ctx, options, bookSection(section));
     if (ctx.status)
         ctx.status->setStatusInfo(StatusText);
 }
@@ -287,19 +229,7 @@ void printTransactions(ReportCanvas& canvas, ReportContext& ctx, const BrokersBo
 
 QList<ExportColumn> exportColumns()
 {
-    using K = ExportColumn;
-    return {
-        {QStringLiteral("Date"), K::Date, {}, 0},
-        {QStringLiteral("Client/Owner"), K::Text, {}, 0},
-        {QStringLiteral("SSN"), K::Text, {}, 0},
-        {QStringLiteral("Account Number"), K::Text, {}, 0},
-        {QStringLiteral("Company"), K::Text, {}, 0},
-        {QStringLiteral("Product Type"), K::Text, {}, 0},
-        {QStringLiteral("Buy/Sell"), K::Text, {}, 0},
-        {QStringLiteral("Units"), K::Number, kUnits, 4},
-        {QStringLiteral("Share Price"), K::Number, kPrice, 2},
-        {QStringLiteral("Trade Amount"), K::Number, kAmount, 2},
-    };
+    return tradeExportColumns(false, kPrice);
 }
 
 void exportTransactions(TableExport& out, ReportContext& ctx, const BrokersBookOptions& options)
@@ -307,26 +237,19 @@ void exportTransactions(TableExport& out, ReportContext& ctx, const BrokersBookO
     ctx.database->refresh();
     const QList<ExportColumn> columns = exportColumns();
     const BrokersBookSelection selection(options);
-    for (const BookSection& s : kSections) {
-        if (!checked(options, s.section))
+    for (TradeSection section : kTradeSections) {
+        if (!checked(options, section))
             continue;
+        const BookSection s = bookSection(section);
         out.beginSection(s.title, columns);
         BrokersBookRows rows(*ctx.database, s.section, options.dateStart, options.dateEnd);
         startSectionProgress(ctx, rows.count(), s.statusMessage);
-        qint64 written = 0;
-        while (rows.next()) {
-            if (ctx.cancelRequested())
-                throw ReportAborted();
-            const TradeRow& r = rows.row();
-            if (selection.accepts(r)) {
+        runSection(
+            ctx, s.title, rows, selection, {SectionLoop::ThrowAborted}, [&out](const TradeRow& r) {
                 out.row({r.date, r.client, r.ssn, r.account, r.company, r.productType,
                     r.units >= 0 ? QStringLiteral("Buy") : QStringLiteral("Sell"), r.units, r.price,
                     r.amount});
-                ++written;
-            }
-            rowDone(ctx);
-        }
-        ctx.countRows(s.title, written);
+            });
         endSectionProgress(ctx);
     }
 }
@@ -415,17 +338,9 @@ void printHtmlSection(ReportCanvas& canvas, const ReportContext& ctx,
     canvas.newLine();
     BrokersBookRows rows(*ctx.database, s.section, options.dateStart, options.dateEnd);
     startSectionProgress(ctx, rows.count(), s.statusMessage);
-    const BrokersBookSelection selection(options);
     const TextMeasure measure(ctx.fonts.font(RoleName::reportbody), kHtmlDpi);
-    qint64 printed = 0;
-    while (rows.next()) {
-        if (selection.accepts(rows.row())) {
-            printHtmlRow(canvas, ctx, measure, rows.row());
-            ++printed;
-        }
-        rowDone(ctx);
-    }
-    ctx.countRows(s.title, printed);
+    runSection(ctx, s.title, rows, BrokersBookSelection(options), {},
+        [&](const TradeRow& row) { printHtmlRow(canvas, ctx, measure, row); });
     endSectionProgress(ctx);
 }
 
@@ -436,10 +351,10 @@ void hTMFilerPrint(ReportCanvas& canvas, ReportContext& ctx, const BrokersBookOp
     useComplianceFonts(ctx);
     ctx.database->refresh();
     canvas.setMarginTop(0.5);
-    printHTMLHeader(canvas, ctx, heading(*ctx.database, options));
-    for (const BookSection& s : kSections)
-        if (checked(options, s.section))
-            printHtmlSection(canvas, ctx, options, s);
+    printHTMLHeader(canvas, ctx, blotterHeading(*ctx.database, Title, options));
+    for (TradeSection section : kTradeSections)
+        if (checked(options, section))
+            printHtmlSection(canvas, ctx, options, bookSection(section));
     printHTMLFooter(canvas);
 }
 

@@ -13,14 +13,12 @@
 #include <memory>
 
 class ClientDatabase;
+class Query;
 
 // Every trade of one agent for the clients the user picked, in date order:
 // stock and fund deposits, variable annuity and variable life transactions.
 // No product-type filter; the contract's own product type is shown.
-struct BrokersBookOptions {
-    AgentInfo agent; // compared exactly, letter case included
-    QDate dateStart, dateEnd; // both days included
-    QStringList SelectedClients; // SearchName, any letter case
+struct BrokersBookOptions : BlotterOptions {
     bool chkStocks = true;
     bool chkVann = true;
     bool chkVLife = true;
@@ -48,8 +46,7 @@ public:
     static QString sql(TradeSection section);
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<Query> query_;
     qint64 count_ = 0;
     TradeRow row_;
 };

@@ -19,24 +19,14 @@ BrokersBookWindow::BrokersBookWindow(QWidget* parent)
 
 BrokersBookWindow* BrokersBookWindow::create()
 {
-    auto* window = new BrokersBookWindow;
-    try {
-        window->formCreate();
-        window->setAboutReport({brokersbook::About}, false);
-    } catch (...) {
-        delete window;
-        throw;
-    }
-    return window;
+    return createFilled<BrokersBookWindow>(
+        [](BrokersBookWindow* window) { window->setAboutReport({brokersbook::About}, false); });
 }
 
 BrokersBookOptions BrokersBookWindow::options() const
 {
     BrokersBookOptions o;
-    o.agent = chosenAgent();
-    o.dateStart = dateStart->date();
-    o.dateEnd = dateEnd->date();
-    o.SelectedClients = SelectedClients;
+    fillBlotterOptions(o);
     o.chkStocks = chkStocks->isChecked();
     o.chkVann = chkvann->isChecked();
     o.chkVLife = chkVLife->isChecked();

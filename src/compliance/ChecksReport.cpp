@@ -209,7 +209,7 @@ void printSectionTitle(ReportCanvas& canvas, const ReportContext& ctx, const QSt
 {
     canvas.clearTabs();
     canvas.setTab(0.5, Justify::Left);
-    setReportFont(canvas, ctx, 5);
+    setReportFont(canvas, ctx, compliance::ProductHeaderFont);
     canvas.print(u'\t' + title);
 }
 
@@ -220,32 +220,26 @@ void printSection(
     if (s.pageTestAtStart)
         checkForNewPage(canvas, ctx, section, options.shade);
     printSectionTitle(canvas, ctx, s.title);
-    setReportFont(canvas, ctx, 2);
+    setReportFont(canvas, ctx, compliance::BodyHeaderFont);
     printCheckHeader(canvas, ctx, options.shade);
     setCheckTabs(canvas);
     ChecksRows rows(*ctx.database, s.kind, options.dateStart, options.dateEnd, options.sort);
-    setReportFont(canvas, ctx, 3);
+    setReportFont(canvas, ctx, compliance::ReportBodyFont);
     // Every section measures its own rows.
     startSectionProgress(ctx, rows.count() + 1, s.statusMessage);
-    const ChecksSelection selection(options);
-    int printed = 0;
-    while (rows.next()) {
-        checkCancel(canvas, ctx);
-        if (selection.accepts(rows.row())) {
-            printRow(canvas, rows.row());
-            ++printed;
-            if (s.pageTestBeforeNewLine) {
-                checkForNewPage(canvas, ctx, section, options.shade);
-                canvas.newLine();
-            } else {
-                canvas.newLine();
-                checkForNewPage(canvas, ctx, section, options.shade);
-            }
-        }
-        if (ctx.status)
-            ctx.status->addProgress(1);
-    }
-    ctx.countRows(s.title, printed);
+    SectionLoop loop {SectionLoop::AbortCanvas, &canvas};
+    loop.processEvents = false;
+    const qint64 printed
+        = runSection(ctx, s.title, rows, ChecksSelection(options), loop, [&](const CheckRow& row) {
+              printRow(canvas, row);
+              if (s.pageTestBeforeNewLine) {
+                  checkForNewPage(canvas, ctx, section, options.shade);
+                  canvas.newLine();
+              } else {
+                  canvas.newLine();
+                  checkForNewPage(canvas, ctx, section, options.shade);
+              }
+          });
     if (printed == 0) {
         canvas.clearTabs();
         canvas.setTab(0.5, Justify::Left, 4.0);
@@ -257,15 +251,9 @@ void printSection(
     canvas.newLine();
 }
 
-void useComplianceFonts(ReportContext& ctx)
-{
-    if (!ctx.fonts.contains(RoleName::reportheader))
-        ctx.fonts = FontRoles::compliance();
-}
-
 BlotterHeading heading(ClientDatabase& db, const ChecksOptions& options)
 {
-    BlotterHeading h {Title, options.agent, options.dateStart, options.dateEnd, loadBroker(db)};
+    BlotterHeading h = blotterHeading(db, Title, options);
     h.rightEdge = 10.0;
     return h;
 }
@@ -275,7 +263,7 @@ BlotterHeading heading(ClientDatabase& db, const ChecksOptions& options)
 void printCheckHeader(ReportCanvas& canvas, const ReportContext& ctx, const QColor& shade)
 {
     setHeadingStops(canvas, BoxLeft | BoxRight | BoxTop);
-    setReportFont(canvas, ctx, 2);
+    setReportFont(canvas, ctx, compliance::BodyHeaderFont);
     canvas.shadeColor(shade);
     canvas.newLine();
     for (const char* text : {"\tDate check", "\tCustomer", "\tAccount #", "\tDollar",
@@ -313,11 +301,11 @@ bool checkForNewPage(
             printReportPageNum(c);
             c.clearTabs();
             c.setTab(0.5, Justify::Left);
-            setReportFont(c, ctx, 5);
+            setReportFont(c, ctx, compliance::ProductHeaderFont);
             c.print(u'\t' + section + QStringLiteral(" (continued)"));
             printCheckHeader(c, ctx, shade);
             setCheckTabs(c);
-            setReportFont(c, ctx, 3);
+            setReportFont(c, ctx, compliance::ReportBodyFont);
         });
 }
 
@@ -365,19 +353,11 @@ void exportTransactions(TableExport& out, ReportContext& ctx, const ChecksOption
         out.beginSection(s.title, columns);
         ChecksRows rows(*ctx.database, s.kind, options.dateStart, options.dateEnd, options.sort);
         startSectionProgress(ctx, rows.count(), s.statusMessage);
-        qint64 written = 0;
-        while (rows.next()) {
-            if (ctx.cancelRequested())
-                throw ReportAborted();
-            const CheckRow& r = rows.row();
-            if (selection.accepts(r)) {
+        runSection(
+            ctx, s.title, rows, selection, {SectionLoop::ThrowAborted}, [&out](const CheckRow& r) {
                 out.row({r.dateRecv, r.client, r.account, r.amount, r.sentTo, r.dateSent, r.checkNo,
                     r.sendMethod, r.commission});
-                ++written;
-            }
-            rowDone(ctx);
-        }
-        ctx.countRows(s.title, written);
+            });
         endSectionProgress(ctx);
     }
     if (ctx.status)
@@ -447,24 +427,12 @@ void printHtmlSection(
     printHTMLCheckHeader(canvas, ctx);
     setHTMLCheckTabs(canvas);
     ChecksRows rows(*ctx.database, s.kind, options.dateStart, options.dateEnd, options.sort);
-    if (ctx.status) {
-        ctx.status->setProgressMin(0);
-        ctx.status->setProgress(0);
-        ctx.status->setProgressMax(rows.count());
-        ctx.status->setStatusInfo(s.statusMessage);
-    }
-    const ChecksSelection selection(options);
+    startEditionSectionProgress(ctx, rows.count(), s.statusMessage);
     const TextMeasure measure(ctx.fonts.font(RoleName::reportbody), kHtmlDpi);
-    int written = 0;
-    while (rows.next()) {
-        if (selection.accepts(rows.row())) {
-            printHtmlRow(canvas, ctx, measure, rows.row());
-            ++written;
-        }
-        if (ctx.status)
-            ctx.status->addProgress(1);
-    }
-    ctx.countRows(s.title, written);
+    SectionLoop loop;
+    loop.processEvents = false;
+    const qint64 written = runSection(ctx, s.title, rows, ChecksSelection(options), loop,
+        [&](const CheckRow& row) { printHtmlRow(canvas, ctx, measure, row); });
     if (written == 0) {
         canvas.clearTabs();
         canvas.clearAllTabs();

@@ -21,10 +21,8 @@ class ClientDatabase;
 enum class CheckKind { Policies = 1, Annuities = 2, Stocks = 3, Vann = 4, VLife = 5 };
 enum class CheckSort { DateReceived, DateSent, SentTo };
 
-struct ChecksOptions {
-    AgentInfo agent; // compared exactly, letter case included
-    QDate dateStart, dateEnd; // checks sent on both days are included
-    QStringList SelectedClients; // SearchName, any letter case
+// The dates are those the checks were sent on.
+struct ChecksOptions : BlotterOptions {
     QStringList SelectedCompanies; // COMPANY Name, any letter case
     bool chkStocks = true;
     bool chkVann = true;

@@ -62,23 +62,13 @@ ChecksWindow::ChecksWindow(QWidget* parent)
 
 ChecksWindow* ChecksWindow::create()
 {
-    auto* window = new ChecksWindow;
-    try {
-        window->formCreate();
-    } catch (...) {
-        delete window;
-        throw;
-    }
-    return window;
+    return createFilled<ChecksWindow>();
 }
 
 ChecksOptions ChecksWindow::options() const
 {
     ChecksOptions o;
-    o.agent = chosenAgent();
-    o.dateStart = dateStart->date();
-    o.dateEnd = dateEnd->date();
-    o.SelectedClients = SelectedClients;
+    fillBlotterOptions(o);
     o.SelectedCompanies = SelectedCompanies;
     o.chkStocks = chkStocks->isChecked();
     o.chkVann = chkvann->isChecked();

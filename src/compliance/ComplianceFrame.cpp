@@ -35,6 +35,18 @@ QDate parseBlotterDate(const QString& text)
     return QDate(m.captured(3).toInt(), m.captured(1).toInt(), m.captured(2).toInt());
 }
 
+BlotterHeading blotterHeading(
+    ClientDatabase& db, const QString& title, const BlotterOptions& options)
+{
+    return {title, options.agent, options.dateStart, options.dateEnd, loadBroker(db)};
+}
+
+void useComplianceFonts(ReportContext& ctx)
+{
+    if (!ctx.fonts.contains(RoleName::reportheader))
+        ctx.fonts = FontRoles::compliance();
+}
+
 // ---- paper ----
 
 void setReportFont(ReportCanvas& canvas, const ReportContext& ctx, int code)
@@ -60,7 +72,7 @@ void printBlotterTitle(ReportCanvas& canvas, const ReportContext& ctx, const QSt
 {
     canvas.clearTabs();
     canvas.setTab(compliance::kTitleStop, Justify::Center);
-    setReportFont(canvas, ctx, 0);
+    setReportFont(canvas, ctx, compliance::ReportHeaderFont);
     canvas.print(u'\t' + title);
     canvas.newLine();
     canvas.newLine();
@@ -107,7 +119,7 @@ void printShortHeader(ReportCanvas& canvas, const ReportContext& ctx, const Blot
     canvas.setBold(false);
     canvas.print(generatedOn(ctx));
     newLines(canvas, 2);
-    setReportFont(canvas, ctx, 4);
+    setReportFont(canvas, ctx, compliance::AgentInfoFont);
     canvas.print(QStringLiteral("\tAgent: ") + h.agent.Name);
     canvas.newLine();
     canvas.print(u'\t' + dateRange(h, compliance::DateRangeSeparator));
@@ -142,18 +154,18 @@ void printLongHeader(ReportCanvas& canvas, const ReportContext& ctx, const Blott
     canvas.print(generatedOn(ctx));
     canvas.print(QStringLiteral("\tReport generated for:"));
     newLines(canvas, 2);
-    setReportFont(canvas, ctx, 4);
+    setReportFont(canvas, ctx, compliance::AgentInfoFont);
     if (h.agent.AgentNo.isEmpty())
         canvas.print(QStringLiteral("\tRepresentative: ") + h.agent.Name);
     else
         canvas.print(QStringLiteral("\tRepresentative / # : ") + h.agent.Name
             + QStringLiteral(" / ") + h.agent.AgentNo);
-    setReportFont(canvas, ctx, 1);
+    setReportFont(canvas, ctx, compliance::BrokerInfoFont);
     canvas.print(u'\t' + h.broker.Name);
     canvas.newLine();
-    setReportFont(canvas, ctx, 4);
+    setReportFont(canvas, ctx, compliance::AgentInfoFont);
     canvas.print(u'\t' + dateRange(h, compliance::DateRangeSeparator));
-    setReportFont(canvas, ctx, 1);
+    setReportFont(canvas, ctx, compliance::BrokerInfoFont);
     printBrokerLines(canvas, h.broker);
 }
 
@@ -193,7 +205,7 @@ bool breakPage(ReportCanvas& canvas, const ReportContext& ctx, const BlotterBody
             printBlotterTitle(c, ctx, body.title);
             body.setBodyTabs(c);
             body.printBodyHeader(c, ctx);
-            setReportFont(c, ctx, 3);
+            setReportFont(c, ctx, compliance::ReportBodyFont);
         });
 }
 
@@ -209,10 +221,10 @@ void printSectionTitle(ReportCanvas& canvas, const ReportContext& ctx, const Blo
 {
     checkForNewPage(canvas, ctx, body);
     if (fontFirst)
-        setReportFont(canvas, ctx, 5);
+        setReportFont(canvas, ctx, compliance::ProductHeaderFont);
     newLines(canvas, 2);
     if (!fontFirst)
-        setReportFont(canvas, ctx, 5);
+        setReportFont(canvas, ctx, compliance::ProductHeaderFont);
     canvas.print(u'\t' + title);
     canvas.newLine();
     const int left = canvas.linesLeft();
@@ -227,7 +239,7 @@ void printEmptySection(ReportCanvas& canvas, const ReportContext& ctx, const Blo
 {
     if (body.emptySection.isEmpty())
         return;
-    setReportFont(canvas, ctx, 3);
+    setReportFont(canvas, ctx, compliance::ReportBodyFont);
     canvas.print(u'\t' + body.emptySection);
     canvas.newLine();
 }
@@ -266,6 +278,16 @@ void endSectionProgress(const ReportContext& ctx)
 {
     if (ctx.status)
         ctx.status->setProgress(0);
+}
+
+void startEditionSectionProgress(const ReportContext& ctx, qint64 rows, const QString& message)
+{
+    if (!ctx.status)
+        return;
+    ctx.status->setProgressMin(0);
+    ctx.status->setProgress(0);
+    ctx.status->setProgressMax(rows);
+    ctx.status->setStatusInfo(message);
 }
 
 // ---- HTML ----
@@ -327,9 +349,10 @@ void printHtmlShortHeader(ReportCanvas& canvas, const ReportContext& ctx, const 
     const QString agent = h.agent.AgentNo.isEmpty()
         ? QStringLiteral("Representative: ") + h.agent.Name
         : QStringLiteral("Representative / #: ") + h.agent.Name;
-    printFormatText(canvas, agent, roleFont(ctx, 4));
+    printFormatText(canvas, agent, roleFont(ctx, compliance::AgentInfoFont));
     canvas.newLine();
-    printFormatText(canvas, dateRange(h, QStringLiteral(" - ")), roleFont(ctx, 4));
+    printFormatText(
+        canvas, dateRange(h, QStringLiteral(" - ")), roleFont(ctx, compliance::AgentInfoFont));
     newLines(canvas, 3);
 }
 
@@ -343,11 +366,12 @@ void printHtmlLongHeader(ReportCanvas& canvas, const ReportContext& ctx, const B
     QString agent = QStringLiteral("Agent: ") + h.agent.Name;
     if (!h.agent.AgentNo.isEmpty())
         agent += QStringLiteral(" / ") + h.agent.AgentNo;
-    printFormatText(canvas, agent, roleFont(ctx, 4));
-    printFormatText(canvas, b.Name, roleFont(ctx, 1));
+    printFormatText(canvas, agent, roleFont(ctx, compliance::AgentInfoFont));
+    printFormatText(canvas, b.Name, roleFont(ctx, compliance::BrokerInfoFont));
     canvas.newLine();
-    printFormatText(canvas, dateRange(h, compliance::DateRangeSeparator), roleFont(ctx, 4));
-    const FontSpec& broker = roleFont(ctx, 1);
+    printFormatText(canvas, dateRange(h, compliance::DateRangeSeparator),
+        roleFont(ctx, compliance::AgentInfoFont));
+    const FontSpec& broker = roleFont(ctx, compliance::BrokerInfoFont);
     if (!b.Contact.isEmpty())
         printFormatText(canvas, b.Contact, broker);
     if (!b.Address1.isEmpty()) {
@@ -376,7 +400,7 @@ void printHTMLHeader(ReportCanvas& canvas, const ReportContext& ctx, const Blott
     canvas.clearAllTabs();
     canvas.setTab(0, Justify::Center, 12);
     canvas.newLine();
-    printFormatText(canvas, h.title, roleFont(ctx, 0));
+    printFormatText(canvas, h.title, roleFont(ctx, compliance::ReportHeaderFont));
     canvas.newLine();
     canvas.clearTabs();
     canvas.setTab(0, Justify::Left, 6);
@@ -401,6 +425,6 @@ void printHTMLSectionTitle(ReportCanvas& canvas, const ReportContext& ctx, const
     canvas.clearTabs();
     canvas.clearAllTabs();
     canvas.setTab(0, Justify::Left, 12);
-    printFormatText(canvas, title, roleFont(ctx, 5));
+    printFormatText(canvas, title, roleFont(ctx, compliance::ProductHeaderFont));
     canvas.newLine();
 }

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+class ClientDatabase;
+
 // What the compliance blotters share on paper and in their HTML edition: the
 // page number, the title, the header with the broker block in its short and
 // long forms, the page-break rule, the sections' progress and cancel steps,
@@ -32,10 +34,27 @@ private:
 };
 
 namespace compliance {
+// The font roles by their setReportFont code.
+enum FontRoleCode : int {
+    ReportHeaderFont = 0,
+    BrokerInfoFont = 1,
+    BodyHeaderFont = 2,
+    ReportBodyFont = 3,
+    AgentInfoFont = 4,
+    ProductHeaderFont = 5,
+};
+
 inline constexpr double kTitleStop = 5.5;
 inline constexpr double kRightEdge = 10.25;
 inline const QString DateRangeSeparator = QStringLiteral("-");
 } // namespace compliance
+
+// What every blotter's options hold: who, when and for which clients.
+struct BlotterOptions {
+    AgentInfo agent; // compared exactly, letter case included
+    QDate dateStart, dateEnd; // both days included
+    QStringList SelectedClients; // SearchName, any letter case
+};
 
 // What a blotter's header says about its run.
 struct BlotterHeading {
@@ -55,14 +74,20 @@ struct BlotterBody {
     bool nextPageNumber = false; // a break advances the status window's page counter
 };
 
+// The header of a blotter's run: its title, agent and dates and the broker.
+BlotterHeading blotterHeading(
+    ClientDatabase& db, const QString& title, const BlotterOptions& options);
+
+// Gives the context the compliance font roles unless it already has them.
+void useComplianceFonts(ReportContext& ctx);
+
 // The date texts of the From and To fields ("mm/dd/yyyy").
 QString blotterDateText(const QDate& date);
 // "MM/DD/YYYY" as the date fields show it; invalid for anything else.
 QDate parseBlotterDate(const QString& text);
 
-// Makes a compliance role current by its code: 0 reportheader, 1 brokerinfo,
-// 2 bodyheader, 3 reportbody, 4 agentinfo, 5 productHeader; other codes
-// change nothing.
+// Makes a compliance role current by its code (compliance::FontRoleCode);
+// other codes change nothing.
 void setReportFont(ReportCanvas& canvas, const ReportContext& ctx, int code);
 
 // "Page: n" at 0.5 in, Arial 8, then three lines down.
@@ -100,6 +125,41 @@ void startSectionProgress(const ReportContext& ctx, qint64 rows, const QString& 
 void checkCancel(ReportCanvas& canvas, const ReportContext& ctx);
 void rowDone(const ReportContext& ctx);
 void endSectionProgress(const ReportContext& ctx);
+// The HTML edition's progress of a section: from 0 up to the row count.
+void startEditionSectionProgress(const ReportContext& ctx, qint64 rows, const QString& message);
+
+// How a section's row loop answers a cancel and reports a row done.
+struct SectionLoop {
+    enum Cancel { IgnoreCancel, AbortCanvas, ThrowAborted };
+    Cancel cancel = IgnoreCancel;
+    ReportCanvas* canvas = nullptr; // the canvas AbortCanvas aborts
+    bool processEvents = true; // false: the progress only moves on
+};
+
+// The one loop of every blotter section: reads the rows, hands each one the
+// selection accepts to onRow, and counts them under the section's title.
+template <class Rows, class Selection, class OnRow>
+qint64 runSection(const ReportContext& ctx, const QString& title, Rows& rows,
+    const Selection& selection, const SectionLoop& loop, OnRow&& onRow)
+{
+    qint64 selected = 0;
+    while (rows.next()) {
+        if (loop.cancel == SectionLoop::AbortCanvas)
+            checkCancel(*loop.canvas, ctx);
+        else if (loop.cancel == SectionLoop::ThrowAborted && ctx.cancelRequested())
+            throw ReportAborted();
+        if (selection.accepts(rows.row())) {
+            onRow(rows.row());
+            ++selected;
+        }
+        if (loop.processEvents)
+            rowDone(ctx);
+        else if (ctx.status)
+            ctx.status->addProgress(1);
+    }
+    ctx.countRows(title, selected);
+    return selected;
+}
 
 // ---- the HTML edition ----
 

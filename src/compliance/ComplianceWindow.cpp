@@ -1,7 +1,8 @@
 #include "compliance/ComplianceWindow.h"
 
-#include "compliance/BlotterEmail.h"
+#include "compliance/BlotterHtmlEdition.h"
 #include "compliance/ComplianceFrame.h"
+#include "compliance/MailEdition.h"
 #include "core/AppLists.h"
 #include "core/ProgramDir.h"
 #include "data/ClientDatabase.h"
@@ -342,6 +343,14 @@ AgentInfo ComplianceWindow::chosenAgent() const
     if (cboRep->currentIndex() < 0)
         return {};
     return {cboRep->currentText(), cboRep->currentData().toString(), {}};
+}
+
+void ComplianceWindow::fillBlotterOptions(BlotterOptions& options) const
+{
+    options.agent = chosenAgent();
+    options.dateStart = dateStart->date();
+    options.dateEnd = dateEnd->date();
+    options.SelectedClients = SelectedClients;
 }
 
 void ComplianceWindow::buildClientList()

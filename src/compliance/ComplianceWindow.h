@@ -23,6 +23,7 @@ class QPushButton;
 class QSplitter;
 class QVBoxLayout;
 class TableExport;
+struct BlotterOptions;
 
 // The first and last day of the month before today's.
 std::pair<QDate, QDate> previousCalendarMonth(const QDate& today);
@@ -73,6 +74,27 @@ public:
     const FontRoles& fonts() const { return fonts_; }
     // The chosen agent's row; Name empty when none is chosen.
     AgentInfo chosenAgent() const;
+    // The agent, the dates and the clients as the window shows them now.
+    void fillBlotterOptions(BlotterOptions& options) const;
+
+    // Builds and fills a blotter's window, then finishes it; the catalogue's
+    // factories.
+    template <class Window, class Finish> static Window* createFilled(Finish finish)
+    {
+        auto* window = new Window;
+        try {
+            window->formCreate();
+            finish(window);
+        } catch (...) {
+            delete window;
+            throw;
+        }
+        return window;
+    }
+    template <class Window> static Window* createFilled()
+    {
+        return createFilled<Window>([](Window*) {});
+    }
     QStringList SelectedClients; // rebuilt at each pass
     QStringList SelectedProductTypes;
     void buildClientList();

@@ -19,15 +19,16 @@ struct KindSpec {
 
 KindSpec spec(TradeSection kind)
 {
+    const QString status = tradeSectionStatus(kind);
     switch (kind) {
     case TradeSection::Stocks:
-        return {QStringLiteral("Processing Stock / Fund Information..."), 0.8, 1.15};
+        return {status, 0.8, 1.15};
     case TradeSection::Vann:
-        return {QStringLiteral("Processing Variable Annuity Information..."), 0.8, 1.1};
+        return {status, 0.8, 1.1};
     case TradeSection::VLife:
         break;
     }
-    return {QStringLiteral("Processing Variable Life Information..."), 1.0, 1.15};
+    return {status, 1.0, 1.15};
 }
 
 // The trade blotter's patterns.
@@ -80,14 +81,6 @@ QString contractSql(const QString& tx, const QString& subAccounts, const QString
 
 // ---- rows ----
 
-struct CrossPostingRows::Impl {
-    Impl(ClientDatabase& db, const QString& sql)
-        : query(db, sql)
-    {
-    }
-    Query query;
-};
-
 QString CrossPostingRows::sql(TradeSection kind)
 {
     switch (kind) {
@@ -106,41 +99,18 @@ QString CrossPostingRows::sql(TradeSection kind)
 CrossPostingRows::CrossPostingRows(
     ClientDatabase& db, TradeSection kind, const QDate& from, const QDate& to)
 {
-    ensureDateIndex(db, kind);
-    Query count(db, sectionCountSql(kind));
-    count.bind(QStringLiteral("P1"), from);
-    count.bind(QStringLiteral("P2"), to);
-    count.exec();
-    count_ = count.next() ? count.integer(0) : 0;
-
-    impl_ = std::make_unique<Impl>(db, sql(kind));
-    impl_->query.bind(QStringLiteral("P1"), from);
-    impl_->query.bind(QStringLiteral("P2"), to);
-    impl_->query.exec();
+    count_ = sectionRowCount(db, kind, from, to);
+    query_ = openRangeQuery(db, sql(kind), from, to);
 }
 
 CrossPostingRows::~CrossPostingRows() = default;
 
 bool CrossPostingRows::next()
 {
-    Query& q = impl_->query;
+    Query& q = *query_;
     if (!q.next())
         return false;
-    TradeRow& r = row_.trade;
-    r.date = q.date(0);
-    r.units = q.number(1);
-    r.price = q.number(2);
-    r.amount = q.number(3);
-    r.client = q.text(4);
-    r.ssn = q.text(5);
-    r.account = q.text(6);
-    r.company = q.text(7);
-    r.productType = q.text(8);
-    r.agentName = q.text(9);
-    r.cusip = q.text(10);
-    r.fundCode = q.text(11);
-    r.complete = q.integer(12) != 0;
-    row_.clientAgent = q.text(13);
+    row_.clientAgent = q.text(readTradeRow(q, row_.trade, true));
     return true;
 }
 
@@ -201,17 +171,6 @@ void printRow(ReportCanvas& canvas, const TradeRow& r, const KindSpec& s)
     canvas.printTabUncut(formatNumber(kAmount, r.amount), kRight[2] - kRight[1] - kGap, kUncutMin);
 }
 
-void useComplianceFonts(ReportContext& ctx)
-{
-    if (!ctx.fonts.contains(RoleName::reportheader))
-        ctx.fonts = FontRoles::compliance();
-}
-
-BlotterHeading heading(ClientDatabase& db, const CrossPostingOptions& options)
-{
-    return {Title, options.agent, options.dateStart, options.dateEnd, loadBroker(db)};
-}
-
 void restStatus(const ReportContext& ctx)
 {
     if (!ctx.status)
@@ -226,7 +185,7 @@ void restStatus(const ReportContext& ctx)
 // the first line and bold off before the rule.
 void printBodyHeader(ReportCanvas& canvas, const ReportContext& ctx)
 {
-    setReportFont(canvas, ctx, 2);
+    setReportFont(canvas, ctx, compliance::BodyHeaderFont);
     ::printBodyHeader(canvas, ctx);
     canvas.setBold(false);
 }
@@ -244,7 +203,7 @@ void printTransactions(ReportCanvas& canvas, ReportContext& ctx, const CrossPost
 {
     useComplianceFonts(ctx);
     ctx.database->refresh();
-    printReportHeader(canvas, ctx, heading(*ctx.database, options));
+    printReportHeader(canvas, ctx, blotterHeading(*ctx.database, Title, options));
     ::setBodyTabs(canvas);
     canvas.newLine();
     const BlotterBody b = body();
@@ -252,20 +211,13 @@ void printTransactions(ReportCanvas& canvas, ReportContext& ctx, const CrossPost
     const KindSpec s = spec(options.kind);
     CrossPostingRows rows(*ctx.database, options.kind, options.dateStart, options.dateEnd);
     startSectionProgress(ctx, rows.count(), s.statusMessage);
-    setReportFont(canvas, ctx, 3);
-    const CrossPostingSelection selection(options);
-    qint64 printed = 0;
-    while (rows.next()) {
-        checkCancel(canvas, ctx);
-        if (selection.accepts(rows.row())) {
-            printRow(canvas, rows.row().trade, s);
+    setReportFont(canvas, ctx, compliance::ReportBodyFont);
+    runSection(ctx, sectionTitle(options.kind), rows, CrossPostingSelection(options),
+        {SectionLoop::AbortCanvas, &canvas}, [&](const CrossPostingRow& row) {
+            printRow(canvas, row.trade, s);
             canvas.newLine();
             checkForNewPage(canvas, ctx, b);
-            ++printed;
-        }
-        rowDone(ctx);
-    }
-    ctx.countRows(sectionTitle(options.kind), printed);
+        });
     endSectionProgress(ctx);
     restStatus(ctx);
 }
@@ -274,15 +226,7 @@ void printTransactions(ReportCanvas& canvas, ReportContext& ctx, const CrossPost
 
 QString sectionTitle(TradeSection kind)
 {
-    switch (kind) {
-    case TradeSection::Stocks:
-        return QStringLiteral("Stocks / Mutual Funds");
-    case TradeSection::Vann:
-        return QStringLiteral("Variable Annuities");
-    case TradeSection::VLife:
-        break;
-    }
-    return QStringLiteral("Variable Life");
+    return tradeSectionTitle(kind);
 }
 
 void exportTransactions(TableExport& out, ReportContext& ctx, const CrossPostingOptions& options)
@@ -292,21 +236,8 @@ void exportTransactions(TableExport& out, ReportContext& ctx, const CrossPosting
     out.beginSection(section, tradeExportColumns());
     CrossPostingRows rows(*ctx.database, options.kind, options.dateStart, options.dateEnd);
     startSectionProgress(ctx, rows.count(), spec(options.kind).statusMessage);
-    const CrossPostingSelection selection(options);
-    qint64 written = 0;
-    while (rows.next()) {
-        if (ctx.cancelRequested())
-            throw ReportAborted();
-        if (selection.accepts(rows.row())) {
-            const TradeRow& r = rows.row().trade;
-            out.row({r.date, r.client, r.ssn, r.account, r.company, r.productType,
-                r.units >= 0 ? QStringLiteral("Buy") : QStringLiteral("Sell"), r.cusip, r.fundCode,
-                r.units, r.price, r.amount});
-            ++written;
-        }
-        rowDone(ctx);
-    }
-    ctx.countRows(section, written);
+    runSection(ctx, section, rows, CrossPostingSelection(options), {SectionLoop::ThrowAborted},
+        [&out](const CrossPostingRow& row) { out.row(tradeExportCells(row.trade)); });
     endSectionProgress(ctx);
     restStatus(ctx);
 }
@@ -317,28 +248,8 @@ namespace {
 
 constexpr double kHtmlDpi = 600.0;
 
-void printHtmlRow(
-    ReportCanvas& canvas, const ReportContext& ctx, const TextMeasure& measure, const TradeRow& r)
-{
-    const FontSpec& font = ctx.fonts.font(RoleName::reportbody);
-    const auto cell = [&](const QString& text, double width) {
-        printFormatText(canvas, fitHtmlText(measure, kHtmlDpi, pageText(text), width), font);
-    };
-    // Identifiers and figures stay whole: their cells wrap.
-    cell(blotterDateText(r.date), 0);
-    cell(r.client, 0.75);
-    cell(r.ssn, 0);
-    cell(r.account, 0);
-    cell(r.company, 0.75);
-    cell(r.productType, 0.85);
-    cell(r.units >= 0 ? QStringLiteral("Buy") : QStringLiteral("Sell"), 0);
-    cell(r.cusip, 0);
-    cell(r.fundCode, 0);
-    cell(formatNumber(kUnits, r.units), 0);
-    cell(formatNumber(kPrice, r.price), 0);
-    cell(formatNumber(kAmount, r.amount), 0);
-    canvas.newLine();
-}
+// Figures stay whole here: their cells wrap.
+constexpr TradeHtmlCells kHtmlCells {0, true};
 
 } // namespace
 
@@ -346,7 +257,7 @@ void hTMFilerPrint(ReportCanvas& canvas, ReportContext& ctx, const CrossPostingO
 {
     useComplianceFonts(ctx);
     ctx.database->refresh();
-    printHTMLHeader(canvas, ctx, heading(*ctx.database, options));
+    printHTMLHeader(canvas, ctx, blotterHeading(*ctx.database, Title, options));
     ::setHTMLBodyTabs(canvas);
     canvas.setBold(true);
     canvas.setFont(QStringLiteral("Arial"), 9);
@@ -354,23 +265,12 @@ void hTMFilerPrint(ReportCanvas& canvas, ReportContext& ctx, const CrossPostingO
     canvas.setBold(false);
     const KindSpec s = spec(options.kind);
     CrossPostingRows rows(*ctx.database, options.kind, options.dateStart, options.dateEnd);
-    if (ctx.status) {
-        ctx.status->setProgressMin(0);
-        ctx.status->setProgress(0);
-        ctx.status->setProgressMax(rows.count());
-        ctx.status->setStatusInfo(s.statusMessage);
-    }
-    const CrossPostingSelection selection(options);
+    startEditionSectionProgress(ctx, rows.count(), s.statusMessage);
     const TextMeasure measure(ctx.fonts.font(RoleName::reportbody), kHtmlDpi);
-    qint64 printed = 0;
-    while (rows.next()) {
-        if (selection.accepts(rows.row())) {
-            printHtmlRow(canvas, ctx, measure, rows.row().trade);
-            ++printed;
-        }
-        rowDone(ctx);
-    }
-    ctx.countRows(sectionTitle(options.kind), printed);
+    runSection(ctx, sectionTitle(options.kind), rows, CrossPostingSelection(options), {},
+        [&](const CrossPostingRow& row) {
+            printTradeHtmlRow(canvas, ctx, measure, row.trade, kHtmlCells);
+        });
     restStatus(ctx);
     printHTMLFooter(canvas);
 }

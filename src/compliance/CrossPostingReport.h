@@ -13,15 +13,13 @@
 #include <memory>
 
 class ClientDatabase;
+class Query;
 
 // The trades of one product kind that match the chosen companies and
 // product types, for one agent and the selected clients, in date order:
 // narrowed to one company and one product type it shows everybody who
 // traded that security.
-struct CrossPostingOptions {
-    AgentInfo agent; // compared exactly, letter case included
-    QDate dateStart, dateEnd; // both days included
-    QStringList SelectedClients; // SearchName, any letter case
+struct CrossPostingOptions : BlotterOptions {
     QStringList SelectedProductTypes; // PTYPE Name, any letter case
     QStringList SelectedCompanies; // COMPANY Name, any letter case
     TradeSection kind = TradeSection::Stocks;
@@ -55,8 +53,7 @@ public:
     static QString sql(TradeSection kind);
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<Query> query_;
     qint64 count_ = 0;
     CrossPostingRow row_;
 };

@@ -31,24 +31,14 @@ CrossPostingWindow::CrossPostingWindow(QWidget* parent)
 
 CrossPostingWindow* CrossPostingWindow::create()
 {
-    auto* window = new CrossPostingWindow;
-    try {
-        window->formCreate();
-        window->setAboutReport({crossposting::About}, false);
-    } catch (...) {
-        delete window;
-        throw;
-    }
-    return window;
+    return createFilled<CrossPostingWindow>(
+        [](CrossPostingWindow* window) { window->setAboutReport({crossposting::About}, false); });
 }
 
 CrossPostingOptions CrossPostingWindow::options() const
 {
     CrossPostingOptions o;
-    o.agent = chosenAgent();
-    o.dateStart = dateStart->date();
-    o.dateEnd = dateEnd->date();
-    o.SelectedClients = SelectedClients;
+    fillBlotterOptions(o);
     o.SelectedProductTypes = SelectedProductTypes;
     o.SelectedCompanies = SelectedCompanies;
     o.kind = rbVann->isChecked() ? TradeSection::Vann

@@ -1,6 +1,7 @@
 #include "compliance/TradeBlotterReport.h"
 
 #include "core/Format.h"
+#include "core/PageText.h"
 #include "data/ClientDatabase.h"
 #include "data/Query.h"
 #include "output/FontResolver.h"
@@ -24,34 +25,13 @@ struct SectionSpec {
 
 SectionSpec spec(TradeSection s)
 {
-    switch (s) {
-    case TradeSection::Stocks:
-        return {s, QStringLiteral("Stocks / Mutual Funds"),
-            QStringLiteral("Processing Stock / Fund Information..."), 0.8, false};
-    case TradeSection::Vann:
-        return {s, QStringLiteral("Variable Annuities"),
-            QStringLiteral("Processing Variable Annuity Information..."), 0.8, true};
-    case TradeSection::VLife:
-        break;
-    }
-    return {s, QStringLiteral("Variable Life"),
-        QStringLiteral("Processing Variable Life Information..."), 1.05, false};
+    return {s, tradeSectionTitle(s), tradeSectionStatus(s), s == TradeSection::VLife ? 1.05 : 0.8,
+        s == TradeSection::Vann};
 }
 
 const QString kUnits = QStringLiteral("0.0000;(0.0000)");
 const QString kPrice = QStringLiteral("\"$\"#,##0.00;(\"$\"#,##0.00)");
 const QString kAmount = QStringLiteral("\"$\"0.00;(\"$\"0.00)");
-
-// The first row of a keyed table for a key, as a keyed look-up finds it: a
-// join on rowid keeps a duplicated key from repeating the transaction.
-// Without statistics SQLite may pick a fund code index that matches
-// thousands of sub-accounts; a unary + keeps it on the contract number.
-QString firstRow(const QString& table, const QString& alias, const QString& where)
-{
-    return QStringLiteral("LEFT JOIN %1 %2 ON %2.rowid = (SELECT k.rowid FROM %1 k WHERE %3 "
-                          "ORDER BY k.rowid LIMIT 1)\n")
-        .arg(table, alias, where);
-}
 
 // Each section's query reads only the chosen agent's rows: it starts from
 // the agent's holdings or contracts (an index on AgentName, the same exact
@@ -85,7 +65,7 @@ SectionQuery stockQuery(bool emptyAgent)
                        "  AND s.rowid = (SELECT k.rowid FROM Stock k WHERE %2 "
                        "ORDER BY k.rowid LIMIT 1)\n")
             .arg(agentTest(QStringLiteral("s"), emptyAgent), key),
-        firstRow(QStringLiteral("LClient"), QStringLiteral("c"),
+        firstRowJoin(QStringLiteral("LClient"), QStringLiteral("c"),
             QStringLiteral("k.ClientID = t.ClientID AND k.DependentID = t.DependentID")),
         QStringLiteral("SELECT t.DepositDate, t.Shares, t.InitialSharePrice, "
                        "t.InitialContribution,\n"
@@ -106,10 +86,12 @@ SectionQuery contractQuery(
                        "  AND v.rowid = (SELECT k.rowid FROM %1 k WHERE k.Number = v.Number "
                        "ORDER BY k.rowid LIMIT 1)\n")
             .arg(contracts, agentTest(QStringLiteral("v"), emptyAgent)),
-        firstRow(subAccounts, QStringLiteral("sa"),
+        // Without statistics SQLite may pick a fund code index that matches
+        // thousands of sub-accounts; a unary + keeps it on the contract number.
+        firstRowJoin(subAccounts, QStringLiteral("sa"),
             QStringLiteral(
                 "k.Number = t.Number AND +k.CUSIP = t.CUSIP AND +k.FundCode = t.FundCode"))
-            + firstRow(QStringLiteral("LClient"), QStringLiteral("c"),
+            + firstRowJoin(QStringLiteral("LClient"), QStringLiteral("c"),
                 QStringLiteral("k.ClientID = v.ClientID AND k.DependentID = v.DependentID")),
         QStringLiteral("SELECT t.TxDate, t.Units, t.UnitPrice, t.Amount,\n"
                        "  c.SearchName, c.SSN, t.Number, v.Company, sa.ProductType, "
@@ -134,6 +116,32 @@ SectionQuery sectionQuery(TradeSection section, bool emptyAgent)
 }
 
 } // namespace
+
+QString tradeSectionTitle(TradeSection section)
+{
+    switch (section) {
+    case TradeSection::Stocks:
+        return QStringLiteral("Stocks / Mutual Funds");
+    case TradeSection::Vann:
+        return QStringLiteral("Variable Annuities");
+    case TradeSection::VLife:
+        break;
+    }
+    return QStringLiteral("Variable Life");
+}
+
+QString tradeSectionStatus(TradeSection section)
+{
+    switch (section) {
+    case TradeSection::Stocks:
+        return QStringLiteral("Processing Stock / Fund Information...");
+    case TradeSection::Vann:
+        return QStringLiteral("Processing Variable Annuity Information...");
+    case TradeSection::VLife:
+        break;
+    }
+    return QStringLiteral("Processing Variable Life Information...");
+}
 
 // ---- rows ----
 
@@ -176,23 +184,51 @@ TradeRows::~TradeRows() = default;
 
 bool TradeRows::next()
 {
-    Query& q = impl_->query;
-    if (!q.next())
+    if (!impl_->query.next())
         return false;
-    row_.date = q.date(0);
-    row_.units = q.number(1);
-    row_.price = q.number(2);
-    row_.amount = q.number(3);
-    row_.client = q.text(4);
-    row_.ssn = q.text(5);
-    row_.account = q.text(6);
-    row_.company = q.text(7);
-    row_.productType = q.text(8);
-    row_.agentName = q.text(9);
-    row_.cusip = q.text(10);
-    row_.fundCode = q.text(11);
-    row_.complete = q.integer(12) != 0;
+    readTradeRow(impl_->query, row_, true);
     return true;
+}
+
+int readTradeRow(const Query& q, TradeRow& row, bool withSecurity)
+{
+    row.date = q.date(0);
+    row.units = q.number(1);
+    row.price = q.number(2);
+    row.amount = q.number(3);
+    row.client = q.text(4);
+    row.ssn = q.text(5);
+    row.account = q.text(6);
+    row.company = q.text(7);
+    row.productType = q.text(8);
+    row.agentName = q.text(9);
+    int column = 10;
+    if (withSecurity) {
+        row.cusip = q.text(column++);
+        row.fundCode = q.text(column++);
+    }
+    row.complete = q.integer(column++) != 0;
+    return column;
+}
+
+std::unique_ptr<Query> openRangeQuery(
+    ClientDatabase& db, const QString& sql, const QDate& from, const QDate& to)
+{
+    auto query = std::make_unique<Query>(db, sql);
+    query->bind(QStringLiteral("P1"), from);
+    query->bind(QStringLiteral("P2"), to);
+    query->exec();
+    return query;
+}
+
+qint64 sectionRowCount(ClientDatabase& db, TradeSection section, const QDate& from, const QDate& to)
+{
+    ensureDateIndex(db, section);
+    Query count(db, sectionCountSql(section));
+    count.bind(QStringLiteral("P1"), from);
+    count.bind(QStringLiteral("P2"), to);
+    count.exec();
+    return count.next() ? count.integer(0) : 0;
 }
 
 TradeSelection::TradeSelection(const TradeBlotterOptions& options)
@@ -245,7 +281,7 @@ void printBodyHeader(ReportCanvas& canvas, const ReportContext& ctx)
 {
     setBodyTabs(canvas);
     canvas.newLine();
-    setReportFont(canvas, ctx, 2);
+    setReportFont(canvas, ctx, compliance::BodyHeaderFont);
     for (const char* heading : {"Date", "Client/Owner", "SSN", "Account", "Company", "Product Type",
              "Buy", "CUSIP", "FundCode", "Units", "Share", "Trade"})
         canvas.print(u'\t' + QString::fromLatin1(heading));
@@ -299,35 +335,22 @@ void printSection(ReportCanvas& canvas, const ReportContext& ctx,
     TradeRows rows(
         *ctx.database, s.section, options.dateStart, options.dateEnd, options.agent.Name);
     startSectionProgress(ctx, rows.count(), s.statusMessage);
-    setReportFont(canvas, ctx, 3);
-    const TradeSelection selection(options);
-    qint64 printed = 0;
-    while (rows.next()) {
-        checkCancel(canvas, ctx);
-        if (selection.accepts(rows.row())) {
+    setReportFont(canvas, ctx, compliance::ReportBodyFont);
+    const qint64 printed = runSection(ctx, s.title, rows, TradeSelection(options),
+        {SectionLoop::AbortCanvas, &canvas}, [&](const TradeRow& row) {
             // The break comes before a row, so no page ends on bare headings.
             checkForNewPage(canvas, ctx, body);
-            printRow(canvas, rows.row(), s);
+            printRow(canvas, row, s);
             canvas.newLine();
-            ++printed;
-        }
-        rowDone(ctx);
-    }
+        });
     if (printed == 0)
         printEmptySection(canvas, ctx, body);
-    ctx.countRows(s.title, printed);
     endSectionProgress(ctx);
 }
 
-void useComplianceFonts(ReportContext& ctx)
+bool checked(const TradeBlotterOptions& o, TradeSection s)
 {
-    if (!ctx.fonts.contains(RoleName::reportheader))
-        ctx.fonts = FontRoles::compliance();
-}
-
-BlotterHeading heading(ClientDatabase& db, const TradeBlotterOptions& options)
-{
-    return {tradeblotter::Title, options.agent, options.dateStart, options.dateEnd, loadBroker(db)};
+    return tradeSectionChecked(s, o.chkStocks, o.chkvann, o.chkVLife);
 }
 
 } // namespace
@@ -357,15 +380,12 @@ void printTransactions(ReportCanvas& canvas, ReportContext& ctx, const TradeBlot
     canvas.setMarginTop(0.5);
     canvas.setMarginLeft(0.5);
     canvas.setMarginBottom(0.5);
-    printReportHeader(canvas, ctx, heading(*ctx.database, options));
+    printReportHeader(canvas, ctx, blotterHeading(*ctx.database, tradeblotter::Title, options));
     setBodyTabs(canvas);
     canvas.newLine();
-    if (options.chkStocks)
-        printStockTransactions(canvas, ctx, options);
-    if (options.chkvann)
-        printVannTransactions(canvas, ctx, options);
-    if (options.chkVLife)
-        printVLifeTransactions(canvas, ctx, options);
+    for (TradeSection section : kTradeSections)
+        if (checked(options, section))
+            printSection(canvas, ctx, options, spec(section));
 }
 
 // ---- HTML ----
@@ -406,12 +426,29 @@ namespace {
 // measure per section fits the same texts without that cost.
 constexpr double kHtmlDpi = 600.0;
 
-void printHtmlRow(
-    ReportCanvas& canvas, const ReportContext& ctx, const TextMeasure& measure, const TradeRow& r)
+void printHtmlSection(ReportCanvas& canvas, const ReportContext& ctx,
+    const TradeBlotterOptions& options, const SectionSpec& s)
+{
+    printHTMLSectionTitle(canvas, ctx, s.title);
+    setHTMLBodyTabs(canvas);
+    printHTMLBodyHeader(canvas, ctx);
+    TradeRows rows(
+        *ctx.database, s.section, options.dateStart, options.dateEnd, options.agent.Name);
+    startEditionSectionProgress(ctx, rows.count(), s.statusMessage);
+    const TextMeasure measure(ctx.fonts.font(RoleName::reportbody), kHtmlDpi);
+    runSection(ctx, s.title, rows, TradeSelection(options), {},
+        [&](const TradeRow& row) { printTradeHtmlRow(canvas, ctx, measure, row); });
+}
+
+} // namespace
+
+void printTradeHtmlRow(ReportCanvas& canvas, const ReportContext& ctx, const TextMeasure& measure,
+    const TradeRow& r, const TradeHtmlCells& cells)
 {
     const FontSpec& font = ctx.fonts.font(RoleName::reportbody);
     const auto cell = [&](const QString& text, double width) {
-        printFormatText(canvas, fitHtmlText(measure, kHtmlDpi, text, width), font);
+        const QString shown = cells.printableTexts ? pageText(text) : text;
+        printFormatText(canvas, fitHtmlText(measure, kHtmlDpi, shown, width), font);
     };
     cell(blotterDateText(r.date), 0);
     cell(r.client, 0.75);
@@ -423,52 +460,34 @@ void printHtmlRow(
     cell(r.units >= 0 ? QStringLiteral("Buy") : QStringLiteral("Sell"), 0);
     cell(r.cusip, 0);
     cell(r.fundCode, 0);
-    cell(formatNumber(kUnits, r.units), 0.75);
-    cell(formatNumber(kPrice, r.price), 0.75);
-    cell(formatNumber(kAmount, r.amount), 0.75);
+    cell(formatNumber(kUnits, r.units), cells.figureWidth);
+    cell(formatNumber(kPrice, r.price), cells.figureWidth);
+    cell(formatNumber(kAmount, r.amount), cells.figureWidth);
     canvas.newLine();
 }
-
-void printHtmlSection(ReportCanvas& canvas, const ReportContext& ctx,
-    const TradeBlotterOptions& options, const SectionSpec& s)
-{
-    printHTMLSectionTitle(canvas, ctx, s.title);
-    setHTMLBodyTabs(canvas);
-    printHTMLBodyHeader(canvas, ctx);
-    TradeRows rows(
-        *ctx.database, s.section, options.dateStart, options.dateEnd, options.agent.Name);
-    if (ctx.status) {
-        ctx.status->setProgressMin(0);
-        ctx.status->setProgress(0);
-        ctx.status->setProgressMax(rows.count());
-        ctx.status->setStatusInfo(s.statusMessage);
-    }
-    const TradeSelection selection(options);
-    const TextMeasure measure(ctx.fonts.font(RoleName::reportbody), kHtmlDpi);
-    qint64 printed = 0;
-    while (rows.next()) {
-        if (selection.accepts(rows.row())) {
-            printHtmlRow(canvas, ctx, measure, rows.row());
-            ++printed;
-        }
-        rowDone(ctx);
-    }
-    ctx.countRows(s.title, printed);
-}
-
-} // namespace
 
 void hTMFilerPrint(ReportCanvas& canvas, ReportContext& ctx, const TradeBlotterOptions& options)
 {
     useComplianceFonts(ctx);
     ctx.database->refresh();
-    printHTMLHeader(canvas, ctx, heading(*ctx.database, options));
-    const TradeSection sections[] = {TradeSection::Stocks, TradeSection::Vann, TradeSection::VLife};
-    const bool checked[] = {options.chkStocks, options.chkvann, options.chkVLife};
-    for (int i = 0; i < 3; ++i)
-        if (checked[i])
-            printHtmlSection(canvas, ctx, options, spec(sections[i]));
+    printHTMLHeader(canvas, ctx, blotterHeading(*ctx.database, tradeblotter::Title, options));
+    for (TradeSection section : kTradeSections)
+        if (checked(options, section))
+            printHtmlSection(canvas, ctx, options, spec(section));
     printHTMLFooter(canvas);
+}
+
+bool tradeSectionChecked(TradeSection section, bool stocks, bool vann, bool vlife)
+{
+    switch (section) {
+    case TradeSection::Stocks:
+        return stocks;
+    case TradeSection::Vann:
+        return vann;
+    case TradeSection::VLife:
+        break;
+    }
+    return vlife;
 }
 
 QString sectionCountSql(TradeSection s)
@@ -499,8 +518,13 @@ void ensureDateIndex(ClientDatabase& db, TradeSection section)
 
 QList<ExportColumn> tradeExportColumns()
 {
+    return tradeExportColumns(true, kPrice);
+}
+
+QList<ExportColumn> tradeExportColumns(bool withSecurity, const QString& pricePattern)
+{
     using K = ExportColumn;
-    return {
+    QList<ExportColumn> columns {
         {QStringLiteral("Date"), K::Date, {}, 0},
         {QStringLiteral("Client/Owner"), K::Text, {}, 0},
         {QStringLiteral("SSN"), K::Text, {}, 0},
@@ -508,43 +532,38 @@ QList<ExportColumn> tradeExportColumns()
         {QStringLiteral("Company"), K::Text, {}, 0},
         {QStringLiteral("Product Type"), K::Text, {}, 0},
         {QStringLiteral("Buy/Sell"), K::Text, {}, 0},
-        {QStringLiteral("CUSIP"), K::Text, {}, 0},
-        {QStringLiteral("FundCode"), K::Text, {}, 0},
-        {QStringLiteral("Units"), K::Number, kUnits, 4},
-        {QStringLiteral("Share Price"), K::Number, kPrice, 2},
-        {QStringLiteral("Trade Amount"), K::Number, kAmount, 2},
     };
+    if (withSecurity)
+        columns += {{QStringLiteral("CUSIP"), K::Text, {}, 0},
+            {QStringLiteral("FundCode"), K::Text, {}, 0}};
+    columns += {{QStringLiteral("Units"), K::Number, kUnits, 4},
+        {QStringLiteral("Share Price"), K::Number, pricePattern, 2},
+        {QStringLiteral("Trade Amount"), K::Number, kAmount, 2}};
+    return columns;
 }
 
 void exportTransactions(TableExport& out, ReportContext& ctx, const TradeBlotterOptions& options)
 {
     ctx.database->refresh();
-    const TradeSection sections[] = {TradeSection::Stocks, TradeSection::Vann, TradeSection::VLife};
-    const bool checked[] = {options.chkStocks, options.chkvann, options.chkVLife};
     const QList<ExportColumn> columns = tradeExportColumns();
     const TradeSelection selection(options);
-    for (int i = 0; i < 3; ++i) {
-        if (!checked[i])
+    for (TradeSection section : kTradeSections) {
+        if (!checked(options, section))
             continue;
-        const SectionSpec s = spec(sections[i]);
+        const SectionSpec s = spec(section);
         out.beginSection(s.title, columns);
         TradeRows rows(
             *ctx.database, s.section, options.dateStart, options.dateEnd, options.agent.Name);
         startSectionProgress(ctx, rows.count(), s.statusMessage);
-        qint64 written = 0;
-        while (rows.next()) {
-            if (ctx.cancelRequested())
-                throw ReportAborted();
-            const TradeRow& r = rows.row();
-            if (selection.accepts(r)) {
-                out.row({r.date, r.client, r.ssn, r.account, r.company, r.productType,
-                    r.units >= 0 ? QStringLiteral("Buy") : QStringLiteral("Sell"), r.cusip,
-                    r.fundCode, r.units, r.price, r.amount});
-                ++written;
-            }
-            rowDone(ctx);
-        }
-        ctx.countRows(s.title, written);
+        runSection(ctx, s.title, rows, selection, {SectionLoop::ThrowAborted},
+            [&out](const TradeRow& r) { out.row(tradeExportCells(r)); });
         endSectionProgress(ctx);
     }
+}
+
+QVariantList tradeExportCells(const TradeRow& r)
+{
+    return {r.date, r.client, r.ssn, r.account, r.company, r.productType,
+        r.units >= 0 ? QStringLiteral("Buy") : QStringLiteral("Sell"), r.cusip, r.fundCode, r.units,
+        r.price, r.amount};
 }

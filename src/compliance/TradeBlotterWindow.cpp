@@ -14,23 +14,13 @@ TradeBlotterWindow::TradeBlotterWindow(QWidget* parent)
 
 TradeBlotterWindow* TradeBlotterWindow::create()
 {
-    auto* window = new TradeBlotterWindow;
-    try {
-        window->formCreate();
-    } catch (...) {
-        delete window;
-        throw;
-    }
-    return window;
+    return createFilled<TradeBlotterWindow>();
 }
 
 TradeBlotterOptions TradeBlotterWindow::options() const
 {
     TradeBlotterOptions o;
-    o.agent = chosenAgent();
-    o.dateStart = dateStart->date();
-    o.dateEnd = dateEnd->date();
-    o.SelectedClients = SelectedClients;
+    fillBlotterOptions(o);
     o.SelectedProductTypes = SelectedProductTypes;
     o.chkStocks = chkStocks->isChecked();
     o.chkvann = chkvann->isChecked();

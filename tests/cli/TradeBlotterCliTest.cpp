@@ -1,4 +1,4 @@
-#include "compliance/BlotterEmail.h"
+#include "compliance/BlotterLookups.h"
 #include "compliance/TradeBlotterReport.h"
 #include "core/StartupConfig.h"
 #include "data/ClientDatabase.h"

@@ -1,6 +1,6 @@
 #include "BlotterFixture.h"
 
-#include "compliance/BlotterEmail.h"
+#include "compliance/BlotterLookups.h"
 #include "compliance/ComplianceFrame.h"
 #include "output/FontRole.h"
 #include "output/HtmlCanvas.h"
