@@ -38,7 +38,7 @@ ReportCommand brokersBookCommand()
         const BrokersBookOptions options = readOptions(args, *ctx.database);
         return blotterRun(args, ctx, options,
             BlotterRoutines<BrokersBookOptions> {brokersbook::printTransactions,
-                brokersbook::hTMFilerPrint, brokersbook::exportTransactions, brokersbook::Title});
+                brokersbook::printHtmlEdition, brokersbook::exportTransactions, brokersbook::Title});
     };
     return c;
 }

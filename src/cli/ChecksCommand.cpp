@@ -76,7 +76,7 @@ ReportCommand checksCommand()
         ctx.fonts = FontRoles::compliance();
         const ChecksOptions options = readOptions(args, *ctx.database);
         return blotterRun(args, ctx, options,
-            BlotterRoutines<ChecksOptions> {checks::printTransactions, checks::hTMFilerPrint,
+            BlotterRoutines<ChecksOptions> {checks::printTransactions, checks::printHtmlEdition,
                 checks::exportTransactions, checks::Title});
     };
     return c;

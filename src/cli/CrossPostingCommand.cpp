@@ -59,7 +59,7 @@ ReportCommand crossPostingCommand()
         const CrossPostingOptions options = readOptions(args, *ctx.database);
         return blotterRun(args, ctx, options,
             BlotterRoutines<CrossPostingOptions> {crossposting::printTransactions,
-                crossposting::hTMFilerPrint, crossposting::exportTransactions,
+                crossposting::printHtmlEdition, crossposting::exportTransactions,
                 crossposting::Title});
     };
     return c;

@@ -55,7 +55,7 @@ ReportCommand tradeBlotterCommand()
         const TradeBlotterOptions options = readOptions(args, *ctx.database, ctx);
         return blotterRun(args, ctx, options,
             BlotterRoutines<TradeBlotterOptions> {
-                printTransactions, hTMFilerPrint, exportTransactions, tradeblotter::Title});
+                printTransactions, printHtmlEdition, exportTransactions, tradeblotter::Title});
     };
     return c;
 }

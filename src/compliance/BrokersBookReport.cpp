@@ -346,7 +346,7 @@ void printHtmlSection(ReportCanvas& canvas, const ReportContext& ctx,
 
 } // namespace
 
-void hTMFilerPrint(ReportCanvas& canvas, ReportContext& ctx, const BrokersBookOptions& options)
+void printHtmlEdition(ReportCanvas& canvas, ReportContext& ctx, const BrokersBookOptions& options)
 {
     useComplianceFonts(ctx);
     ctx.database->refresh();

@@ -79,5 +79,5 @@ void exportTransactions(TableExport& out, ReportContext& ctx, const BrokersBookO
 
 // The HTML edition.
 void setHTMLBodyTabs(ReportCanvas& canvas);
-void hTMFilerPrint(ReportCanvas& canvas, ReportContext& ctx, const BrokersBookOptions& options);
+void printHtmlEdition(ReportCanvas& canvas, ReportContext& ctx, const BrokersBookOptions& options);
 } // namespace brokersbook

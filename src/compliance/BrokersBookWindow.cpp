@@ -40,7 +40,7 @@ void BrokersBookWindow::printBlotter(ReportCanvas& canvas, ReportContext& ctx)
 
 void BrokersBookWindow::printHtmlEdition(ReportCanvas& canvas, ReportContext& ctx)
 {
-    brokersbook::hTMFilerPrint(canvas, ctx, options());
+    brokersbook::printHtmlEdition(canvas, ctx, options());
 }
 
 void BrokersBookWindow::exportBlotter(TableExport& out, ReportContext& ctx)

@@ -445,7 +445,7 @@ void printHtmlSection(
 
 } // namespace
 
-void hTMFilerPrint(ReportCanvas& canvas, ReportContext& ctx, const ChecksOptions& options)
+void printHtmlEdition(ReportCanvas& canvas, ReportContext& ctx, const ChecksOptions& options)
 {
     useComplianceFonts(ctx);
     ctx.database->refresh();

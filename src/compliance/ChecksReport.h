@@ -94,7 +94,7 @@ bool checkForNewPage(
     ReportCanvas& canvas, const ReportContext& ctx, const QString& section, const QColor& shade);
 
 void printTransactions(ReportCanvas& canvas, ReportContext& ctx, const ChecksOptions& options);
-void hTMFilerPrint(ReportCanvas& canvas, ReportContext& ctx, const ChecksOptions& options);
+void printHtmlEdition(ReportCanvas& canvas, ReportContext& ctx, const ChecksOptions& options);
 
 // The printout's rows as data (CSV, XLSX): the same sections, selection and
 // order, full texts, typed dates and amounts.

@@ -87,7 +87,7 @@ void ChecksWindow::printBlotter(ReportCanvas& canvas, ReportContext& ctx)
 
 void ChecksWindow::printHtmlEdition(ReportCanvas& canvas, ReportContext& ctx)
 {
-    checks::hTMFilerPrint(canvas, ctx, options());
+    checks::printHtmlEdition(canvas, ctx, options());
 }
 
 void ChecksWindow::exportBlotter(TableExport& out, ReportContext& ctx)

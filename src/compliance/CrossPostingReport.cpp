@@ -253,7 +253,7 @@ constexpr TradeHtmlCells kHtmlCells {0, true};
 
 } // namespace
 
-void hTMFilerPrint(ReportCanvas& canvas, ReportContext& ctx, const CrossPostingOptions& options)
+void printHtmlEdition(ReportCanvas& canvas, ReportContext& ctx, const CrossPostingOptions& options)
 {
     useComplianceFonts(ctx);
     ctx.database->refresh();

@@ -77,7 +77,7 @@ void printBodyHeader(ReportCanvas& canvas, const ReportContext& ctx);
 BlotterBody body();
 void printTransactions(
     ReportCanvas& canvas, ReportContext& ctx, const CrossPostingOptions& options);
-void hTMFilerPrint(ReportCanvas& canvas, ReportContext& ctx, const CrossPostingOptions& options);
+void printHtmlEdition(ReportCanvas& canvas, ReportContext& ctx, const CrossPostingOptions& options);
 // The kind's name: the one section of the printout's rows as data.
 QString sectionTitle(TradeSection kind);
 // The printout's rows as data (CSV, XLSX), in the trade blotter's columns.

@@ -54,7 +54,7 @@ void CrossPostingWindow::printBlotter(ReportCanvas& canvas, ReportContext& ctx)
 
 void CrossPostingWindow::printHtmlEdition(ReportCanvas& canvas, ReportContext& ctx)
 {
-    crossposting::hTMFilerPrint(canvas, ctx, options());
+    crossposting::printHtmlEdition(canvas, ctx, options());
 }
 
 void CrossPostingWindow::exportBlotter(TableExport& out, ReportContext& ctx)

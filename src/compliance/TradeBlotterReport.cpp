@@ -466,7 +466,7 @@ void printTradeHtmlRow(ReportCanvas& canvas, const ReportContext& ctx, const Tex
     canvas.newLine();
 }
 
-void hTMFilerPrint(ReportCanvas& canvas, ReportContext& ctx, const TradeBlotterOptions& options)
+void printHtmlEdition(ReportCanvas& canvas, ReportContext& ctx, const TradeBlotterOptions& options)
 {
     useComplianceFonts(ctx);
     ctx.database->refresh();

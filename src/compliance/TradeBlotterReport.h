@@ -158,4 +158,4 @@ bool tradeSectionChecked(TradeSection section, bool stocks, bool vann, bool vlif
 // The HTML edition: no page numbers, no page breaks, no cancel.
 void setHTMLBodyTabs(ReportCanvas& canvas);
 void printHTMLBodyHeader(ReportCanvas& canvas, const ReportContext& ctx);
-void hTMFilerPrint(ReportCanvas& canvas, ReportContext& ctx, const TradeBlotterOptions& options);
+void printHtmlEdition(ReportCanvas& canvas, ReportContext& ctx, const TradeBlotterOptions& options);

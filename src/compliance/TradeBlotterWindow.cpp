@@ -35,7 +35,7 @@ void TradeBlotterWindow::printBlotter(ReportCanvas& canvas, ReportContext& ctx)
 
 void TradeBlotterWindow::printHtmlEdition(ReportCanvas& canvas, ReportContext& ctx)
 {
-    hTMFilerPrint(canvas, ctx, options());
+    ::printHtmlEdition(canvas, ctx, options());
 }
 
 void TradeBlotterWindow::exportBlotter(TableExport& out, ReportContext& ctx)

@@ -1,3 +1,4 @@
+#include "support/HtmlValidity.h"
 #include "BlotterFixture.h"
 
 #include "compliance/BrokersBookReport.h"
@@ -35,7 +36,7 @@ protected:
         ReportContext ctx = context();
         HtmlCanvas canvas(brokersbook::Title);
         canvas.beginReport();
-        brokersbook::hTMFilerPrint(canvas, ctx, options);
+        brokersbook::printHtmlEdition(canvas, ctx, options);
         canvas.endReport();
         return canvas.html();
     }
@@ -251,16 +252,8 @@ TEST_F(BrokersBook, HtmlEditionIsEscapedAndCleanForTidy)
     EXPECT_TRUE(page.contains("<HR>"));
     EXPECT_FALSE(page.contains("S-201"));
     EXPECT_FALSE(page.contains("Page:"));
-    QFile file(root.filePath("private/report.html"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(page.toUtf8());
-    file.close();
-    QProcess tidy;
-    tidy.start("tidy", {"-e", "-q", file.fileName()});
-    ASSERT_TRUE(tidy.waitForFinished(20000));
-    const QString messages = QString::fromUtf8(tidy.readAllStandardError());
-    EXPECT_LT(tidy.exitCode(), 2) << messages.toStdString();
-    EXPECT_FALSE(messages.contains("Error:")) << messages.toStdString();
+    QString messages;
+    expectValidHtml(page, root.filePath("private/report.html"), &messages);
     EXPECT_FALSE(messages.contains("discarding")) << messages.toStdString();
 }
 

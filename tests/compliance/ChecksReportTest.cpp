@@ -1,3 +1,4 @@
+#include "support/HtmlValidity.h"
 #include "BlotterFixture.h"
 
 #include "compliance/ChecksReport.h"
@@ -246,7 +247,7 @@ TEST_F(Checks, HtmlEditionHasItsOwnHeadingsAndIsCleanForTidy)
     ReportContext ctx = context();
     HtmlCanvas canvas(checks::Title);
     canvas.beginReport();
-    checks::hTMFilerPrint(canvas, ctx, checkOptions());
+    checks::printHtmlEdition(canvas, ctx, checkOptions());
     canvas.endReport();
     const QString page = canvas.html();
     for (const char* text : {"Date check receiced", "Commission Amt.", "No Items Found",
@@ -254,16 +255,7 @@ TEST_F(Checks, HtmlEditionHasItsOwnHeadingsAndIsCleanForTidy)
         EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << text;
     EXPECT_FALSE(page.contains("C-1003"));
     EXPECT_EQ(status.info.last(), checks::StatusText);
-    QFile file(root.filePath("private/report.html"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(page.toUtf8());
-    file.close();
-    QProcess tidy;
-    tidy.start("tidy", {"-e", "-q", file.fileName()});
-    ASSERT_TRUE(tidy.waitForFinished(20000));
-    const QString messages = QString::fromUtf8(tidy.readAllStandardError());
-    EXPECT_LT(tidy.exitCode(), 2) << messages.toStdString();
-    EXPECT_FALSE(messages.contains("Error:")) << messages.toStdString();
+    expectValidHtml(page, root.filePath("private/report.html"));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "support/HtmlValidity.h"
 #include "BlotterFixture.h"
 
 #include "compliance/ComplianceFrame.h"
@@ -174,23 +175,14 @@ TEST_F(CrossPosting, HtmlEditionIsCleanForTidy)
     ReportContext ctx = context();
     HtmlCanvas canvas(crossposting::Title);
     canvas.beginReport();
-    crossposting::hTMFilerPrint(canvas, ctx, crossOptions(TradeSection::Stocks));
+    crossposting::printHtmlEdition(canvas, ctx, crossOptions(TradeSection::Stocks));
     canvas.endReport();
     const QString page = canvas.html();
     EXPECT_TRUE(page.contains("A&amp;B &lt;Co&gt;")) << page.toStdString();
     EXPECT_TRUE(page.contains(">922908108<")); // identifiers stay whole
     EXPECT_TRUE(page.contains("Cross Posting Report"));
     EXPECT_FALSE(page.contains("VA-1"));
-    QFile file(root.filePath("private/report.html"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(page.toUtf8());
-    file.close();
-    QProcess tidy;
-    tidy.start("tidy", {"-e", "-q", file.fileName()});
-    ASSERT_TRUE(tidy.waitForFinished(20000));
-    const QString messages = QString::fromUtf8(tidy.readAllStandardError());
-    EXPECT_LT(tidy.exitCode(), 2) << messages.toStdString();
-    EXPECT_FALSE(messages.contains("Error:")) << messages.toStdString();
+    expectValidHtml(page, root.filePath("private/report.html"));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "support/HtmlValidity.h"
 #include "BlotterFixture.h"
 
 #include "compliance/BlotterLookups.h"
@@ -343,7 +344,7 @@ TEST_F(TradeBlotter, ContractNumbersStayWhole)
     html.setStyleSheet(blotterHtmlStyle());
     ReportContext ctx = context();
     html.beginReport();
-    hTMFilerPrint(html, ctx, o);
+    printHtmlEdition(html, ctx, o);
     html.endReport();
     EXPECT_TRUE(html.html().contains(">VA4000001<"));
     EXPECT_TRUE(html.html().contains(">VA4000002<"));
@@ -493,7 +494,7 @@ protected:
         ReportContext ctx = context();
         HtmlCanvas canvas(tradeblotter::Title);
         canvas.beginReport();
-        hTMFilerPrint(canvas, ctx, options);
+        printHtmlEdition(canvas, ctx, options);
         canvas.endReport();
         return canvas.html();
     }
@@ -527,7 +528,7 @@ TEST_F(TradeBlotterHtml, StreamedEditionEqualsTheWholeDocument)
     HtmlCanvas canvas(tradeblotter::Title);
     canvas.setOutput(&buffer);
     canvas.beginReport();
-    hTMFilerPrint(canvas, ctx, allOptions());
+    printHtmlEdition(canvas, ctx, allOptions());
     canvas.endReport();
     EXPECT_EQ(buffer.data(), whole.toUtf8());
 }
@@ -579,16 +580,8 @@ TEST_F(TradeBlotterHtml, ShortHeaderSaysRepresentative)
 TEST_F(TradeBlotterHtml, DocumentIsCleanForTidy)
 {
     const QString page = html(allOptions());
-    QFile file(root.filePath("private/report.html"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(page.toUtf8());
-    file.close();
-    QProcess tidy;
-    tidy.start("tidy", {"-e", "-q", file.fileName()});
-    ASSERT_TRUE(tidy.waitForFinished(20000));
-    const QString messages = QString::fromUtf8(tidy.readAllStandardError());
-    EXPECT_LT(tidy.exitCode(), 2) << messages.toStdString();
-    EXPECT_FALSE(messages.contains("Error:")) << messages.toStdString();
+    QString messages;
+    expectValidHtml(page, root.filePath("private/report.html"), &messages);
     EXPECT_FALSE(messages.contains("discarding")) << messages.toStdString();
 }
 
