@@ -333,6 +333,29 @@ void sqlExec(sqlite3* db, const QString& sql, const QString& context)
     }
 }
 
+int stepWithName(sqlite3* db, const QString& sql, const QString& name)
+{
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(db, utf8.constData(), -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        const QByteArray nameUtf8 = name.toUtf8();
+        sqlite3_bind_text(stmt, 1, nameUtf8.constData(), -1, SQLITE_TRANSIENT);
+        rc = sqlite3_step(stmt);
+    }
+    sqlite3_finalize(stmt);
+    return rc;
+}
+
+bool hasActiveStatement(sqlite3* db)
+{
+    for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s)) {
+        if (sqlite3_stmt_busy(s))
+            return true;
+    }
+    return false;
+}
+
 QString blobFileFor(const QString& dbPath)
 {
     const QFileInfo info(dbPath);
