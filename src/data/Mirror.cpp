@@ -443,13 +443,14 @@ std::optional<CachedCopy> readCachedCopy(sqlite3* db, const QString& schema,
 {
     CachedCopy copy;
     const QByteArray nameUtf8 = name.toUtf8();
+    const auto select = [&](const QString& sql) {
+        Stmt stmt = prepare(db, sql.arg(sqlIdent(schema)), cacheFile);
+        sqlite3_bind_text(stmt.get(), 1, nameUtf8.constData(), -1, SQLITE_TRANSIENT);
+        return stmt;
+    };
     {
-        Stmt meta = prepare(db,
-            QStringLiteral("SELECT layout, mb_size, mb_mtime, mb_inode, path FROM "
-                           "%1.merivane_mirror WHERE name = ?")
-                .arg(sqlIdent(schema)),
-            cacheFile);
-        sqlite3_bind_text(meta.get(), 1, nameUtf8.constData(), -1, SQLITE_TRANSIENT);
+        Stmt meta = select(QStringLiteral("SELECT layout, mb_size, mb_mtime, mb_inode, path FROM "
+                                          "%1.merivane_mirror WHERE name = ?"));
         if (sqlite3_step(meta.get()) != SQLITE_ROW
             || QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(meta.get(), 4)))
                 != dbPath)
@@ -459,12 +460,8 @@ std::optional<CachedCopy> readCachedCopy(sqlite3* db, const QString& schema,
         copy.stamp.mbMtime = sqlite3_column_int64(meta.get(), 2);
         copy.stamp.mbInode = sqlite3_column_int64(meta.get(), 3);
     }
-    Stmt stmt = prepare(db,
-        QStringLiteral("SELECT key, block, fp, rows FROM %1.merivane_blocks WHERE tbl = ? "
-                       "ORDER BY key")
-            .arg(sqlIdent(schema)),
-        cacheFile);
-    sqlite3_bind_text(stmt.get(), 1, nameUtf8.constData(), -1, SQLITE_TRANSIENT);
+    Stmt stmt = select(QStringLiteral(
+        "SELECT key, block, fp, rows FROM %1.merivane_blocks WHERE tbl = ? ORDER BY key"));
     while (sqlite3_step(stmt.get()) == SQLITE_ROW)
         copy.blocks.push_back(
             {sqlite3_column_int64(stmt.get(), 0), sqlite3_column_int(stmt.get(), 1),
