@@ -433,7 +433,7 @@ qint64 layoutSignature(const paradox::Table& t)
 // in order.
 struct CachedCopy {
     qint64 layout = 0;
-    FileStamp stamp; // only the .MB part is known
+    FileStamp stamp; // only its .MB fields are known
     std::vector<BlockInfo> blocks;
 };
 
@@ -798,8 +798,8 @@ struct Mirror::Work {
             fail(QStringLiteral("cannot forget the blocks"));
     }
 
-    // Forgets the rows and the records of the cached blocks the plan keeps
-    // no part of.
+    // Forgets the rows and the records of the cached blocks the plan neither
+    // keeps nor patches.
     void removeStaleBlocks(
         const QString& name, const std::vector<BlockInfo>& old, const RefreshPlan& plan)
     {
