@@ -1,7 +1,7 @@
 #include "ClientDatabase.h"
 
 #include "CacheLock.h"
-#include "ClientSlice.h"
+#include "ClientSlices.h"
 #include "DatabaseError.h"
 #include "ScratchStore.h"
 #include "core/ProgramFiles.h"
@@ -104,22 +104,6 @@ int collectReads(
     return SQLITE_OK;
 }
 
-// Runs a statement whose one parameter is a table name: SQLITE_ROW when it
-// returns a row, SQLITE_DONE when it ends without one, else the error.
-int stepWithName(sqlite3* db, const QString& sql, const QString& name)
-{
-    sqlite3_stmt* stmt = nullptr;
-    const QByteArray utf8 = sql.toUtf8();
-    int rc = sqlite3_prepare_v2(db, utf8.constData(), -1, &stmt, nullptr);
-    if (rc == SQLITE_OK) {
-        const QByteArray nameUtf8 = name.toUtf8();
-        sqlite3_bind_text(stmt, 1, nameUtf8.constData(), -1, SQLITE_TRANSIENT);
-        rc = sqlite3_step(stmt);
-    }
-    sqlite3_finalize(stmt);
-    return rc;
-}
-
 // Whether the SQL names the table with the alias in front of it.
 bool namesQualified(const QString& sql, const QString& alias, const QString& table)
 {
@@ -147,6 +131,7 @@ ClientDatabase::ClientDatabase(const Directories& dirs, const DatabaseSettings& 
     : dirs_(dirs)
     , settings_(settings)
     , onWait_(std::move(onWait))
+    , clientSlices_(std::make_unique<ClientSlices>())
 {
     const QStringList names = aliasNames();
     const QString aliasDirs[] = {dirs.DataDir, dirs.SystemDir, dirs.SharedDir};
@@ -168,19 +153,6 @@ ClientDatabase::~ClientDatabase()
     sqlite3_close(primary_);
     scratch_.reset(); // its file goes once no connection has it open
 }
-
-namespace {
-
-bool hasActiveStatement(sqlite3* db)
-{
-    for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s)) {
-        if (sqlite3_stmt_busy(s))
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 sqlite3* ClientDatabase::idleConnection()
 {
@@ -206,7 +178,7 @@ sqlite3* ClientDatabase::openConnection() const
     }
     sqlite3_busy_timeout(db, busyTimeoutMs);
     try {
-        registerSliceModule(db, &sliceRegistry_);
+        registerSliceModule(db, clientSlices_->registry());
         sqlExec(db, QStringLiteral("PRAGMA temp_store=MEMORY; PRAGMA threads=2"), cacheDir_);
         const auto attachTo = [db](const QString& path, const QString& schema) {
             sqlite3_stmt* stmt = nullptr;
@@ -264,7 +236,7 @@ void ClientDatabase::openCache(const QString& privateDir)
     if (sqlite3_open_v2(":memory:", &db_, openFlags, nullptr) != SQLITE_OK)
         throw DatabaseError(QStringLiteral("Cannot start the SQL engine"));
     sqlite3_busy_timeout(db_, busyTimeoutMs);
-    registerSliceModule(db_, &sliceRegistry_);
+    registerSliceModule(db_, clientSlices_->registry());
     // Index builds sort on a second core.
     sqlExec(db_,
         QStringLiteral("PRAGMA temp_store=MEMORY; PRAGMA cache_size=-65536; PRAGMA threads=2"),
@@ -735,7 +707,7 @@ void ClientDatabase::handleMissingTable(const QString& qualifiedName)
             QStringLiteral("Table %1: unknown database alias %2").arg(table, schema));
     if (Alias* alias = findAlias(schema.isEmpty() ? mainAlias : schema))
         alias->tables.remove(table.toLower()); // dropped by another run
-    if (schema.isEmpty() && scopeClient_) {
+    if (schema.isEmpty() && clientSlices_->scopeClient()) {
         const QString file = tableFile(mainAlias, table);
         if (!file.isEmpty() && sliceTable(aliases_.front(), file))
             return;
@@ -781,7 +753,7 @@ sqlite3_stmt* ClientDatabase::prepare(const QString& sql)
     QString lastMissing;
     for (int round = 0; round < 64; ++round) {
         if (!hasActiveStatement(db_))
-            showSlices(db_);
+            clientSlices_->show(db_, cacheDir_);
         TableReads reads;
         sqlite3_set_authorizer(db_, collectReads, &reads);
         sqlite3_stmt* stmt = nullptr;
@@ -790,7 +762,7 @@ sqlite3_stmt* ClientDatabase::prepare(const QString& sql)
         if (rc != SQLITE_OK) {
             const QString error = errorText(db_);
             sqlite3_finalize(stmt);
-            if (dropRefusedSlices(error, reads.tables))
+            if (clientSlices_->dropRefused(error, reads.tables))
                 continue;
             if (!error.startsWith(missing) || error.mid(missing.size()) == lastMissing)
                 throw DatabaseError(error + QStringLiteral(" in SQL: ") + sql.simplified());
@@ -829,187 +801,51 @@ sqlite3_stmt* ClientDatabase::prepare(const QString& sql)
 
 ClientDatabase::ClientScope::ClientScope(ClientDatabase& db, qint64 clientId)
     : db_(db)
-    , outer_(db.scopeClient_)
+    , outer_(db.clientSlices_->scopeClient())
 {
-    db.beginScope(clientId);
+    db.clientSlices_->beginScope(clientId);
 }
 
 ClientDatabase::ClientScope::ClientScope(ClientDatabase& db, const QList<ClientKey>& people)
     : db_(db)
-    , outer_(db.scopeClient_)
+    , outer_(db.clientSlices_->scopeClient())
     , open_(!people.isEmpty() && std::all_of(people.begin(), people.end(), [&](const ClientKey& p) {
         return p.ClientID == people.first().ClientID;
     }))
 {
     if (open_)
-        db.beginScope(people.first().ClientID);
+        db.clientSlices_->beginScope(people.first().ClientID);
 }
 
 ClientDatabase::ClientScope::~ClientScope()
 {
     if (open_)
-        db_.endScope(outer_);
+        db_.clientSlices_->endScope(outer_, db_.cacheDir_);
 }
 
-void ClientDatabase::beginScope(qint64 clientId)
+void ClientDatabase::allowSlices(qint64 minRecords)
 {
-    if (clientId != sliceClient_) {
-        slices_.clear();
-        sliceClient_ = clientId;
-    }
-    for (auto it = slices_.begin(); it != slices_.end();) {
-        const ClientSlice& slice = *sliceRegistry_.at(it.value());
-        if (FileStamp::of(slice.path) == slice.stamp)
-            ++it;
-        else
-            it = slices_.erase(it); // changed since: read again, whole
-    }
-    if (scopeClient_ != clientId)
-        refused_.clear();
-    scopeClient_ = clientId;
-}
-
-// Connections stop showing the slices as soon as they are idle: a busy one
-// (a statement of an outer scope still stepping) catches up when next used.
-void ClientDatabase::endScope(std::optional<qint64> outer)
-{
-    scopeClient_ = outer;
-    if (!outer)
-        refused_.clear();
-    try {
-        for (sqlite3* db : shown_.keys()) {
-            if (!hasActiveStatement(db))
-                showSlices(db);
-        }
-    } catch (const DatabaseError&) {
-        // Dropped when the connection is next used.
-    }
+    clientSlices_->allow(minRecords);
 }
 
 bool ClientDatabase::isSliced(const QString& table) const
 {
-    return scopeClient_ == sliceClient_ && slices_.contains(table.toLower());
+    return clientSlices_->isSliced(table);
 }
 
-// Makes the temporary tables of a connection show the slices of the scope
-// (none outside one). Called on an idle connection only.
-void ClientDatabase::showSlices(sqlite3* db)
-{
-    static const QHash<QString, quint64> none;
-    const QHash<QString, quint64>& wanted = scopeClient_ == sliceClient_ ? slices_ : none;
-    QHash<QString, quint64>& shown = shown_[db];
-    for (auto it = shown.begin(); it != shown.end();) {
-        if (wanted.value(it.key()) == it.value()) {
-            ++it;
-            continue;
-        }
-        const QString table = sliceRegistry_.at(it.value())->table;
-        it = shown.erase(it);
-        sqlExec(db, QStringLiteral("DROP TABLE temp.%1").arg(sqlIdent(table)), cacheDir_);
-    }
-    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
-        if (shown.contains(it.key()))
-            continue;
-        const QString table = sliceRegistry_.at(it.value())->table;
-        sqlExec(db,
-            QStringLiteral("CREATE VIRTUAL TABLE temp.%1 USING merivane_slice(%2)")
-                .arg(sqlIdent(table))
-                .arg(it.value()),
-            cacheDir_);
-        shown.insert(it.key(), it.value());
-    }
-    // Slices no connection shows and no scope will again are let go.
-    for (auto it = sliceRegistry_.begin(); it != sliceRegistry_.end();) {
-        bool used = slices_.value(it->second->table.toLower()) == it->first;
-        for (const auto& byConnection : std::as_const(shown_))
-            used = used || byConnection.value(it->second->table.toLower()) == it->first;
-        it = used ? std::next(it) : sliceRegistry_.erase(it);
-    }
-}
-
-// Reads the scope client's rows of a table the cache has no copy of, when
-// it is large and no run has read it this way before. False when the table
-// is to be copied whole.
+// Only DbMain's client tables are sliced.
 bool ClientDatabase::sliceTable(Alias& alias, const QString& file)
 {
-    if (!scopeClient_ || !sliceMinimum_ || &alias != &aliases_.front() || hasActiveStatement(db_))
-        return false;
-    const QString table = QFileInfo(file).completeBaseName();
-    const QString key = table.toLower();
-    if (*scopeClient_ == sliceClient_ && slices_.contains(key))
-        return true;
-    if (refused_.contains(key) || metaEntry(alias, table) || wasSliced(alias, table))
+    if (&alias != &aliases_.front())
         return false;
     paradox::OpenOptions options;
     options.password = settings_.TablePassword;
     options.defaultCodePage = settings_.DefaultCodePage;
-    const auto slice = readClientSlice(
-        table, file, options, *scopeClient_, *sliceMinimum_, [&](qint64 done, qint64 total) {
+    return clientSlices_->sliceTable(
+        file, {db_, alias.name, alias.cacheFile, lockPath(alias)},
+        [&](const QString& table) { return metaEntry(alias, table).has_value(); }, options,
+        [&](qint64 done, qint64 total) {
             if (onProgress_)
                 onProgress_(file, done, total);
         });
-    if (!slice)
-        return false;
-    if (*scopeClient_ != sliceClient_) {
-        slices_.clear();
-        sliceClient_ = *scopeClient_;
-    }
-    const quint64 number = nextSlice_++;
-    sliceRegistry_[number] = slice;
-    slices_.insert(key, number);
-    markSliced(alias, table);
-    return true;
-}
-
-// Whether a run has read the client rows of the table before: the next one
-// to need it copies it, so that a series of client reports pays once.
-bool ClientDatabase::wasSliced(const Alias& alias, const QString& table) const
-{
-    // A cache no run has sliced has no such table: an error, so false.
-    return stepWithName(db_,
-               QStringLiteral("SELECT 1 FROM %1.merivane_sliced WHERE name = ?")
-                   .arg(sqlIdent(alias.name)),
-               table)
-        == SQLITE_ROW;
-}
-
-// A hint, not a record anyone relies on: skipped while another run writes
-// the cache.
-void ClientDatabase::markSliced(const Alias& alias, const QString& table)
-{
-    CacheLock lock(lockPath(alias), std::nothrow);
-    if (!lock.locked())
-        return;
-    const QString schema = sqlIdent(alias.name);
-    try {
-        sqlExec(db_,
-            QStringLiteral("CREATE TABLE IF NOT EXISTS %1.merivane_sliced("
-                           "name TEXT PRIMARY KEY COLLATE NOCASE)")
-                .arg(schema),
-            alias.cacheFile);
-    } catch (const DatabaseError&) {
-        return;
-    }
-    stepWithName(db_,
-        QStringLiteral("INSERT OR IGNORE INTO %1.merivane_sliced VALUES(?)").arg(schema), table);
-}
-
-// A slice a query could not be answered from (it does not name the client)
-// is given up for the scope: the table is copied whole.
-bool ClientDatabase::dropRefusedSlices(
-    const QString& error, const QSet<QPair<QString, QString>>& reads)
-{
-    if (error != QLatin1String(kSliceRefused))
-        return false;
-    bool dropped = false;
-    for (const auto& [schema, table] : reads) {
-        const QString key = table.toLower();
-        if (schema.compare(QLatin1String("temp"), Qt::CaseInsensitive) != 0
-            || !slices_.contains(key))
-            continue;
-        slices_.remove(key);
-        refused_.insert(key);
-        dropped = true;
-    }
-    return dropped;
 }

@@ -18,7 +18,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
-struct ClientSlice;
+class ClientSlices;
 class ScratchStore;
 
 // The agency's client database as the reports see it: the aliases DbMain
@@ -118,7 +118,7 @@ public:
     // Scopes read slices only once allowed, and of tables of at least this
     // many records. Where one process runs one report: in a window, a report
     // started while another prints would share the scope.
-    void allowSlices(qint64 minRecords = 100000) { sliceMinimum_ = minRecords; }
+    void allowSlices(qint64 minRecords = 100000);
     // Whether the scope's queries see one client's rows of the table.
     bool isSliced(const QString& table) const;
 
@@ -162,12 +162,6 @@ private:
     void handleMissingTable(const QString& qualifiedName);
 
     bool sliceTable(Alias& alias, const QString& file);
-    bool wasSliced(const Alias& alias, const QString& table) const;
-    void markSliced(const Alias& alias, const QString& table);
-    void showSlices(sqlite3* db);
-    void beginScope(qint64 clientId);
-    void endScope(std::optional<qint64> outer);
-    bool dropRefusedSlices(const QString& error, const QSet<QPair<QString, QString>>& reads);
 
     sqlite3* idleConnection();
     sqlite3* openConnection() const;
@@ -183,15 +177,5 @@ private:
     std::function<void(const QString&)> onWait_;
     std::function<void(const QString&, qint64, qint64)> onProgress_;
     MirrorStats lastStats_;
-
-    // Client slices (see ClientScope).
-    std::optional<qint64> sliceMinimum_; // none: no slices
-    std::optional<qint64> scopeClient_;
-    qint64 sliceClient_ = 0; // whose rows slices_ holds
-    QHash<QString, quint64> slices_; // by lower-case table name: their number
-    QSet<QString> refused_; // tables a query of this scope needed whole
-    // Every slice a connection may show, by number (see SliceRegistry).
-    std::map<quint64, std::shared_ptr<const ClientSlice>> sliceRegistry_;
-    QHash<sqlite3*, QHash<QString, quint64>> shown_; // what each connection shows
-    quint64 nextSlice_ = 1;
+    std::unique_ptr<ClientSlices> clientSlices_; // see ClientScope; outlives every connection
 };

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 
 using paradox::FieldType;
 
@@ -332,6 +333,29 @@ void sqlExec(sqlite3* db, const QString& sql, const QString& context)
     }
 }
 
+int stepWithName(sqlite3* db, const QString& sql, const QString& name)
+{
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(db, utf8.constData(), -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        const QByteArray nameUtf8 = name.toUtf8();
+        sqlite3_bind_text(stmt, 1, nameUtf8.constData(), -1, SQLITE_TRANSIENT);
+        rc = sqlite3_step(stmt);
+    }
+    sqlite3_finalize(stmt);
+    return rc;
+}
+
+bool hasActiveStatement(sqlite3* db)
+{
+    for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s)) {
+        if (sqlite3_stmt_busy(s))
+            return true;
+    }
+    return false;
+}
+
 QString blobFileFor(const QString& dbPath)
 {
     const QFileInfo info(dbPath);
@@ -403,6 +427,119 @@ qint64 layoutSignature(const paradox::Table& t)
     qint64 sig = 0;
     std::memcpy(&sig, digest.constData(), sizeof sig);
     return sig;
+}
+
+// What the cache holds of a table: its layout, its .MB stamp and its blocks
+// in order.
+struct CachedCopy {
+    qint64 layout = 0;
+    FileStamp stamp; // only its .MB fields are known
+    std::vector<BlockInfo> blocks;
+};
+
+// None when the cache holds no copy of this file: it is then mirrored whole.
+std::optional<CachedCopy> readCachedCopy(sqlite3* db, const QString& schema,
+    const QString& cacheFile, const QString& name, const QString& dbPath)
+{
+    CachedCopy copy;
+    const QByteArray nameUtf8 = name.toUtf8();
+    const auto select = [&](const QString& sql) {
+        Stmt stmt = prepare(db, sql.arg(sqlIdent(schema)), cacheFile);
+        sqlite3_bind_text(stmt.get(), 1, nameUtf8.constData(), -1, SQLITE_TRANSIENT);
+        return stmt;
+    };
+    {
+        Stmt meta = select(QStringLiteral("SELECT layout, mb_size, mb_mtime, mb_inode, path FROM "
+                                          "%1.merivane_mirror WHERE name = ?"));
+        if (sqlite3_step(meta.get()) != SQLITE_ROW
+            || QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(meta.get(), 4)))
+                != dbPath)
+            return std::nullopt;
+        copy.layout = sqlite3_column_int64(meta.get(), 0);
+        copy.stamp.mbSize = sqlite3_column_int64(meta.get(), 1);
+        copy.stamp.mbMtime = sqlite3_column_int64(meta.get(), 2);
+        copy.stamp.mbInode = sqlite3_column_int64(meta.get(), 3);
+    }
+    Stmt stmt = select(QStringLiteral(
+        "SELECT key, block, fp, rows FROM %1.merivane_blocks WHERE tbl = ? ORDER BY key"));
+    while (sqlite3_step(stmt.get()) == SQLITE_ROW)
+        copy.blocks.push_back(
+            {sqlite3_column_int64(stmt.get(), 0), sqlite3_column_int(stmt.get(), 1),
+                quint64(sqlite3_column_int64(stmt.get(), 2)), sqlite3_column_int(stmt.get(), 3)});
+    return copy;
+}
+
+// How the blocks now in the file stand to the cached ones.
+struct RefreshPlan {
+    std::vector<bool> oldKept; // by cached block: kept or patched
+    std::vector<bool> kept; // by block now: rows unchanged
+    std::vector<bool> patched; // by block now: same key, rows rewritten in place
+    qint64 changedRows = 0;
+    qint64 total = 0; // rows now
+    bool room = true; // the new blocks found keys
+};
+
+// A block keeps its rows when it has the same number and fingerprint and
+// still comes after the blocks kept before it. A block of the same number
+// whose records changed (an edit, a record removed, the half of a split that
+// stayed) keeps its key too and is patched row by row.
+RefreshPlan matchBlocks(const std::vector<BlockInfo>& old, std::vector<BlockInfo>& now)
+{
+    RefreshPlan plan;
+    QHash<int, int> oldByBlock;
+    for (int i = 0; i < int(old.size()); ++i)
+        oldByBlock.insert(old[size_t(i)].block, i);
+    plan.oldKept.assign(old.size(), false);
+    plan.kept.assign(now.size(), false);
+    plan.patched.assign(now.size(), false);
+    qint64 lastKey = 0;
+    for (size_t i = 0; i < now.size(); ++i) {
+        const auto it = oldByBlock.constFind(now[i].block);
+        if (it == oldByBlock.cend())
+            continue;
+        const BlockInfo& o = old[size_t(*it)];
+        if (o.key > lastKey && !plan.oldKept[size_t(*it)]) {
+            plan.kept[i] = o.fp == now[i].fp && o.rows == now[i].rows;
+            plan.patched[i] = !plan.kept[i];
+            plan.oldKept[size_t(*it)] = true;
+            now[i].key = lastKey = o.key;
+        }
+    }
+    for (const BlockInfo& b : now)
+        plan.total += b.rows;
+    return plan;
+}
+
+// New keys for the blocks not matched, spread over the gap between their
+// matched neighbours.
+void keyNewBlocks(std::vector<BlockInfo>& now, RefreshPlan& plan)
+{
+    const auto anchored = [&](size_t i) { return plan.kept[i] || plan.patched[i]; };
+    for (size_t i = 0; i < now.size() && plan.room;) {
+        if (anchored(i)) {
+            plan.changedRows += plan.patched[i] ? now[i].rows : 0;
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < now.size() && !anchored(end))
+            ++end;
+        const qint64 low = i == 0 ? 0 : now[i - 1].key;
+        const qint64 count = qint64(end - i);
+        if (end == now.size()) {
+            for (size_t j = i; j < end; ++j)
+                now[j].key = low + qint64(j - i + 1) * kKeySpacing;
+            plan.room = now.back().key <= kMaxKey;
+        } else {
+            const qint64 gap = now[end].key - low;
+            plan.room = gap > count;
+            for (size_t j = i; j < end && plan.room; ++j)
+                now[j].key = low + gap * qint64(j - i + 1) / (count + 1);
+        }
+        for (size_t j = i; j < end; ++j)
+            plan.changedRows += now[j].rows;
+        i = end;
+    }
 }
 
 } // namespace
@@ -521,8 +658,7 @@ struct Mirror::Work {
             + QStringList(qsizetype(fields + 1), QStringLiteral("?")).join(',') + QLatin1Char(')');
         insertMany = prepare(m.db_,
             QStringLiteral("INSERT INTO %1(%2) VALUES %3")
-                .arg(qualified(table), names.join(','),
-                    QStringList(batchRows, row).join(',')),
+                .arg(qualified(table), names.join(','), QStringList(batchRows, row).join(',')),
             context);
     }
 
@@ -535,7 +671,8 @@ struct Mirror::Work {
             std::string& buffer = batchBuffers[size_t(batched) * fields + f];
             Cell c = cellOf(kinds[f], t, int(f), buffer);
             // A view of the record itself is gone when the scan moves on.
-            if ((c.type == SQLITE_TEXT || c.type == SQLITE_BLOB) && c.bytes.data() != buffer.data()) {
+            if ((c.type == SQLITE_TEXT || c.type == SQLITE_BLOB)
+                && c.bytes.data() != buffer.data()) {
                 buffer.assign(c.bytes.data(), size_t(c.bytes.size()));
                 c.bytes = QByteArrayView(buffer.data(), c.bytes.size());
             }
@@ -567,7 +704,8 @@ struct Mirror::Work {
                 m.progress_(done, source->info().recordCount);
         } else {
             for (int r = 0; r < batched; ++r) {
-                std::copy_n(batchCells.begin() + qsizetype(size_t(r) * fields), fields, cells.begin());
+                std::copy_n(
+                    batchCells.begin() + qsizetype(size_t(r) * fields), fields, cells.begin());
                 insertCells(batchRowids[size_t(r)]);
             }
         }
@@ -605,8 +743,8 @@ struct Mirror::Work {
     {
         std::vector<BlockInfo> blocks;
         while (source->nextBlock())
-            blocks.push_back({0, source->blockNumber(), source->blockFingerprint(),
-                source->recordsInBlock()});
+            blocks.push_back(
+                {0, source->blockNumber(), source->blockFingerprint(), source->recordsInBlock()});
         source->rewind();
         return blocks;
     }
@@ -658,6 +796,85 @@ struct Mirror::Work {
         sqlite3_bind_text(stmt.get(), 1, nameUtf8.constData(), -1, SQLITE_TRANSIENT);
         if (sqlite3_step(stmt.get()) != SQLITE_DONE)
             fail(QStringLiteral("cannot forget the blocks"));
+    }
+
+    // Forgets the rows and the records of the cached blocks the plan neither
+    // keeps nor patches.
+    void removeStaleBlocks(
+        const QString& name, const std::vector<BlockInfo>& old, const RefreshPlan& plan)
+    {
+        Stmt removeRows = prepare(m.db_,
+            QStringLiteral("DELETE FROM %1 WHERE rowid BETWEEN ? AND ?").arg(qualified(name)),
+            context);
+        Stmt removeBlock = prepare(m.db_,
+            QStringLiteral("DELETE FROM %1.merivane_blocks WHERE tbl = ? AND key = ?")
+                .arg(sqlIdent(m.schema_)),
+            context);
+        const QByteArray nameUtf8 = name.toUtf8();
+        exec(QStringLiteral("BEGIN IMMEDIATE"));
+        for (size_t i = 0; i < old.size(); ++i) {
+            if (plan.oldKept[i])
+                continue;
+            sqlite3_bind_int64(removeRows.get(), 1, rowidOf(old[i].key, 0));
+            sqlite3_bind_int64(removeRows.get(), 2, rowidOf(old[i].key, (1 << kRowBits) - 1));
+            if (sqlite3_step(removeRows.get()) != SQLITE_DONE)
+                fail(QStringLiteral("cannot remove changed rows"));
+            m.stats_.rowsDeleted += sqlite3_changes(m.db_);
+            sqlite3_reset(removeRows.get());
+            sqlite3_bind_text(removeBlock.get(), 1, nameUtf8.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(removeBlock.get(), 2, old[i].key);
+            if (sqlite3_step(removeBlock.get()) != SQLITE_DONE)
+                fail(QStringLiteral("cannot forget a block"));
+            sqlite3_reset(removeBlock.get());
+        }
+    }
+
+    // Brings the cached copy to the blocks now in the file in one
+    // transaction. False, with nothing written, when the file changed
+    // meanwhile.
+    bool applyRefresh(const QString& name, const std::vector<BlockInfo>& old,
+        const std::vector<BlockInfo>& now, const RefreshPlan& plan, const FileStamp& before)
+    {
+        prepareInsert(name);
+        prepareBatch(name);
+        removeStaleBlocks(name, old, plan);
+        std::vector<const BlockInfo*> changed;
+        for (size_t i = 0; i < now.size(); ++i) {
+            if (plan.kept[i])
+                continue;
+            changed.push_back(&now[i]);
+            if (plan.patched[i]) {
+                patchBlock(name, now[i]);
+                if (m.progress_)
+                    m.progress_(m.stats_.rowsWritten + m.stats_.rowsUpdated, plan.total);
+                continue;
+            }
+            if (!source->seekBlock(now[i].block))
+                continue;
+            int rows = 0;
+            do {
+                if (source->blockFingerprint() != now[i].fp)
+                    throw paradox::Error(dbPath, QStringLiteral("changed while read"));
+                addRow(rowidOf(now[i].key, source->recordInBlock()));
+                ++rows;
+            } while (source->next());
+            if (rows != now[i].rows)
+                throw paradox::Error(dbPath, QStringLiteral("changed while read"));
+            if (m.progress_)
+                m.progress_(m.stats_.rowsWritten, plan.total);
+        }
+        flushBatch();
+        writeBlocks(name, changed);
+        if (FileStamp::of(dbPath) != before) {
+            rollback();
+            return false; // written meanwhile: read it again
+        }
+        writeMeta(name, before);
+        exec(QStringLiteral("COMMIT"));
+        m.stats_.blocks = int(now.size());
+        m.stats_.blocksChanged = int(changed.size());
+        m.stats_.rows = plan.total;
+        return true;
     }
 
     void createIndexes(const QString& table);
@@ -728,40 +945,9 @@ FileStamp Mirror::mirror(const QString& name, const QString& dbPath)
 
 FileStamp Mirror::refresh(const QString& name, const QString& dbPath)
 {
-    // What the cache holds: its layout and .MB stamp, and its blocks in order.
-    qint64 oldLayout = 0;
-    FileStamp oldStamp;
-    {
-        Stmt meta = prepare(db_,
-            QStringLiteral("SELECT layout, mb_size, mb_mtime, mb_inode, path FROM "
-                           "%1.merivane_mirror WHERE name = ?")
-                .arg(sqlIdent(schema_)),
-            cacheFile_);
-        const QByteArray nameUtf8 = name.toUtf8();
-        sqlite3_bind_text(meta.get(), 1, nameUtf8.constData(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(meta.get()) != SQLITE_ROW
-            || QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(meta.get(), 4)))
-                != dbPath)
-            return mirror(name, dbPath);
-        oldLayout = sqlite3_column_int64(meta.get(), 0);
-        oldStamp.mbSize = sqlite3_column_int64(meta.get(), 1);
-        oldStamp.mbMtime = sqlite3_column_int64(meta.get(), 2);
-        oldStamp.mbInode = sqlite3_column_int64(meta.get(), 3);
-    }
-    std::vector<BlockInfo> old;
-    {
-        Stmt stmt = prepare(db_,
-            QStringLiteral("SELECT key, block, fp, rows FROM %1.merivane_blocks WHERE tbl = ? "
-                           "ORDER BY key")
-                .arg(sqlIdent(schema_)),
-            cacheFile_);
-        const QByteArray nameUtf8 = name.toUtf8();
-        sqlite3_bind_text(stmt.get(), 1, nameUtf8.constData(), -1, SQLITE_TRANSIENT);
-        while (sqlite3_step(stmt.get()) == SQLITE_ROW)
-            old.push_back({sqlite3_column_int64(stmt.get(), 0), sqlite3_column_int(stmt.get(), 1),
-                quint64(sqlite3_column_int64(stmt.get(), 2)), sqlite3_column_int(stmt.get(), 3)});
-    }
-
+    const std::optional<CachedCopy> cached = readCachedCopy(db_, schema_, cacheFile_, name, dbPath);
+    if (!cached)
+        return mirror(name, dbPath);
     for (int attempt = 0; attempt < 5; ++attempt) {
         Work w(*this, dbPath);
         const FileStamp before = FileStamp::of(dbPath);
@@ -773,9 +959,9 @@ FileStamp Mirror::refresh(const QString& name, const QString& dbPath)
             // Memo and blob text lives in the .MB file, which has no blocks of
             // ours: a change there, like a new layout, means reading it all.
             const bool blobsChanged = w.source->info().hasBlobFile
-                && (before.mbSize != oldStamp.mbSize || before.mbMtime != oldStamp.mbMtime
-                    || before.mbInode != oldStamp.mbInode);
-            if (layoutSignature(*w.source) != oldLayout || blobsChanged)
+                && (before.mbSize != cached->stamp.mbSize || before.mbMtime != cached->stamp.mbMtime
+                    || before.mbInode != cached->stamp.mbInode);
+            if (layoutSignature(*w.source) != cached->layout || blobsChanged)
                 return mirror(name, dbPath);
             now = w.walkBlocks();
         } catch (const paradox::Error& e) {
@@ -784,129 +970,14 @@ FileStamp Mirror::refresh(const QString& name, const QString& dbPath)
             throw DatabaseError(e.message());
         }
 
-        // A block keeps its rows when it has the same number and fingerprint
-        // and still comes after the blocks kept before it. A block of the
-        // same number whose records changed (an edit, a record removed, the
-        // half of a split that stayed) keeps its key too and is patched row
-        // by row.
-        QHash<int, int> oldByBlock;
-        for (int i = 0; i < int(old.size()); ++i)
-            oldByBlock.insert(old[size_t(i)].block, i);
-        std::vector<bool> oldKept(old.size(), false); // kept or patched
-        std::vector<bool> kept(now.size(), false);
-        std::vector<bool> patched(now.size(), false);
-        qint64 lastKey = 0;
-        for (size_t i = 0; i < now.size(); ++i) {
-            const auto it = oldByBlock.constFind(now[i].block);
-            if (it == oldByBlock.cend())
-                continue;
-            const BlockInfo& o = old[size_t(*it)];
-            if (o.key > lastKey && !oldKept[size_t(*it)]) {
-                kept[i] = o.fp == now[i].fp && o.rows == now[i].rows;
-                patched[i] = !kept[i];
-                oldKept[size_t(*it)] = true;
-                now[i].key = lastKey = o.key;
-            }
-        }
-        const auto anchored = [&](size_t i) { return kept[i] || patched[i]; };
-        // New keys for the rest, spread over the gap between kept neighbours.
-        qint64 changedRows = 0;
-        bool room = true;
-        for (size_t i = 0; i < now.size() && room;) {
-            if (anchored(i)) {
-                changedRows += patched[i] ? now[i].rows : 0;
-                ++i;
-                continue;
-            }
-            size_t end = i;
-            while (end < now.size() && !anchored(end))
-                ++end;
-            const qint64 low = i == 0 ? 0 : now[i - 1].key;
-            const qint64 count = qint64(end - i);
-            if (end == now.size()) {
-                for (size_t j = i; j < end; ++j)
-                    now[j].key = low + qint64(j - i + 1) * kKeySpacing;
-                room = now.back().key <= kMaxKey;
-            } else {
-                const qint64 gap = now[end].key - low;
-                room = gap > count;
-                for (size_t j = i; j < end && room; ++j)
-                    now[j].key = low + gap * qint64(j - i + 1) / (count + 1);
-            }
-            for (size_t j = i; j < end; ++j)
-                changedRows += now[j].rows;
-            i = end;
-        }
-        qint64 total = 0;
-        for (const BlockInfo& b : now)
-            total += b.rows;
-        if (!room || changedRows * 2 > total)
+        RefreshPlan plan = matchBlocks(cached->blocks, now);
+        keyNewBlocks(now, plan);
+        if (!plan.room || plan.changedRows * 2 > plan.total)
             return mirror(name, dbPath); // cheaper, or the keys ran out of room
 
         try {
-            w.prepareInsert(name);
-            w.prepareBatch(name);
-            Stmt removeRows = prepare(db_,
-                QStringLiteral("DELETE FROM %1 WHERE rowid BETWEEN ? AND ?").arg(w.qualified(name)),
-                w.context);
-            Stmt removeBlock = prepare(db_,
-                QStringLiteral("DELETE FROM %1.merivane_blocks WHERE tbl = ? AND key = ?")
-                    .arg(sqlIdent(schema_)),
-                w.context);
-            const QByteArray nameUtf8 = name.toUtf8();
-            w.exec(QStringLiteral("BEGIN IMMEDIATE"));
-            for (size_t i = 0; i < old.size(); ++i) {
-                if (oldKept[i])
-                    continue;
-                sqlite3_bind_int64(removeRows.get(), 1, rowidOf(old[i].key, 0));
-                sqlite3_bind_int64(removeRows.get(), 2, rowidOf(old[i].key, (1 << kRowBits) - 1));
-                if (sqlite3_step(removeRows.get()) != SQLITE_DONE)
-                    w.fail(QStringLiteral("cannot remove changed rows"));
-                stats_.rowsDeleted += sqlite3_changes(db_);
-                sqlite3_reset(removeRows.get());
-                sqlite3_bind_text(removeBlock.get(), 1, nameUtf8.constData(), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_int64(removeBlock.get(), 2, old[i].key);
-                if (sqlite3_step(removeBlock.get()) != SQLITE_DONE)
-                    w.fail(QStringLiteral("cannot forget a block"));
-                sqlite3_reset(removeBlock.get());
-            }
-            std::vector<const BlockInfo*> changed;
-            for (size_t i = 0; i < now.size(); ++i) {
-                if (kept[i])
-                    continue;
-                changed.push_back(&now[i]);
-                if (patched[i]) {
-                    w.patchBlock(name, now[i]);
-                    if (progress_)
-                        progress_(stats_.rowsWritten + stats_.rowsUpdated, total);
-                    continue;
-                }
-                if (!w.source->seekBlock(now[i].block))
-                    continue;
-                int rows = 0;
-                do {
-                    if (w.source->blockFingerprint() != now[i].fp)
-                        throw paradox::Error(dbPath, QStringLiteral("changed while read"));
-                    w.addRow(rowidOf(now[i].key, w.source->recordInBlock()));
-                    ++rows;
-                } while (w.source->next());
-                if (rows != now[i].rows)
-                    throw paradox::Error(dbPath, QStringLiteral("changed while read"));
-                if (progress_)
-                    progress_(stats_.rowsWritten, total);
-            }
-            w.flushBatch();
-            w.writeBlocks(name, changed);
-            if (FileStamp::of(dbPath) != before) {
-                w.rollback();
-                continue; // written meanwhile: read it again
-            }
-            w.writeMeta(name, before);
-            w.exec(QStringLiteral("COMMIT"));
-            stats_.blocks = int(now.size());
-            stats_.blocksChanged = int(changed.size());
-            stats_.rows = total;
-            return before;
+            if (w.applyRefresh(name, cached->blocks, now, plan, before))
+                return before;
         } catch (const paradox::Error& e) {
             w.rollback();
             if (FileStamp::of(dbPath) != before)

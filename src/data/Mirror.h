@@ -83,3 +83,8 @@ private:
 QString sqlIdent(const QString& name);
 // Runs SQL without results; throws DatabaseError with context on failure.
 void sqlExec(sqlite3* db, const QString& sql, const QString& context);
+// Runs a statement whose one parameter is a table name: SQLITE_ROW when it
+// returns a row, SQLITE_DONE when it ends without one, else the error.
+int stepWithName(sqlite3* db, const QString& sql, const QString& name);
+// Whether a statement of the connection is being stepped.
+bool hasActiveStatement(sqlite3* db);
