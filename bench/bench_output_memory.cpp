@@ -90,12 +90,12 @@ int main(int argc, char** argv)
     }
     if (stream) {
         writeHtmlEdition(
-            [&](ReportCanvas& c) { hTMFilerPrint(c, ctx, options); }, tradeblotter::Title, out);
+            [&](ReportCanvas& c) { printHtmlEdition(c, ctx, options); }, tradeblotter::Title, out);
     } else {
         HtmlCanvas canvas(tradeblotter::Title);
         canvas.setStyleSheet(blotterHtmlStyle());
         canvas.beginReport();
-        hTMFilerPrint(canvas, ctx, options);
+        printHtmlEdition(canvas, ctx, options);
         canvas.endReport();
         QFile file(out);
         if (!file.open(QIODevice::WriteOnly) || file.write(canvas.html().toUtf8()) < 0)
