@@ -56,7 +56,7 @@ int largestFamily(ClientDatabase& db)
 
 Setup& setup()
 {
-    static Setup s = [] {
+    static Setup ready = [] {
         Setup s;
         const QString dir = bench::demoDir(QStringLiteral("asset-allocation"));
         s.db = bench::openDemo(dir);
@@ -68,7 +68,7 @@ Setup& setup()
             static_cast<long long>(s.dependents.size()));
         return s;
     }();
-    return s;
+    return ready;
 }
 
 int record(const AssetAllocationOptions& options)

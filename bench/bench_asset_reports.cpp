@@ -44,7 +44,7 @@ QList<int> dependentsOf(ClientDatabase& db, int clientId)
 
 Setup& setup()
 {
-    static Setup s = [] {
+    static Setup ready = [] {
         Setup s;
         const QString dir = bench::givenOrDemoDir(QStringLiteral("asset-reports"));
         s.db = bench::openDemo(dir);
@@ -70,7 +70,7 @@ Setup& setup()
             static_cast<long long>(s.clients.size()), s.busiest);
         return s;
     }();
-    return s;
+    return ready;
 }
 
 // One client's whole report; answers its pages.

@@ -31,7 +31,7 @@ struct Setup {
 
 Setup& setup()
 {
-    static Setup s = [] {
+    static Setup ready = [] {
         Setup s;
         const QString dir = bench::givenOrDemoDir(QStringLiteral("client-list"));
         s.db = bench::openDemo(dir);
@@ -39,7 +39,7 @@ Setup& setup()
         bench::mirrorTables(*s.db, {"LClient"});
         return s;
     }();
-    return s;
+    return ready;
 }
 
 void BM_ClientListWhole(benchmark::State& state)

@@ -52,7 +52,7 @@ struct Setup {
 
 Setup& setup()
 {
-    static Setup s = [] {
+    static Setup ready = [] {
         Setup s;
         const QString dir = dataDir();
         if (!QFileInfo::exists(dir + QStringLiteral("/startup.ini"))) {
@@ -94,7 +94,7 @@ Setup& setup()
             qPrintable(to.toString(Qt::ISODate)), s.bookRows, s.crossRows, s.checkRows);
         return s;
     }();
-    return s;
+    return ready;
 }
 
 PageDocument record(const std::function<void(ReportCanvas&, ReportContext&)>& print)

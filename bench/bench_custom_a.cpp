@@ -34,7 +34,7 @@ struct Setup {
 
 Setup& setup()
 {
-    static Setup s = [] {
+    static Setup ready = [] {
         Setup s;
         const QString dir = bench::demoDir(QStringLiteral("trade-blotter"));
         s.db = bench::openDemo(dir);
@@ -61,7 +61,7 @@ Setup& setup()
             *s.db, {"LClient", "Stock", "SDeposit", "Vann", "VannTx", "VannSA", "DSTSPHST"});
         return s;
     }();
-    return s;
+    return ready;
 }
 
 int recordCustomSummaryA(int clients)

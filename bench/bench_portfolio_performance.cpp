@@ -31,7 +31,7 @@ struct Setup {
 
 Setup& setup()
 {
-    static Setup s = [] {
+    static Setup ready = [] {
         Setup s;
         const QString dir = bench::demoDir(QStringLiteral("trade-blotter"));
         s.db = bench::openDemo(dir);
@@ -58,7 +58,7 @@ Setup& setup()
             qPrintable(s.options.dateEnd.toString(Qt::ISODate)));
         return s;
     }();
-    return s;
+    return ready;
 }
 
 PageDocument recordReport()

@@ -44,7 +44,7 @@ QString text(ClientDatabase& db, const QString& sql)
 
 Setup& setup()
 {
-    static Setup s = [] {
+    static Setup ready = [] {
         Setup s;
         const QString dir = bench::demoDir(QStringLiteral("trade-blotter"));
         s.db = bench::openDemo(dir);
@@ -74,7 +74,7 @@ Setup& setup()
             qPrintable(s.from.toString(Qt::ISODate)), qPrintable(s.to.toString(Qt::ISODate)));
         return s;
     }();
-    return s;
+    return ready;
 }
 
 PageDocument recordTrans(const TransactionBlotterOptions& o)

@@ -85,7 +85,7 @@ AgentInfo busiestAgent(ClientDatabase& db)
 
 Setup& setup()
 {
-    static Setup s = [] {
+    static Setup ready = [] {
         Setup s;
         const QString dir = bench::givenOrDemoDir(QStringLiteral("trade-blotter"));
         s.db = bench::openDemo(dir);
@@ -105,7 +105,7 @@ Setup& setup()
             qPrintable(o.dateEnd.toString(Qt::ISODate)), s.rowsInRange, s.printedRows);
         return s;
     }();
-    return s;
+    return ready;
 }
 
 PageDocument recordBlotter()

@@ -42,7 +42,7 @@ struct Setup {
 
 Setup& setup()
 {
-    static Setup s = [] {
+    static Setup ready = [] {
         Setup s;
         const QString dir = dataDir();
         s.db = bench::openDemo(dir);
@@ -57,7 +57,7 @@ Setup& setup()
             stderr, "%lld people in %s\n", qint64(s.everyone.people.size()), qPrintable(dir));
         return s;
     }();
-    return s;
+    return ready;
 }
 
 template <int (*print)(ReportCanvas&, ReportContext&, const UpdateOptions&)>

@@ -38,7 +38,8 @@ ReportCommand brokersBookCommand()
         const BrokersBookOptions options = readOptions(args, *ctx.database);
         return blotterRun(args, ctx, options,
             BlotterRoutines<BrokersBookOptions> {brokersbook::printTransactions,
-                brokersbook::printHtmlEdition, brokersbook::exportTransactions, brokersbook::Title});
+                brokersbook::printHtmlEdition, brokersbook::exportTransactions,
+                brokersbook::Title});
     };
     return c;
 }

@@ -109,8 +109,8 @@ int fail(sqlite3_vtab* table, const QString& message)
     return SQLITE_ERROR;
 }
 
-int connectSlice(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite3_vtab** out,
-    char** error)
+int connectSlice(
+    sqlite3* db, void* aux, int argc, const char* const* argv, sqlite3_vtab** out, char** error)
 {
     const auto* registry = static_cast<const SliceRegistry*>(aux);
     const auto it = argc == 4 ? registry->find(QByteArray(argv[3]).toULongLong()) : registry->end();
@@ -172,7 +172,8 @@ int filter(sqlite3_vtab_cursor* cursor, int idxNum, const char*, int argc, sqlit
     const ClientSlice& slice = sliceOf(cursor);
     c->row = c->end = 0;
     if (idxNum != 1 || argc != 1)
-        return fail(cursor->pVtab, QStringLiteral("%1 was read without its client key").arg(slice.table));
+        return fail(
+            cursor->pVtab, QStringLiteral("%1 was read without its client key").arg(slice.table));
     sqlite3_value* value = argv[0];
     bool other = false;
     switch (sqlite3_value_numeric_type(value)) {
@@ -266,8 +267,8 @@ const sqlite3_module sliceModule = makeModule();
 
 void registerSliceModule(sqlite3* db, const SliceRegistry* registry)
 {
-    if (sqlite3_create_module_v2(db, "merivane_slice", &sliceModule,
-            const_cast<SliceRegistry*>(registry), nullptr)
+    if (sqlite3_create_module_v2(
+            db, "merivane_slice", &sliceModule, const_cast<SliceRegistry*>(registry), nullptr)
         != SQLITE_OK)
         throw DatabaseError(QStringLiteral("Cannot start the SQL engine: ")
             + QString::fromUtf8(sqlite3_errmsg(db)));

@@ -35,7 +35,10 @@ struct ClientSlice {
     std::vector<StoredValue> values; // rowids.size() * columns
     std::string bytes; // text and blob values
 
-    const StoredValue& at(size_t row, int column) const { return values[row * size_t(columns) + column]; }
+    const StoredValue& at(size_t row, int column) const
+    {
+        return values[row * size_t(columns) + column];
+    }
 };
 
 // Reads the rows of one client. nullptr when the table is not one to slice:

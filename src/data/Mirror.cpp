@@ -1009,7 +1009,7 @@ void Mirror::Work::patchBlock(const QString& table, const BlockInfo& block)
                     .arg(qualified(table)),
                 context);
         sqlite3_stmt* select = selectBlock.get();
-        const auto done = qScopeGuard([select] { sqlite3_reset(select); });
+        const auto resetSelect = qScopeGuard([select] { sqlite3_reset(select); });
         sqlite3_bind_int64(select, 1, first);
         sqlite3_bind_int64(select, 2, last);
         int rc;

@@ -32,7 +32,7 @@ protected:
         ClientDatabase db(StartupConfig::load(s_demo->path()).dirs);
         Query q(db, "SELECT ClientID, DependentID FROM LClient ORDER BY SearchName");
         q.exec();
-        QList<std::pair<QString, QStringList>> out;
+        QList<std::pair<QString, QStringList>> found;
         while (q.next()) {
             Query c(db,
                 "SELECT Number FROM " + table
@@ -43,9 +43,9 @@ protected:
             QStringList numbers;
             while (c.next())
                 numbers << c.text(0).trimmed();
-            out.append({QString("%1/%2").arg(q.integer(0)).arg(q.integer(1)), numbers});
+            found.append({QString("%1/%2").arg(q.integer(0)).arg(q.integer(1)), numbers});
         }
-        return out;
+        return found;
     }
 
     QTemporaryDir out;

@@ -1,5 +1,5 @@
-#include "support/HtmlValidity.h"
 #include "BlotterFixture.h"
+#include "support/HtmlValidity.h"
 
 #include "compliance/ChecksReport.h"
 #include "compliance/ComplianceFrame.h"

@@ -57,8 +57,8 @@ protected:
             if (p.isNull())
                 sqlite3_bind_null(stmt, i + 1);
             else if (p.typeId() == QMetaType::QString)
-                sqlite3_bind_text(stmt, i + 1, p.toString().toUtf8().constData(), -1,
-                    SQLITE_TRANSIENT);
+                sqlite3_bind_text(
+                    stmt, i + 1, p.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
             else
                 sqlite3_bind_int64(stmt, i + 1, p.toLongLong());
         }
@@ -98,7 +98,8 @@ const QList<ClientQuery>& clientQueries()
         {"SELECT Balance, Note FROM PrHist WHERE Number = ? AND ClientID = ? "
          "ORDER BY AsOf DESC, rowid",
             {"N-3", 1001}},
-        {"SELECT count(*) FROM PrHist WHERE ClientID = ?", {"1001"}}, // text, as the column reads it
+        {"SELECT count(*) FROM PrHist WHERE ClientID = ?",
+            {"1001"}}, // text, as the column reads it
         {"SELECT count(*) FROM PrHist WHERE ClientID = ?", {QVariant()}},
         {"SELECT * FROM PrHist WHERE ClientID IN (?) AND Note LIKE 'Zo%' ORDER BY rowid", {1001}},
         {"SELECT c.SearchName, h.Balance FROM LClient c JOIN PrHist h "
@@ -135,23 +136,22 @@ TEST_F(ClientSliceTest, AQueryOverEveryClientHasTheTableCopiedWhole)
 {
     auto db = openSlicing();
     const ClientDatabase::ClientScope scope(*db, 1001);
-    EXPECT_EQ(rows(*db, "SELECT count(*) FROM PrHist WHERE ClientID = ?", {1001}),
-        QStringList {"1:100"});
+    EXPECT_EQ(
+        rows(*db, "SELECT count(*) FROM PrHist WHERE ClientID = ?", {1001}), QStringList {"1:100"});
     ASSERT_TRUE(db->isSliced("PrHist"));
     EXPECT_EQ(rows(*db, "SELECT count(*), count(DISTINCT ClientID) FROM PrHist", {}),
         QStringList {"1:600|1:6"});
     EXPECT_FALSE(db->isSliced("PrHist"));
     EXPECT_TRUE(db->isMirrored("PrHist", "DbMain"));
-    EXPECT_EQ(rows(*db, "SELECT count(*) FROM PrHist WHERE ClientID = ?", {1002}),
-        QStringList {"1:100"});
+    EXPECT_EQ(
+        rows(*db, "SELECT count(*) FROM PrHist WHERE ClientID = ?", {1002}), QStringList {"1:100"});
 }
 
 TEST_F(ClientSliceTest, AnotherClientsRowsAreAnErrorNeverAnEmptyAnswer)
 {
     auto db = openSlicing();
     const ClientDatabase::ClientScope scope(*db, 1001);
-    const QStringList answer
-        = rows(*db, "SELECT count(*) FROM PrHist WHERE ClientID = ?", {1002});
+    const QStringList answer = rows(*db, "SELECT count(*) FROM PrHist WHERE ClientID = ?", {1002});
     ASSERT_EQ(answer.size(), 1);
     EXPECT_TRUE(answer[0].contains("read for client 1001 only")) << answer[0].toStdString();
 }
@@ -177,8 +177,8 @@ TEST_F(ClientSliceTest, ATableIsSlicedOnceThenCopied)
     }
     auto db = openSlicing(); // the next run, for another client
     const ClientDatabase::ClientScope scope(*db, 1002);
-    EXPECT_EQ(rows(*db, "SELECT count(*) FROM PrHist WHERE ClientID = ?", {1002}),
-        QStringList {"1:100"});
+    EXPECT_EQ(
+        rows(*db, "SELECT count(*) FROM PrHist WHERE ClientID = ?", {1002}), QStringList {"1:100"});
     EXPECT_FALSE(db->isSliced("PrHist"));
     EXPECT_TRUE(db->isMirrored("PrHist", "DbMain"));
 }
@@ -205,8 +205,8 @@ TEST_F(ClientSliceTest, UnlessAllowedAScopeCopiesTheTableWhole)
 {
     auto db = open(); // as in the program's windows
     const ClientDatabase::ClientScope scope(*db, 1001);
-    EXPECT_EQ(rows(*db, "SELECT count(*) FROM PrHist WHERE ClientID = ?", {1001}),
-        QStringList {"1:100"});
+    EXPECT_EQ(
+        rows(*db, "SELECT count(*) FROM PrHist WHERE ClientID = ?", {1001}), QStringList {"1:100"});
     EXPECT_FALSE(db->isSliced("PrHist"));
     EXPECT_TRUE(db->isMirrored("PrHist", "DbMain"));
 }

@@ -173,9 +173,9 @@ TEST_P(ParadoxBadInput, ThrowsErrorNamingTheFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ParadoxBadInput, ::testing::ValuesIn(kDamages), [](const auto& info) {
+    Cases, ParadoxBadInput, ::testing::ValuesIn(kDamages), [](const auto& param) {
         std::string name;
-        for (const char c : std::string(info.param.name))
+        for (const char c : std::string(param.param.name))
             name += std::isalnum(uchar(c)) ? c : '_';
         return name;
     });

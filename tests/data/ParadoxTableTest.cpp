@@ -266,7 +266,8 @@ TEST(ParadoxTable, WalkingTheBlocksMatchesTheRecordScan)
         }
         table->rewind();
         while (table->nextBlock()) {
-            walked.append({table->blockNumber(), table->recordsInBlock(), table->blockFingerprint()});
+            walked.append(
+                {table->blockNumber(), table->recordsInBlock(), table->blockFingerprint()});
             if (table->recordsInBlock() > 1)
                 table->next(); // a walk may start inside a block
         }

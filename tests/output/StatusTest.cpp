@@ -170,8 +170,8 @@ TEST(ConsoleStatus, ALogGetsALinePerFivePercent)
 
 // A status face that records the calls the hook makes.
 struct Recorder : ReportStatus {
-    explicit Recorder(QStringList* log)
-        : log(log)
+    explicit Recorder(QStringList* calls)
+        : log(calls)
     {
     }
     void setProgressMin(qint64) override { }

@@ -207,11 +207,11 @@ TEST_F(TransactionBlotterWindowTest, ExportWritesThePrintedRowsAndIsLogged)
     EXPECT_EQ(rows, printed);
     ASSERT_EQ(run.rows.size(), 1);
     EXPECT_EQ(run.rows[0].second, rows);
-    const QString options = run.optionsText();
-    EXPECT_TRUE(options.contains("StartDate: 01/01/2026")) << options.toStdString();
-    EXPECT_TRUE(options.contains("EndDate: 12/31/2026")) << options.toStdString();
-    EXPECT_TRUE(options.contains("chkStocks: ")) << options.toStdString();
-    EXPECT_TRUE(options.contains("gridClients: all")) << options.toStdString();
+    const QString described = run.optionsText();
+    EXPECT_TRUE(described.contains("StartDate: 01/01/2026")) << described.toStdString();
+    EXPECT_TRUE(described.contains("EndDate: 12/31/2026")) << described.toStdString();
+    EXPECT_TRUE(described.contains("chkStocks: ")) << described.toStdString();
+    EXPECT_TRUE(described.contains("gridClients: all")) << described.toStdString();
 }
 
 TEST_F(TransactionBlotterWindowTest, DateTextsAreKeptPerUser)

@@ -122,8 +122,8 @@ TEST_P(VariableUpdatePageFlow, DisclaimerLongerThanAPageStillEnds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, VariableUpdatePageFlow, ::testing::Values(false, true),
-    [](const ::testing::TestParamInfo<bool>& info) {
-        return info.param ? std::string("VariableLife") : std::string("VariableAnnuity");
+    [](const ::testing::TestParamInfo<bool>& param) {
+        return param.param ? std::string("VariableLife") : std::string("VariableAnnuity");
     });
 
 // The annuity statement moves a whole sub-account list to the next page

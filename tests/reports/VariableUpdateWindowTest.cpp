@@ -125,8 +125,8 @@ TEST_P(VariableUpdateWindowTest, SearchModeAndFontsAreKept)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, VariableUpdateWindowTest, ::testing::Values(false, true),
-    [](const ::testing::TestParamInfo<bool>& info) {
-        return info.param ? std::string("VariableLife") : std::string("VariableAnnuity");
+    [](const ::testing::TestParamInfo<bool>& param) {
+        return param.param ? std::string("VariableLife") : std::string("VariableAnnuity");
     });
 
 // Both windows replace their placeholders in the catalogue and keep its captions.

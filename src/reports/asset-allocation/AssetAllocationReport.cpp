@@ -322,7 +322,6 @@ void AssetAllocationReport::buildTable()
 
 // ---- printing -------------------------------------------------------------------
 
-
 void AssetAllocationReport::detailShellBodyAfter()
 {
     ReportStatus* status = ctx_.status;
