@@ -4,6 +4,7 @@
 #include "data/demo/DemoData.h"
 #include "output/RunLog.h"
 #include "support/ProgramRun.h"
+#include "support/TwelveClientAgency.h"
 
 #include <gtest/gtest.h>
 
@@ -20,21 +21,11 @@ class ComplianceBlottersCli : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        dir = new QTemporaryDir;
-        demo::makeDemoDatabase(dir->path(), 12, 1, {}, QDate(2026, 6, 30));
-        ClientDatabase db(StartupConfig::load(dir->path()).dirs);
-        Query q(db,
-            QStringLiteral("SELECT a.Name FROM Stock s JOIN ComAgent a ON a.Name = "
-                           "s.AgentName GROUP BY a.Name ORDER BY COUNT(*) DESC LIMIT 1"));
-        q.exec();
-        q.next();
-        agent = new QString(q.text(0));
+        agency = new TwelveClientAgency;
+        dir = &agency->dir;
+        agent = &agency->agent;
     }
-    static void TearDownTestSuite()
-    {
-        delete agent;
-        delete dir;
-    }
+    static void TearDownTestSuite() { delete agency; }
 
     ProgramRun run(const QString& report, const QStringList& extra)
     {
@@ -44,6 +35,7 @@ protected:
                 + extra);
     }
 
+    static inline TwelveClientAgency* agency = nullptr;
     static QTemporaryDir* dir;
     static QString* agent;
     QTemporaryDir out;

@@ -3,6 +3,7 @@
 #include "data/Query.h"
 #include "data/demo/DemoData.h"
 #include "support/ProgramRun.h"
+#include "support/TwelveClientAgency.h"
 
 #include <gtest/gtest.h>
 
@@ -23,15 +24,10 @@ class RunIsolation : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        dir = new QTemporaryDir;
-        demo::makeDemoDatabase(dir->path(), 12, 1, {}, QDate(2026, 6, 30));
+        agency = new TwelveClientAgency;
+        dir = &agency->dir;
+        agent = &agency->agent;
         ClientDatabase db(StartupConfig::load(dir->path()).dirs);
-        Query q(db,
-            QStringLiteral("SELECT a.Name FROM Stock s JOIN ComAgent a ON a.Name = "
-                           "s.AgentName GROUP BY a.Name ORDER BY COUNT(*) DESC LIMIT 1"));
-        q.exec();
-        q.next();
-        agent = new QString(q.text(0));
         Query withDependent(db,
             QStringLiteral("SELECT ClientID, MIN(DependentID) FROM LClient WHERE DependentID > 0 "
                            "GROUP BY ClientID ORDER BY ClientID LIMIT 2"));
@@ -40,11 +36,7 @@ protected:
             families << QStringList {
                 "--client", withDependent.text(0), "--dependents", withDependent.text(1)};
     }
-    static void TearDownTestSuite()
-    {
-        delete agent;
-        delete dir;
-    }
+    static void TearDownTestSuite() { delete agency; }
 
     static QString program() { return toolsDir() + "/merivane-report"; }
     static QStringList common() { return {"--program-dir", dir->path(), "--today", "2026-07-01"}; }
@@ -79,6 +71,7 @@ protected:
         return out;
     }
 
+    static inline TwelveClientAgency* agency = nullptr;
     static QTemporaryDir* dir;
     static QString* agent;
     static inline QList<QStringList> families; // a client and a dependent, twice
