@@ -147,9 +147,12 @@ QString everyClientSql(TransactionFamily family)
         .arg(spec.transactions, spec.contracts);
 }
 
-// The clients whose SearchName, as shown, matches one of the folded names.
-QList<ClientKey> clientsNamed(ClientDatabase& db, const QSet<QString>& folded)
+// The clients whose SearchName, as shown, matches one of the names.
+QList<ClientKey> clientsNamed(ClientDatabase& db, const QStringList& names)
 {
+    QSet<QString> folded;
+    for (const QString& n : names)
+        folded.insert(foldName(n));
     Query q(db, QStringLiteral("SELECT ClientID, DependentID, SearchName FROM LClient"));
     q.exec();
     QList<ClientKey> keys;
@@ -209,10 +212,7 @@ QList<TransactionClient> uniqueClientList(ClientDatabase& db, TransactionFamily 
     if (!names)
         return uniqueClientList(
             db, family, from, to, static_cast<const QList<ClientKey>*>(nullptr));
-    QSet<QString> folded;
-    for (const QString& n : *names)
-        folded.insert(foldName(n));
-    const QList<ClientKey> keys = clientsNamed(db, folded);
+    const QList<ClientKey> keys = clientsNamed(db, *names);
     return uniqueClientList(db, family, from, to, &keys);
 }
 
@@ -220,10 +220,7 @@ QList<ClientKey> chosenClients(ClientDatabase& db, const TransactionBlotterOptio
 {
     if (options.selectedClients)
         return *options.selectedClients;
-    QSet<QString> folded;
-    for (const QString& n : options.selectedNames)
-        folded.insert(foldName(n));
-    return clientsNamed(db, folded);
+    return clientsNamed(db, options.selectedNames);
 }
 
 QList<TransactionRow> clientTransactions(ClientDatabase& db, TransactionFamily family,
